@@ -1,0 +1,7 @@
+#include "platform/db/schema.h"
+
+QList<SchemaStep> cashierSchemaSteps() {
+    return {
+        SchemaStep::sql(QStringLiteral("cashier/schema/0100_grid_tables")),
+    };
+}

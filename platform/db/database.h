@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+enum class Backend { SQLite, PostgreSQL };
+
+QString backendName(Backend backend);
+
+struct ConnectionSettings {
+    Backend backend = Backend::SQLite;
+    QString sqlitePath;      // SQLite: the database file
+    QString host;            // PostgreSQL: host name or address
+    int port = 8829;         // PostgreSQL
+    QString databaseName = QStringLiteral("iddb");
+    QString user;            // PostgreSQL: empty = libpq's default user
+    QString schema;          // PostgreSQL: empty = the server's search path
+};
+
+// One named connection. The password of a PostgreSQL server is never held here:
+// libpq takes it from its usual places (password file, environment, peer login).
+class Database {
+public:
+    explicit Database(const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void open(const ConnectionSettings& settings); // throws DbError
+    void close();
+    bool isOpen() const;
+
+    Backend backend() const { return settings_.backend; }
+    const ConnectionSettings& settings() const { return settings_; }
+    QSqlDatabase handle() const;
+    const QString& connectionName() const { return name_; }
+
+    // Runs a statement without parameters (schema work, session settings). Throws DbError.
+    void execute(const QString& statement);
+
+    // Transactions nest by counting: only the outermost begin and commit reach the server.
+    // A rollback at any depth rolls the whole transaction back; the statements and the
+    // commit that follow it at an outer depth then fail instead of running outside it.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+    bool rolledBack() const { return rolledBack_; }
+
+private:
+    QString name_;
+    ConnectionSettings settings_;
+    int transactionDepth_ = 0;
+    bool rolledBack_ = false;
+};
+
+// Commits when told to, rolls back when it goes out of scope uncommitted (an exception
+// or an early return). Nested guards share the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// One statement on one connection: the text is fixed by the program, every value is bound
+// by name (":khkh") through the typed binders below, which are the one place where values
+// are converted for the database:
+//  - text binds as text; an empty text stays empty text, never NULL
+//  - money is rounded to four decimals (half to even)
+//  - booleans bind as booleans (1/0 on SQLite)
+//  - dates and date-times bind as the text "yyyy-MM-dd HH:mm:ss" in whole seconds, a date
+//    being its midnight, so that they compare correctly on both databases
+// The statement may hold no quoted literal; a placeholder left unbound fails the statement.
+class Query {
+public:
+    Query(Database& db, const QString& statement);
+
+    Query& bind(const QString& name, const QString& text);
+    Query& bind(const QString& name, const char* text) { return bind(name, QString::fromUtf8(text)); }
+    Query& bindMoney(const QString& name, double amount);
+    Query& bindNumber(const QString& name, double value);
+    Query& bindInt(const QString& name, qint64 value);
+    Query& bindBool(const QString& name, bool value);
+    Query& bindDate(const QString& name, const QDate& date);
+    Query& bindDateTime(const QString& name, const QDateTime& dateTime);
+    Query& bindBytes(const QString& name, const QByteArray& bytes);
+    Query& bindNull(const QString& name);
+
+    void exec(); // throws DbError with the driver's text
+    bool next();
+    bool first() { return next(); } // a fresh result: the first row
+
+    bool isNull(const QString& column) const;
+    QVariant value(const QString& column) const;
+    QString text(const QString& column) const;     // NULL reads as empty text
+    double number(const QString& column) const;    // NULL reads as 0
+    qint64 integer(const QString& column) const;   // NULL reads as 0
+    bool flag(const QString& column) const;        // boolean columns
+    QDateTime dateTime(const QString& column) const; // NULL reads as an invalid date-time
+    QDate date(const QString& column) const;
+    QByteArray bytes(const QString& column) const;
+    QStringList columns() const;
+
+    int rowsAffected() const;
+    const QString& statement() const { return statement_; }
+
+    static QString dateTimeText(const QDateTime& dateTime);
+    static QDateTime parseDateTime(const QVariant& value);
+
+private:
+    Query& put(const QString& name, const QVariant& value);
+    int column(const QString& name) const;
+
+    Database& db_;
+    QString statement_;
+    QSqlQuery query_;
+    QSet<QString> placeholders_;
+    QSet<QString> bound_;
+};
+
+// Money as the database keeps it: four decimals, half to even.
+double roundMoney(double amount);

@@ -1,0 +1,89 @@
+#include "platform/db/schema.h"
+
+#include "platform/clock.h"
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <QSet>
+
+SchemaStep SchemaStep::sql(const QString& id, Kind kind) {
+    SchemaStep step;
+    step.id = id;
+    step.kind = kind;
+    step.resource = QStringLiteral(":/%1.sql").arg(id);
+    return step;
+}
+
+SchemaStep SchemaStep::run(const QString& id, std::function<void(Database&)> code, Kind kind) {
+    SchemaStep step;
+    step.id = id;
+    step.kind = kind;
+    step.code = std::move(code);
+    return step;
+}
+
+void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
+    if (step.code) {
+        step.code(db);
+        return;
+    }
+    QFile file(step.resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("schema step %1: cannot read %2").arg(step.id, step.resource));
+    const QString script = dialect::translateDdl(QString::fromUtf8(file.readAll()), db.backend());
+    for (const QString& statement : dialect::splitStatements(script))
+        db.execute(statement);
+}
+
+int SchemaRunner::apply(Database& db) const {
+    dialect::prepareSchema(db);
+    db.execute(dialect::translateDdl(
+        QStringLiteral("create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
+        db.backend()));
+    QSet<QString> done;
+    {
+        Query q(db, QStringLiteral("select id from schema_steps"));
+        q.exec();
+        while (q.next())
+            done.insert(q.text(QStringLiteral("id")));
+    }
+    int applied = 0;
+    for (const SchemaStep& step : steps_) {
+        if (done.contains(step.id))
+            continue;
+        try {
+            Transaction t(db);
+            runStep(db, step);
+            Query q(db, QStringLiteral("insert into schema_steps (id, applied) values (:id, :applied)"));
+            q.bind(QStringLiteral("id"), step.id).bindDateTime(QStringLiteral("applied"),
+                                                               appclock::now());
+            q.exec();
+            t.commit();
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("schema step %1: %2").arg(step.id, e.driverText()), e.statement());
+        }
+        ++applied;
+    }
+    return applied;
+}
+
+void SchemaRunner::resetRows(Database& db) const {
+    QStringList tables = dialect::tableNames(db);
+    tables.removeAll(QStringLiteral("schema_steps"));
+    tables.removeAll(QStringLiteral("sqlite_sequence"));
+    Transaction t(db);
+    if (db.backend() == Backend::PostgreSQL) {
+        if (!tables.isEmpty())
+            db.execute(QStringLiteral("truncate table %1 restart identity").arg(tables.join(u',')));
+    } else {
+        for (const QString& table : tables)
+            db.execute(QStringLiteral("delete from %1").arg(table));
+        if (dialect::tableNames(db).contains(QStringLiteral("sqlite_sequence")))
+            db.execute(QStringLiteral("delete from sqlite_sequence"));
+    }
+    for (const SchemaStep& step : steps_)
+        if (step.kind == SchemaStep::Kind::Seed)
+            runStep(db, step);
+    t.commit();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// One step of a database's schema. Steps are applied once each, in list order, and their
+// ids recorded in the table schema_steps, so that a later version adds tables and columns
+// to an existing database without touching its rows.
+struct SchemaStep {
+    enum class Kind {
+        Structure, // tables, columns, indexes, data changes: applied once
+        Seed,      // rows that a new database starts with: applied once, and again by the
+                   // test fixture after it empties the tables
+    };
+    QString id;        // "cards/schema/0100_card_types": the resource ":/<id>.sql"
+    Kind kind = Kind::Structure;
+    QString resource;  // neutral DDL or seed statements (see dialect::translateDdl), or
+    std::function<void(Database&)> code; // a step that needs the program's own values
+
+    static SchemaStep sql(const QString& id, Kind kind = Kind::Structure);
+    static SchemaStep run(const QString& id, std::function<void(Database&)> code,
+                          Kind kind = Kind::Seed);
+};
+
+class SchemaRunner {
+public:
+    explicit SchemaRunner(QList<SchemaStep> steps) : steps_(std::move(steps)) {}
+
+    // Applies every step the database has not seen yet; each step in its own transaction.
+    // Returns the number of steps applied. Throws DbError naming the failed step.
+    int apply(Database& db) const;
+
+    // Empties every table (identities start again) and reapplies the seed steps.
+    void resetRows(Database& db) const;
+
+    const QList<SchemaStep>& steps() const { return steps_; }
+
+private:
+    void runStep(Database& db, const SchemaStep& step) const;
+
+    QList<SchemaStep> steps_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The settings object: one text per key of the ini file's section "Judge", read at
+// construction and written back, all keys at once, by saveSettings and at destruction.
+class TGlobal {
+public:
+    explicit TGlobal(const QString& iniFileName);
+    virtual ~TGlobal(); // writes every setting back
+
+    void loadSettings();
+    // Writes all keys, in their order, to the section "Judge". Throws std::runtime_error
+    // when the file cannot be written; the values assigned stay in effect.
+    void saveSettings();
+
+    // The file beside the program: its base name + ".ini".
+    static QString defaultIniFileName();
+
+    const QString iniFileName;
+
+    QString server_name;
+    QString strfd;
+    QString strtmd;
+    QString stryfje;
+    QString strleft;
+    QString strcom;
+    QString strsydw;
+    QString strdyr;
+    QString strqyfz;
+    QString strfzje;
+    QString strfdxr;
+    QString strdxgg;
+    QString icom;
+    QString strdxnr;
+    QString strghf;
+    QString strkqx;
+    QString strjczy;
+    QString strjdyfs;
+
+    // No ini key: set by the main window when shown; the station cashier reads them as minutes.
+    QString fullHourThreshold;
+    QString halfHourThreshold;
+};
+
+extern TGlobal* globalSettings;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+class IniFile;
+
+// The installation's own settings: which database the program works on, device paths and
+// the keys that the original program carried as constants. They live in the section
+// "Installation" of the ini file; the program reads them and never writes them, so the
+// shipped values below hold until the installer sets others.
+struct Installation {
+    QString database = QStringLiteral("sqlite");        // "sqlite" or "postgresql"
+    QString sqliteFile = QStringLiteral("dat/iddb.sqlite3"); // relative to the program folder
+    int port = 8829;                                    // PostgreSQL; the host is the login's server box
+    QString databaseName = QStringLiteral("iddb");
+    QString user;                                       // PostgreSQL user; empty = libpq's default
+    QString scrambleKey = QStringLiteral("qlm");        // key of the password scramble
+    QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
+
+    void load(const IniFile& ini);
+
+    bool usesPostgreSQL() const;
+    // The main database's connection; host is the server named at login.
+    ConnectionSettings mainConnection(const QString& host) const;
+};
+
+Installation& installation();

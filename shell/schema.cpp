@@ -1,0 +1,5 @@
+#include "platform/db/schema.h"
+
+QList<SchemaStep> shellSchemaSteps() {
+    return {};
+}

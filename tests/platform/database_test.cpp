@@ -1,0 +1,194 @@
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "tests/support/dbfixture.h"
+
+// The binding rules, transactions and schema steps, on both databases.
+class Database_ : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().execute(dialect::translateDdl(
+            "create table if not exists probe (iid IDENTITY, t TEXT(20), dm CODE(20), ye MONEY, f BOOL, "
+            "rq DATE, sj DATETIME)",
+            db().backend()));
+        db().execute("delete from probe");
+    }
+
+    void insert(const QString& t, double ye = 0, bool f = false, QDate rq = {}, QDateTime sj = {}) {
+        Query q(db(), "insert into probe (t, dm, ye, f, rq, sj) values (:t, :t, :ye, :f, :rq, :sj)");
+        q.bind("t", t).bindMoney("ye", ye).bindBool("f", f).bindDate("rq", rq).bindDateTime("sj", sj);
+        q.exec();
+    }
+
+    qint64 count(const QString& statement, const std::function<void(Query&)>& bindings) {
+        Query q(db(), statement);
+        bindings(q);
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return q.integer("expr1001");
+    }
+};
+
+TEST_P(Database_, EmptyTextStaysEmptyTextAndNullStaysNull) {
+    insert("");
+    insert(QString());
+    Query nulls(db(), "insert into probe (t) values (:t)");
+    nulls.bindNull("t");
+    nulls.exec();
+    EXPECT_EQ(count("select count(*) as expr1001 from probe where t= :t", [](Query& q) { q.bind("t", ""); }), 2);
+    EXPECT_EQ(count("select count(*) as expr1001 from probe where t is null", [](Query&) {}), 1);
+}
+
+TEST_P(Database_, MoneyRoundsToFourDecimalsHalfToEven) {
+    const struct {
+        double in;
+        double stored;
+    } cases[] = {{0.03125, 0.0312}, {0.09375, 0.0938}, {12.34564, 12.3456}, {-3.14159, -3.1416}, {100, 100}};
+    for (const auto& c : cases) {
+        db().execute("delete from probe");
+        insert("m", c.in);
+        Query q(db(), "select ye from probe");
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.number("ye"), c.stored) << c.in;
+    }
+}
+
+TEST_P(Database_, BooleansRoundTripAndCompare) {
+    insert("yes", 0, true);
+    insert("no", 0, false);
+    Query q(db(), "select t, f from probe where f= :f");
+    q.bindBool("f", true);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("t"), "yes");
+    EXPECT_TRUE(q.flag("f"));
+    EXPECT_FALSE(q.next());
+}
+
+TEST_P(Database_, DateRangeFindsRowsOnItsFirstAndLastDay) {
+    const QDate first(2026, 12, 1), last(2026, 12, 31);
+    for (const QDate& d : {first.addDays(-1), first, QDate(2026, 12, 15), last, last.addDays(1)})
+        insert(d.toString("MMdd"), 0, false, d, d.startOfDay());
+    insert("timed", 0, false, {}, QDateTime(first, QTime(0, 0, 1)));
+    const auto range = [&](Query& q) { q.bindDate("rq0", first).bindDate("rq1", last); };
+    EXPECT_EQ(count("select count(*) as expr1001 from probe where rq>= :rq0 and rq<= :rq1", range), 3);
+    EXPECT_EQ(count("select count(*) as expr1001 from probe where sj>= :rq0 and sj<= :rq1", range), 4);
+
+    Query q(db(), "select rq, sj from probe where t= :t");
+    q.bind("t", "timed");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.dateTime("rq").isValid());
+    EXPECT_EQ(q.dateTime("sj"), QDateTime(first, QTime(0, 0, 1)));
+}
+
+TEST_P(Database_, DateTimesAreKeptInWholeSeconds) {
+    insert("a", 0, false, QDate(2026, 3, 4), QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7, 654)));
+    Query q(db(), "select rq, sj from probe");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.date("rq"), QDate(2026, 3, 4));
+    EXPECT_EQ(q.dateTime("sj"), QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7)));
+}
+
+TEST_P(Database_, CodesCompareWithoutRegardToCaseAndTrailingBlanks) {
+    insert("Admin");
+    for (const char* typed : {"admin", "ADMIN", "Admin  "})
+        EXPECT_EQ(count("select count(*) as expr1001 from probe where dm= :dm", [&](Query& q) { q.bind("dm", typed); }), 1)
+            << typed;
+    EXPECT_EQ(count("select count(*) as expr1001 from probe where dm= :dm", [](Query& q) { q.bind("dm", "admi"); }), 0);
+}
+
+TEST_P(Database_, SumOverNoRowsReadsAsZero) {
+    Query q(db(), "select sum(ye) as expr1001 from probe");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.number("expr1001"), 0.0);
+}
+
+TEST_P(Database_, StatementsRefuseLiteralsAndUnboundParameters) {
+    EXPECT_THROW(Query(db(), "select * from probe where t='x'"), DbError);
+    Query q(db(), "select * from probe where t= :t and dm= :dm");
+    q.bind("t", "x");
+    EXPECT_THROW(q.exec(), DbError);
+    EXPECT_THROW(q.bind("nosuch", "x"), DbError);
+}
+
+TEST_P(Database_, DriverErrorsCarryTheDriverText) {
+    try {
+        Query q(db(), "insert into probe (nosuchcolumn) values (:v)");
+        q.bind("v", "x");
+        q.exec();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.driverText().contains("nosuchcolumn", Qt::CaseInsensitive)) << e.what();
+    }
+}
+
+TEST_P(Database_, TransactionRollsBackWhenNotCommitted) {
+    try {
+        Transaction t(db());
+        insert("lost");
+        throw DbError("injected");
+    } catch (const DbError&) {
+    }
+    {
+        Transaction t(db());
+        insert("kept");
+        t.commit();
+    }
+    EXPECT_EQ(count("select count(*) as expr1001 from probe", [](Query&) {}), 1);
+}
+
+TEST_P(Database_, AnInnerRollbackFailsTheOuterCommit) {
+    Transaction outer(db());
+    insert("a");
+    { Transaction inner(db()); } // left without commit
+    EXPECT_THROW(insert("b"), DbError);
+    EXPECT_THROW(outer.commit(), DbError);
+    EXPECT_EQ(count("select count(*) as expr1001 from probe", [](Query&) {}), 0);
+}
+
+// A later version adds a column to an existing database without losing its rows; a failing
+// step is named and leaves nothing of itself.
+TEST_P(Database_, SchemaStepsApplyOnceAndKeepRows) {
+    Database other("schema_probe");
+    other.open(testdb::settings(GetParam(), home(), "_steps"));
+    auto create = SchemaStep::run("t/1", [](Database& d) {
+        d.execute(dialect::translateDdl("create table steps_probe (iid IDENTITY, a TEXT(10))", d.backend()));
+        Query q(d, "insert into steps_probe (a) values (:a)");
+        q.bind("a", "row");
+        q.exec();
+    }, SchemaStep::Kind::Structure);
+    auto addColumn = SchemaStep::run("t/2", [](Database& d) {
+        d.execute(dialect::translateDdl("alter table steps_probe add b MONEY default 0", d.backend()));
+    }, SchemaStep::Kind::Structure);
+    auto broken = SchemaStep::run("t/3", [](Database& d) {
+        d.execute(dialect::translateDdl("create table steps_broken (x integer)", d.backend()));
+        d.execute("this is not sql");
+    }, SchemaStep::Kind::Structure);
+
+    EXPECT_EQ(SchemaRunner({create}).apply(other), 1);
+    EXPECT_EQ(SchemaRunner({create, addColumn}).apply(other), 1);
+    EXPECT_EQ(SchemaRunner({create, addColumn}).apply(other), 0);
+    try {
+        SchemaRunner({create, addColumn, broken}).apply(other);
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.driverText().startsWith("schema step t/3")) << e.what();
+    }
+    EXPECT_FALSE(dialect::tableNames(other).contains("steps_broken"));
+    Query q(other, "select a, b from steps_probe");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("a"), "row");
+    EXPECT_EQ(q.number("b"), 0.0);
+    if (GetParam() == Backend::PostgreSQL)
+        other.execute("drop schema " + other.settings().schema + " cascade");
+}
+
+VQ_DB_TESTS(Database_);

@@ -1,0 +1,93 @@
+#include "tests/support/scripteddialogs.h"
+
+#include <gtest/gtest.h>
+
+ScriptedDialogs::ScriptedDialogs() {
+    setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    setDialogs(nullptr);
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList texts;
+    for (const Shown& s : shown_)
+        if (s.kind == QLatin1StringView("message"))
+            texts << s.text;
+    return texts;
+}
+
+QString ScriptedDialogs::lastMessage() const {
+    const QStringList texts = messages();
+    return texts.isEmpty() ? QString() : texts.last();
+}
+
+QStringList ScriptedDialogs::opened() const {
+    QStringList paths;
+    for (const Shown& s : shown_)
+        if (s.kind == QLatin1StringView("open"))
+            paths << s.text;
+    return paths;
+}
+
+void ScriptedDialogs::clear() {
+    shown_.clear();
+    beeps_ = 0;
+}
+
+Answer ScriptedDialogs::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                                   MessageIcon) {
+    shown_.append({QStringLiteral("message"), caption, text});
+    if (buttons == MessageButtons::Ok)
+        return answers_.isEmpty() ? Answer::Ok : answers_.dequeue();
+    if (answers_.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << caption.toStdString() << ": " << text.toStdString();
+        return Answer::Cancel;
+    }
+    return answers_.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
+                                                  const QString&) {
+    shown_.append({QStringLiteral("input"), caption, prompt});
+    if (inputs_.isEmpty()) {
+        ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    return inputs_.dequeue();
+}
+
+QString ScriptedDialogs::openFile(const QString& caption, const QString& folder, const QString&) {
+    shown_.append({QStringLiteral("openFile"), caption, folder});
+    return files_.isEmpty() ? QString() : files_.dequeue();
+}
+
+QString ScriptedDialogs::saveFile(const QString& caption, const QString& path, const QString&) {
+    shown_.append({QStringLiteral("saveFile"), caption, path});
+    return files_.isEmpty() ? QString() : files_.dequeue();
+}
+
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder) {
+    shown_.append({QStringLiteral("folder"), caption, folder});
+    return files_.isEmpty() ? QString() : files_.dequeue();
+}
+
+int ScriptedDialogs::runModal(QDialog& dialog) {
+    shown_.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+    if (modals_.isEmpty()) {
+        ADD_FAILURE() << "unexpected modal window: " << dialog.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+    dialog.setResult(QDialog::Rejected);
+    auto handler = modals_.dequeue();
+    dialog.show();
+    handler(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
+    return dialog.result();
+}
+
+void ScriptedDialogs::openExternally(const QString& path) {
+    shown_.append({QStringLiteral("open"), QString(), path});
+}
