@@ -1,0 +1,4 @@
+#include "shell/entries.h"
+
+void registerShellWindows() {
+}
