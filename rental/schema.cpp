@@ -1,7 +1,9 @@
 #include "platform/db/schema.h"
 
 QList<SchemaStep> rentalSchemaSteps() {
-    return {};
+    return {
+        SchemaStep::sql(QStringLiteral("rental/schema/0100_consumption_records")),
+    };
 }
 
 // The ride receipts' print buffers in the local scratch file.
