@@ -18,6 +18,8 @@ struct Installation {
     QString user;                                       // PostgreSQL user; empty = libpq's default
     QString scrambleKey = QStringLiteral("qlm");        // key of the password scramble
     QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
+    QString printer;                                    // a CUPS printer; empty = PDF files
+    QString printFolder = QStringLiteral("print");      // where PDF prints go, relative to the program folder
 
     void load(const IniFile& ini);
 

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include "platform/ini/inifile.h"
+#include "platform/paths.h"
+#include "platform/report/reportoutput.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
 #include "shell/installation.h"
@@ -16,6 +18,7 @@ int runApplication(QApplication& app) {
         ini.load();
         installation().load(ini);
     }
+    setPrintTarget({installation().printer, paths::inProgramFolder(installation().printFolder)});
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 

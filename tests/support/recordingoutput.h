@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/report/reportoutput.h"
+
+#include <QList>
+#include <QTextDocument>
+
+// Report output for tests: keeps every printed and previewed document, with its text as a
+// reader of the paper would see it. Installed for its lifetime.
+class RecordingOutput : public ReportOutput {
+public:
+    struct Page {
+        QString kind; // "print" or "preview"
+        QString jobName;
+        QString html;
+        PageSetup page;
+        QString text() const {
+            QTextDocument doc;
+            doc.setHtml(html);
+            return doc.toPlainText();
+        }
+    };
+
+    RecordingOutput() { setReportOutput(this); }
+    ~RecordingOutput() override { setReportOutput(nullptr); }
+
+    void print(const QString& html, const PageSetup& page, const QString& jobName) override {
+        pages.append({QStringLiteral("print"), jobName, html, page});
+    }
+    void preview(const QString& html, const PageSetup& page, const QString& jobName) override {
+        pages.append({QStringLiteral("preview"), jobName, html, page});
+    }
+
+    int printed() const {
+        int n = 0;
+        for (const Page& p : pages)
+            n += p.kind == QLatin1StringView("print");
+        return n;
+    }
+
+    QList<Page> pages;
+};
