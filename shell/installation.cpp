@@ -20,6 +20,8 @@ void Installation::load(const IniFile& ini) {
     read("user", user);
     read("scramble_key", scrambleKey);
     read("mifare_key", mifareKeyHex);
+    read("mifare_card_file", mifareCardFile);
+    read("default_card_password", defaultCardPassword);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

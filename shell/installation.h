@@ -18,6 +18,10 @@ struct Installation {
     QString user;                                       // PostgreSQL user; empty = libpq's default
     QString scrambleKey = QStringLiteral("qlm");        // key of the password scramble
     QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
+    // The card of the simulated card reader, relative to the program folder.
+    QString mifareCardFile = QStringLiteral("dat/mifare-card.ini");
+    // Stored, scrambled, on every card whose type asks for no password.
+    QString defaultCardPassword = QStringLiteral("649");
 
     void load(const IniFile& ini);
 
