@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include "platform/devices/simulatedmifarereader.h"
 #include "platform/ini/inifile.h"
+#include "platform/paths.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
 #include "shell/installation.h"
@@ -16,6 +18,9 @@ int runApplication(QApplication& app) {
         ini.load();
         installation().load(ini);
     }
+    // The chip-card reader is simulated: its card is the file the installation names.
+    static SimulatedMifareReader cardReader(paths::inProgramFolder(installation().mifareCardFile));
+    setMifareReader(&cardReader);
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 
