@@ -3,6 +3,7 @@
 QList<SchemaStep> rentalSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("rental/schema/0100_consumption_records")),
+        SchemaStep::sql(QStringLiteral("rental/schema/0110_charging_items")),
     };
 }
 

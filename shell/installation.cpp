@@ -22,6 +22,8 @@ void Installation::load(const IniFile& ini) {
     read("mifare_key", mifareKeyHex);
     read("printer", printer);
     read("print_folder", printFolder);
+    read("mifare_card_file", mifareCardFile);
+    read("default_card_password", defaultCardPassword);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

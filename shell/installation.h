@@ -20,6 +20,10 @@ struct Installation {
     QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
     QString printer;                                    // a CUPS printer; empty = PDF files
     QString printFolder = QStringLiteral("print");      // where PDF prints go, relative to the program folder
+    // The card of the simulated card reader, relative to the program folder.
+    QString mifareCardFile = QStringLiteral("dat/mifare-card.ini");
+    // Stored, scrambled, on every card whose type asks for no password.
+    QString defaultCardPassword = QStringLiteral("649");
 
     void load(const IniFile& ini);
 

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/devices/simulatedmifarereader.h"
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
 #include "platform/report/reportoutput.h"
@@ -19,6 +20,9 @@ int runApplication(QApplication& app) {
         installation().load(ini);
     }
     setPrintTarget({installation().printer, paths::inProgramFolder(installation().printFolder)});
+    // The chip-card reader is simulated: its card is the file the installation names.
+    static SimulatedMifareReader cardReader(paths::inProgramFolder(installation().mifareCardFile));
+    setMifareReader(&cardReader);
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 

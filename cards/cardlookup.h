@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+// Finding a card and checking what guards it.
+
+// The card number of the card whose number, chip serial or holder's phone is the text;
+// empty when there is none. Of several, the first issued.
+QString findCardNumber(Database& db, const QString& numberSerialOrPhone);
+
+// The card's loss-register row says "Y": the card is refused.
+bool isCardLost(Database& db, const QString& khkh);
+
+// A card password as fkb.mm stores it: never in clear.
+QString scrambledCardPassword(const QString& plain);
+// What a card whose type asks for no password stores: the installation's default password.
+QString scrambledDefaultCardPassword();

@@ -1,0 +1,47 @@
+#include "cards/cardtypes.h"
+
+#include "platform/db/query.h"
+
+namespace cardtypes {
+
+QStringList builtIn() {
+    return {count, year, halfYear, quarter, month, member};
+}
+
+int periodMonths(const QString& klx) {
+    if (klx == year)
+        return 12;
+    if (klx == halfYear)
+        return 6;
+    if (klx == quarter)
+        return 3;
+    if (klx == month)
+        return 1;
+    return 0;
+}
+
+void seedBuiltInTypes(Database& db) {
+    for (const QString& klx : builtIn()) {
+        Query q(db, "insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:klx,:jfl,:zk,:sfymm,:sfczk)");
+        q.bind("klx", klx).bindNumber("jfl", 0).bindNumber("zk", 10);
+        q.bindBool("sfymm", true).bindBool("sfczk", true);
+        q.exec();
+    }
+}
+
+} // namespace cardtypes
+
+void pushTypeDiscounts(Database& db) {
+    QList<std::pair<QString, double>> discounts;
+    Query types(db, "select * from fyklxb order by klx ");
+    types.exec();
+    while (types.next())
+        discounts.append({types.text("klx"), types.isNull("zk") ? 10 : types.number("zk")});
+    Transaction t(db);
+    for (const auto& [klx, zk] : discounts) {
+        Query q(db, "update fkb set kzk= :kzk where klx= :klx ");
+        q.bindNumber("kzk", zk).bind("klx", klx);
+        q.exec();
+    }
+    t.commit();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+// The card types that carry rules of their own, matched everywhere as exact text. Every
+// other type behaves as its fyklxb row says.
+namespace cardtypes {
+inline const QString count = QStringLiteral("次数卡");    // the balance counts uses
+inline const QString year = QStringLiteral("年卡");       // period cards: valid for 12, 6, 3
+inline const QString halfYear = QStringLiteral("半年卡"); // or 1 months; no stored balance
+inline const QString quarter = QStringLiteral("季卡");
+inline const QString month = QStringLiteral("月卡");
+inline const QString member = QStringLiteral("会员卡"); // the ordinary member type
+
+// The six, in the order a new database lists them.
+QStringList builtIn();
+// Months of validity of a period type; 0 for any other type.
+int periodMonths(const QString& klx);
+inline bool isPeriod(const QString& klx) {
+    return periodMonths(klx) > 0;
+}
+
+// The seed rows of a new database: the six built-in types, stored-value and asking for
+// the card password, no discount and no points.
+void seedBuiltInTypes(Database& db);
+} // namespace cardtypes
+
+// Copies every type's discount into the issued cards of that type, all or nothing. A type
+// whose discount is empty counts as no discount (10). Cards of a type that no longer exists
+// keep their discount. Throws DbError; nothing is changed then.
+void pushTypeDiscounts(Database& db);

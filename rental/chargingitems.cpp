@@ -1,0 +1,81 @@
+#include "rental/chargingitems.h"
+
+#include "platform/db/query.h"
+#include "shell/conversion.h"
+
+#include <optional>
+
+namespace {
+
+// The deposit box as a number; nullopt with the conversion message when it is not one.
+std::optional<double> depositOf(const QString& text, QString& message) {
+    try {
+        return strToFloat(text);
+    } catch (const ConversionError& e) {
+        message = e.message();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QList<ChargingItem> chargingItems(Database& db) {
+    QList<ChargingItem> items;
+    Query q(db, "select * from  js_xmb order by sflb  ");
+    q.exec();
+    while (q.next())
+        items.append({q.integer("iid"), q.text("sflb"), q.number("je")});
+    return items;
+}
+
+QStringList chargingItemNames(Database& db) {
+    QStringList names;
+    Query q(db, "select   distinct sflb from js_xmb order by sflb ");
+    q.exec();
+    while (q.next())
+        names << q.text("sflb");
+    return names;
+}
+
+double chargingItemDeposit(Database& db, const QString& sflb) {
+    Query q(db, "select *   from js_xmb where sflb= :sflb ");
+    q.bind("sflb", sflb);
+    q.exec();
+    return q.first() ? q.number("je") : 0;
+}
+
+QString addChargingItem(Database& db, const QString& name, const QString& deposit) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("项目名称不能为空！");
+    QString message;
+    const std::optional<double> je = depositOf(deposit.isEmpty() ? QStringLiteral("0") : deposit, message);
+    if (!je)
+        return message;
+    // Delete and insert together: a failed insert must not lose the item it replaces.
+    Transaction t(db);
+    Query del(db, "delete from js_xmb where sflb= :sflb ");
+    del.bind("sflb", name);
+    del.exec();
+    Query ins(db, "insert into js_xmb(sflb,je) values(:sflb,:je)");
+    ins.bind("sflb", name).bindMoney("je", *je);
+    ins.exec();
+    t.commit();
+    return {};
+}
+
+QString changeChargingItemDeposit(Database& db, qint64 iid, const QString& deposit) {
+    QString message;
+    const std::optional<double> je = depositOf(deposit, message);
+    if (!je)
+        return message;
+    Query q(db, " update js_xmb set je= :je  where iid= :iid   ");
+    q.bindMoney("je", *je).bindInt("iid", iid);
+    q.exec();
+    return {};
+}
+
+void deleteChargingItem(Database& db, qint64 iid) {
+    Query q(db, "delete from js_xmb where iid= :iid ");
+    q.bindInt("iid", iid);
+    q.exec();
+}
