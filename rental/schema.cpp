@@ -3,6 +3,8 @@
 QList<SchemaStep> rentalSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("rental/schema/0100_consumption_records")),
+        // Timing modes and their fee ladder.
+        SchemaStep::sql(QStringLiteral("rental/schema/0200_timing_modes")),
     };
 }
 
