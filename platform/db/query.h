@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -39,10 +40,10 @@ public:
 
     bool isNull(const QString& column) const;
     QVariant value(const QString& column) const;
-    QString text(const QString& column) const;     // NULL reads as empty text
-    double number(const QString& column) const;    // NULL reads as 0
-    qint64 integer(const QString& column) const;   // NULL reads as 0
-    bool flag(const QString& column) const;        // boolean columns
+    QString text(const QString& column) const;       // NULL reads as empty text
+    double number(const QString& column) const;      // NULL reads as 0
+    qint64 integer(const QString& column) const;     // NULL reads as 0
+    bool flag(const QString& column) const;          // boolean columns
     QDateTime dateTime(const QString& column) const; // NULL reads as an invalid date-time
     QDate date(const QString& column) const;
     QByteArray bytes(const QString& column) const;
@@ -61,6 +62,7 @@ private:
     Database& db_;
     QString statement_;
     QSqlQuery query_;
+    QSqlRecord record_; // the result's columns, taken once per exec: wide rows are read by name
     QSet<QString> placeholders_;
     QSet<QString> bound_;
 };
