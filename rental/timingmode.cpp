@@ -56,6 +56,8 @@ QString insertStatement() {
 } // namespace
 
 double TimingMode::stepPrice(int k) const {
+    if (k < 1)
+        return 0;
     if (k <= 8)
         return xs[k];
     if (k <= 24)

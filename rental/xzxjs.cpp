@@ -42,17 +42,6 @@ int boxOfHalfHour(int h) {
     return h <= 8 ? h : h + 1;
 }
 
-// The name of a box in messages.
-QString boxName(int n) {
-    if (n == kGraceBox)
-        return QStringLiteral("超过不计费时间");
-    if (n == kPerMinuteBox)
-        return QStringLiteral("每分钟金额");
-    if (n >= 50)
-        return QString::fromUtf8(packageCaptions[n - 50]);
-    return QString::fromUtf8(halfHourCaptions[n <= 8 ? n - 1 : n - 2]);
-}
-
 // The value a box stands for in the row.
 double& field(TimingMode& m, int n) {
     if (n <= 25)
@@ -71,9 +60,10 @@ double& field(TimingMode& m, int n) {
     }
 }
 
+// A box's text as a number, as the program converts typed numbers (" 3 ", "-1", "1e3").
 std::optional<double> boxNumber(const QString& text) {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = text.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -213,7 +203,7 @@ void TFormxjssz::saveTimingMode() {
     }
     for (int n = kFirstRequired; n <= kLastRequired; ++n) {
         if (edits_[n]->text().isEmpty()) {
-            showMessage(boxName(n) + QStringLiteral("不能为空！"));
+            showMessage(QString::fromUtf8(halfHourCaptions[n - 1]) + QStringLiteral("不能为空！"));
             edits_[n]->setFocus();
             return;
         }
@@ -229,7 +219,7 @@ void TFormxjssz::saveTimingMode() {
     for (int n = 1; n <= 53; ++n) {
         const std::optional<double> v = boxNumber(edits_[n]->text());
         if (!v) {
-            showMessage(boxName(n) + QStringLiteral("不是有效的数字！"));
+            showMessage(QStringLiteral("“%1”不是有效的数字！").arg(edits_[n]->text()));
             edits_[n]->setFocus();
             return;
         }
