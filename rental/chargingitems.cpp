@@ -44,8 +44,10 @@ double chargingItemDeposit(Database& db, const QString& sflb) {
     return q.first() ? q.number("je") : 0;
 }
 
-QString addChargingItem(Database& db, const QString& name, const QString& deposit) {
-    if (name.trimmed().isEmpty())
+QString addChargingItem(Database& db, const QString& typedName, const QString& deposit) {
+    const QString name =
+        typedName.trimmed(); // names compare without case; blanks typed around them do not count
+    if (name.isEmpty())
         return QStringLiteral("项目名称不能为空！");
     QString message;
     const std::optional<double> je = depositOf(deposit.isEmpty() ? QStringLiteral("0") : deposit, message);

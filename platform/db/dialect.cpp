@@ -10,17 +10,9 @@ namespace dialect {
 
 namespace {
 
-QString rightTrimmed(const void* data, int bytes) {
-    QString s = QString::fromUtf8(static_cast<const char*>(data), bytes);
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    s.truncate(n);
-    return s;
-}
-
 int compareCi(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    return QString::compare(rightTrimmed(a, lengthA), rightTrimmed(b, lengthB), Qt::CaseInsensitive);
+    return QString::compare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
+                            QString::fromUtf8(static_cast<const char*>(b), lengthB), Qt::CaseInsensitive);
 }
 
 sqlite3* sqliteHandle(Database& db) {
@@ -47,21 +39,26 @@ void prepareSession(Database& db) {
         if (!plain.match(schema).hasMatch())
             throw DbError(QStringLiteral("bad schema name %1").arg(schema));
         db.execute(QStringLiteral("create schema if not exists %1").arg(schema));
-        db.execute(QStringLiteral("set search_path to %1").arg(schema));
+        // public holds the citext extension, which the database has once for all schemas.
+        db.execute(QStringLiteral("set search_path to %1, public").arg(schema));
     }
 }
 
 void prepareSchema(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;
-    QSqlQuery q(db.handle());
-    q.exec(QStringLiteral("select 1 from pg_collation where collname = 'ci' "
-                          "and collnamespace = current_schema()::regnamespace"));
-    if (q.next())
+    const auto installed = [&db] {
+        QSqlQuery q(db.handle());
+        return q.exec(QStringLiteral("select 1 from pg_extension where extname = 'citext'")) && q.next();
+    };
+    if (installed())
         return;
-    // Level 2 ignores case; "shifted" blanks are ignorable, so trailing blanks do not count.
-    db.execute(QStringLiteral("create collation ci (provider = icu, "
-                              "locale = 'und-u-ka-shifted-ks-level2', deterministic = false)"));
+    try {
+        db.execute(QStringLiteral("create extension if not exists citext schema public"));
+    } catch (const DbError&) {
+        if (!installed()) // not a second connection that created it at the same moment
+            throw;
+    }
 }
 
 QString translateDdl(const QString& neutral, Backend backend) {
@@ -81,7 +78,7 @@ QString translateDdl(const QString& neutral, Backend backend) {
         {"\\bBOOL\\b", "integer", "boolean"},
         {"\\bBLOB\\b", "blob", "bytea"},
         {"\\bTEXT\\((\\d+)\\)", "varchar(\\1)", "varchar(\\1)"},
-        {"\\bCODE\\((\\d+)\\)", "varchar(\\1) collate ci", "varchar(\\1) collate ci"},
+        {"\\bCODE\\((\\d+)\\)", "varchar(\\1) collate ci", "citext"},
     };
     QString out = neutral;
     for (const Rule& r : rules) {

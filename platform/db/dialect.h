@@ -7,19 +7,20 @@
 // The questions on which SQLite and PostgreSQL differ are answered here and nowhere else.
 namespace dialect {
 
-// Session set-up right after a connection opens: on SQLite the "ci" collation (case and
-// trailing blanks ignored, as the original server compared codes and names) and a busy
-// timeout; on PostgreSQL the schema search path.
+// Session set-up right after a connection opens: on SQLite the "ci" collation (case
+// ignored, as the original server compared codes and names) and a busy timeout; on
+// PostgreSQL the schema search path.
 void prepareSession(Database& db);
 
-// Objects the translated DDL relies on (PostgreSQL: the "ci" collation). Idempotent.
+// Objects the translated DDL relies on (PostgreSQL: the citext extension). Idempotent.
 void prepareSchema(Database& db);
 
 // Translates the neutral DDL of the schema files into the backend's own:
 //   IDENTITY  ids never reused     MONEY   four decimals      FLOAT  double precision
 //   DATETIME  whole seconds        DATE    a day              BOOL   boolean
-//   TEXT(n)   varchar(n)           CODE(n) varchar(n) compared without regard to case and
-//   BLOB      bytes                        trailing blanks (never used with "like")
+//   TEXT(n)   varchar(n)           CODE(n) text compared without regard to case, also by
+//   BLOB      bytes                        "like" (citext on PostgreSQL). Trailing blanks
+//                                          count: the windows trim typed codes.
 QString translateDdl(const QString& neutral, Backend backend);
 
 // Splits a schema file into statements at the semicolons that end a line; "--" comment

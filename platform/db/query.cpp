@@ -100,6 +100,7 @@ void Query::exec() {
             throw DbError(QStringLiteral("parameter :%1 not bound").arg(name), statement_);
     if (!query_.exec())
         throw DbError(query_.lastError().text(), statement_);
+    record_ = query_.record();
 }
 
 bool Query::next() {
@@ -107,7 +108,7 @@ bool Query::next() {
 }
 
 int Query::column(const QString& name) const {
-    const int index = query_.record().indexOf(name);
+    const int index = record_.indexOf(name);
     if (index < 0)
         throw DbError(QStringLiteral("no column %1 in the result").arg(name), statement_);
     return index;
@@ -185,7 +186,7 @@ QByteArray Query::bytes(const QString& name) const {
 
 QStringList Query::columns() const {
     QStringList names;
-    const QSqlRecord r = query_.record();
+    const QSqlRecord& r = record_;
     for (int i = 0; i < r.count(); ++i)
         names << r.fieldName(i);
     return names;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -61,6 +62,7 @@ private:
     Database& db_;
     QString statement_;
     QSqlQuery query_;
+    QSqlRecord record_; // the result's columns, taken once per exec: wide rows are read by name
     QSet<QString> placeholders_;
     QSet<QString> bound_;
 };

@@ -49,7 +49,7 @@ TEST_P(DiscountPush, CopiesEachTypesDiscountIntoItsCards) {
         {"6", "已删除卡", 9, 9},  // a type that no longer exists: kept
         {"7", "", 8, 8},          // no type: kept
         {"8", "空折扣卡", 7, 10}, // an empty discount is no discount, never free rides
-        {"9", "vip卡 ", 9, 7.5},  // type names compare without regard to case and trailing blanks
+        {"9", "vip卡", 9, 7.5},   // type names compare without regard to case
     };
     for (const auto& c : cases)
         addCard(c.khkh, c.klx, c.before);

@@ -98,10 +98,10 @@ TEST_P(ChargingItems, FailedReplacementLosesNothing) {
     EXPECT_FALSE(db().inTransaction());
 }
 
-TEST_P(ChargingItems, NamesCompareWithoutCaseAndTrailingBlanks) {
+TEST_P(ChargingItems, NamesCompareWithoutCaseAndTypedBlanksAreDropped) {
     addChargingItem(db(), "Bike", "50");
-    addChargingItem(db(), "BIKE ", "60");
-    EXPECT_EQ(items(), Items({{"BIKE ", 60}}));
+    addChargingItem(db(), " BIKE ", "60");
+    EXPECT_EQ(items(), Items({{"BIKE", 60}}));
     EXPECT_EQ(chargingItemDeposit(db(), "bike"), 60);
 }
 

@@ -1,0 +1,103 @@
+#include "bench/benchsupport.h"
+
+#include "shell/dbware.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+class BenchDatabase {
+public:
+    explicit BenchDatabase(Backend backend) : db_(QStringLiteral("bench_") + backendName(backend)) {
+        ConnectionSettings s;
+        s.backend = backend;
+        if (backend == Backend::SQLite) {
+            s.sqlitePath = QDir(folder_.path()).filePath(QStringLiteral("iddb.sqlite3"));
+        } else {
+            s.host = qEnvironmentVariable("PGHOST");
+            s.port = qEnvironmentVariableIntValue("PGPORT");
+            s.databaseName = qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"));
+            s.user = qEnvironmentVariable("PGUSER");
+            s.schema = QStringLiteral("vq_bench_%1").arg(QCoreApplication::applicationPid());
+        }
+        db_.open(s);
+        SchemaRunner(mainSchemaSteps()).apply(db_);
+    }
+
+    ~BenchDatabase() {
+        try {
+            if (db_.backend() == Backend::PostgreSQL)
+                db_.execute(QStringLiteral("drop schema %1 cascade").arg(db_.settings().schema));
+        } catch (const DbError&) {
+            // A throw-away server goes with its schema anyway.
+        }
+        db_.close();
+    }
+
+    Database& db() { return db_; }
+
+private:
+    QTemporaryDir folder_;
+    Database db_;
+};
+
+std::map<Backend, std::unique_ptr<BenchDatabase>>& databases() {
+    static std::map<Backend, std::unique_ptr<BenchDatabase>> all;
+    return all;
+}
+
+} // namespace
+
+Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill) {
+    if (backend == Backend::PostgreSQL && !qEnvironmentVariableIsSet("PGHOST") &&
+        !qEnvironmentVariableIsSet("PGPORT")) {
+        state.SkipWithError("no PostgreSQL server in the environment (run under pg_virtualenv)");
+        return nullptr;
+    }
+    auto& slot = databases()[backend];
+    if (!slot) {
+        try {
+            auto fresh = std::make_unique<BenchDatabase>(backend);
+            fill(fresh->db());
+            // Fresh statistics, so that the planner sees the filled tables as they are.
+            fresh->db().execute(QStringLiteral("analyze"));
+            slot = std::move(fresh);
+        } catch (const DbError& e) {
+            state.SkipWithError(("database set-up: " + e.driverText()).toStdString().c_str());
+            return nullptr;
+        }
+    }
+    return &slot->db();
+}
+
+void fillRows(Database& db, const QString& statement, int count,
+              const std::function<void(Query&, int)>& bind) {
+    Transaction t(db);
+    Query q(db, statement);
+    for (int i = 0; i < count; ++i) {
+        bind(q, i);
+        q.exec();
+    }
+    t.commit();
+}
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::databases().clear();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "rental/fee.h"
+
+#include "platform/db/query.h"
+#include "shell/helpers.h"
+
+#include <cmath>
+
+namespace {
+
+QDateTime wholeSeconds(const QDateTime& t) {
+    return t.addMSecs(-t.time().msec());
+}
+
+// The program's date-time form: "yyyy-MM-dd H:mm:ss", the time left off at exactly midnight.
+QString programDateTimeText(const QDateTime& t) {
+    if (t.time() == QTime(0, 0))
+        return t.toString(QStringLiteral("yyyy-MM-dd"));
+    return t.toString(QStringLiteral("yyyy-MM-dd H:mm:ss"));
+}
+
+double goodsOnAccount(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral(
+                    "select sum(zkhje) as expr1001 from js_spxhmxb where khkh= :khkh and sfjz= :sfjz"));
+    q.bind(QStringLiteral("khkh"), khkh).bind(QStringLiteral("sfjz"), QStringLiteral("否"));
+    q.exec();
+    q.next();
+    return q.number(QStringLiteral("expr1001"));
+}
+
+// The timing mode's fee for one vehicle.
+double modeFee(const TimingMode& mode, qint64 seconds) {
+    const qint64 minutes = seconds / 60;
+    if (mode.perMinute()) {
+        const double exactMinutes = static_cast<double>(seconds) / 60.0;
+        if (mode.graceMinutes() >= exactMinutes)
+            return 0;
+        // Whole days get no price of their own here: the minutes alone count.
+        const double charged = std::trunc(static_cast<double>(minutes) - mode.graceMinutes());
+        return roundTo(mode.avefzje * charged, 1);
+    }
+    const qint64 days = minutes / 1440;
+    const qint64 rest = minutes - 1440 * days;
+    // Whole days are priced at the 24-hour price, unrounded; the rest of a day on the ladder.
+    const double dayPart = mode.hxs[24] * static_cast<double>(days);
+    if (rest == 0)
+        return dayPart;
+    return dayPart + ladderPrice(mode, static_cast<double>(rest));
+}
+
+} // namespace
+
+QString TimedFee::refusal() const {
+    switch (state) {
+    case FeeState::Ok:
+        return {};
+    case FeeState::NoStartTime:
+        return kNoStartTimeMessage;
+    case FeeState::BadLockTime:
+        return kBadLockTimeMessage;
+    case FeeState::EndBeforeStart:
+        return kEndBeforeStartMessage;
+    }
+    return {};
+}
+
+std::optional<int> ladderStep(double graceMinutes, double minutes) {
+    if (minutes <= graceMinutes)
+        return 0;
+    for (int k = 1; k <= 49; ++k) {
+        if (minutes <= graceMinutes + 30.0 * k)
+            return k;
+    }
+    return std::nullopt;
+}
+
+double ladderPrice(const TimingMode& mode, double minutes) {
+    const std::optional<int> k = ladderStep(mode.graceMinutes(), minutes);
+    if (!k || *k == 0)
+        return 0;
+    return roundTo(mode.stepPrice(*k), 1);
+}
+
+TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& now) {
+    TimedFee fee;
+    if (!card.kssj.isValid()) {
+        fee.state = FeeState::NoStartTime;
+        return fee;
+    }
+    const bool locked = card.sdf != QStringLiteral("否");
+    if (locked && !card.sdsj.isValid()) {
+        fee.state = FeeState::BadLockTime;
+        return fee;
+    }
+    const QDateTime start = wholeSeconds(card.kssj);
+    const QDateTime end = wholeSeconds(locked ? card.sdsj : now);
+    const qint64 seconds = start.secsTo(end);
+    if (seconds < 0) {
+        fee.state = FeeState::EndBeforeStart;
+        return fee;
+    }
+
+    fee.endText = locked ? programDateTimeText(end) : end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    fee.minutes = seconds / 60;
+    fee.hours = roundTo(static_cast<double>(fee.minutes) / 60.0, 1);
+
+    const double f0 = modeFee(readTimingMode(db, card.cx), seconds);
+    fee.timeFee = card.xhrs != 1 ? f0 * card.xhrs : f0;
+    fee.discounted = card.kzk * fee.timeFee / 10;
+    fee.goods = goodsOnAccount(db, card.khkh);
+    fee.total = fee.discounted + fee.goods;
+    return fee;
+}
