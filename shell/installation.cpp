@@ -20,6 +20,7 @@ void Installation::load(const IniFile& ini) {
     read("user", user);
     read("scramble_key", scrambleKey);
     read("mifare_key", mifareKeyHex);
+    read("admin_password", adminPassword);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

@@ -18,6 +18,8 @@ struct Installation {
     QString user;                                       // PostgreSQL user; empty = libpq's default
     QString scrambleKey = QStringLiteral("qlm");        // key of the password scramble
     QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
+    // The super user's password in a new database (stored scrambled); the login's hint names it.
+    QString adminPassword = QStringLiteral("1");
 
     void load(const IniFile& ini);
 

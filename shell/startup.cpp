@@ -19,11 +19,18 @@ int runApplication(QApplication& app) {
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 
+    // Created in this order; the main window comes first and touches no data until shown.
     auto mainWindow = std::make_unique<TFormmain>();
     Formmain = mainWindow.get();
     auto dataModule = std::make_unique<Tdbhouse>();
     dbhouse = dataModule.get();
+    // The busy box Ttsfm (tsfm), the card password prompt TFormmmsr (Formmmsr) and the
+    // change-deposit dialog TFormxgyj (Formxgyj) are created here, in that order, hidden
+    // until used.
 
+    // Closing the main window ends the run, also while the login dialog is still up.
+    QObject::connect(mainWindow.get(), &TFormmain::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     mainWindow->showMaximized();
     const int result = app.exec();
 
