@@ -87,18 +87,13 @@ QWidget* TFormmain::buildLeftPanel() {
     layout->setContentsMargins(6, 10, 6, 10);
     layout->setSpacing(8);
     for (const Button& b : mainentries::panelButtons()) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption));
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = guardedButton(b);
         button->setMinimumHeight(48);
         QFont font = button->font();
         font.setPointSize(font.pointSize() + 2);
         font.setBold(true);
         button->setFont(font);
         button->setVisible(!b.hidden);
-        connect(button, &QPushButton::clicked, this,
-                [this, guard = QString::fromLatin1(b.guard), entry = QString::fromLatin1(b.entry)] {
-                    buttonClicked(guard, entry);
-                });
         layout->addWidget(button);
     }
     auto* spare = new QPushButton; // never shown and without a handler
@@ -122,6 +117,16 @@ QWidget* TFormmain::buildLeftPanel() {
     return panel;
 }
 
+QPushButton* TFormmain::guardedButton(const Button& b) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption));
+    button->setObjectName(QString::fromLatin1(b.name));
+    connect(button, &QPushButton::clicked, this,
+            [this, guard = QString::fromLatin1(b.guard), entry = QString::fromLatin1(b.entry)] {
+                buttonClicked(guard, entry);
+            });
+    return button;
+}
+
 // The outlook bar is never shown; its buttons are the only entries of a few station windows.
 void TFormmain::buildOutlookBar(QWidget* panel) {
     auto* bar = new QToolBox(panel);
@@ -129,15 +134,8 @@ void TFormmain::buildOutlookBar(QWidget* panel) {
     bar->setVisible(false);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    for (const Button& b : mainentries::outlookButtons()) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption));
-        button->setObjectName(QString::fromLatin1(b.name));
-        connect(button, &QPushButton::clicked, this,
-                [this, guard = QString::fromLatin1(b.guard), entry = QString::fromLatin1(b.entry)] {
-                    buttonClicked(guard, entry);
-                });
-        layout->addWidget(button);
-    }
+    for (const Button& b : mainentries::outlookButtons())
+        layout->addWidget(guardedButton(b));
     bar->addItem(page, QString());
 }
 

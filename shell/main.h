@@ -10,6 +10,9 @@ class QMdiArea;
 class QMenu;
 class QPushButton;
 class QTimer;
+namespace mainentries {
+struct Button;
+}
 
 // The main window: the MDI frame and the only entry to everything else. When first shown it
 // prepares the run and, a second later, runs the login once; its menu items and left-panel
@@ -56,6 +59,7 @@ private:
     void buildMenu();
     QWidget* buildLeftPanel();
     void buildOutlookBar(QWidget* panel);
+    QPushButton* guardedButton(const mainentries::Button& button);
     void buildStatusBar();
     void buildHints();
     void FormShow();

@@ -3,6 +3,7 @@
 #include "tests/shell/mainwindowfixture.h"
 
 #include <QMenu>
+#include <QTest>
 
 TEST(LoginPassword, ReadsAs32BitWholeNumber) {
     const struct {
@@ -60,8 +61,7 @@ TEST_P(Login, RefusedAttemptsAsATable) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.password);
         dialogs.clear();
         shared = SharedState{};
-        window = std::make_unique<TFormmain>();
-        Formmain = window.get();
+        freshWindow();
         showAndLogin({{c.code, c.password}}, [&](QDialog& d) {
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open for another try";
             EXPECT_EQ(shared.loginFailures, c.failures);
@@ -132,6 +132,18 @@ TEST_P(Login, SuperUserLogsInWithTheShippedPasswordAndGetsEveryItem) {
             }
 }
 
+TEST_P(Login, EnterInThePasswordBoxLogsIn) {
+    window->show();
+    dialogs.modal([](QDialog& d) {
+        auto* password = d.findChild<QLineEdit*>("Edit2");
+        password->setText("1");
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    window->Timer1Timer();
+    EXPECT_EQ(shared.loginSucceeded, 1);
+    EXPECT_EQ(shared.operatorCode, "admin");
+}
+
 TEST_P(Login, UnreachableDatabaseEndsTheProgram) {
     if (GetParam() == Backend::PostgreSQL)
         installation().port = 1;
@@ -185,8 +197,7 @@ TEST_P(Login, RightsPass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         shared = SharedState{};
-        window = std::make_unique<TFormmain>();
-        Formmain = window.get();
+        freshWindow();
         showAndLogin({{c.code, "1"}});
         ASSERT_EQ(shared.loginSucceeded, 1);
         const QList<QMenu*> tops = window->topMenus();

@@ -137,8 +137,7 @@ TEST_P(MainWindow, UnusableDataFolderEndsTheProgramBeforeTheLogin) {
         if (std::string(c.name) == "read-only" && geteuid() == 0)
             continue; // permissions do not stop root
         dialogs.clear();
-        window = std::make_unique<TFormmain>();
-        Formmain = window.get();
+        freshWindow();
         const QString dat = QDir(home()).filePath("dat");
         c.spoil(dat);
         window->show();

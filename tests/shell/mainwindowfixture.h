@@ -30,6 +30,11 @@ protected:
             globalSettings->server_name = s.host;
             qputenv("PGOPTIONS", ("-c search_path=" + s.schema).toUtf8());
         }
+        freshWindow();
+    }
+
+    // A new main window in place of the last one, for the next case of a table.
+    void freshWindow() {
         window = std::make_unique<TFormmain>();
         Formmain = window.get();
     }
