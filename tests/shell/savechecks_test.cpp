@@ -24,8 +24,7 @@ protected:
         QStringList columns = r.columns(), params;
         for (const QString& c : columns)
             params << ":" + c;
-        Query q(db(),
-                "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
+        Query q(db(), "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
         for (const QString& c : columns) {
             const QVariant v = r.value(c);
             if (v.typeId() == QMetaType::Bool)
@@ -132,8 +131,7 @@ TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
         EXPECT_TRUE(q.next()) << name.toStdString();
         return std::tuple(q.text("cplb"), q.text("dw"), q.number("dj"), q.text("pyjsm"), q.number("kcsl"));
     };
-    RowValues off =
-        row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
+    RowValues off = row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
     ASSERT_TRUE(post("sfxmb", off).proceed);
     EXPECT_EQ(rowCount("cpkcb"), 0) << "no stock row while stock-keeping is off";
 

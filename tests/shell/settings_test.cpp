@@ -8,9 +8,9 @@
 
 namespace {
 
-const QStringList keyOrder = {"server_name", "strfd",   "strtmd",  "stryfje", "strleft", "strcom",
-                              "strsydw",     "strdyr",  "strqyfz", "strfzje", "strfdxr", "strdxgg",
-                              "icom",        "strdxnr", "strghf",  "strkqx",  "strjczy", "strjdyfs"};
+const QStringList keyOrder = {"server_name", "strfd", "strtmd", "stryfje", "strleft", "strcom",
+                              "strsydw", "strdyr", "strqyfz", "strfzje", "strfdxr", "strdxgg",
+                              "icom", "strdxnr", "strghf", "strkqx", "strjczy", "strjdyfs"};
 
 QStringList fileLines(const QString& path) {
     QFile f(path);
@@ -51,8 +51,7 @@ TEST(Settings, LowerCaseSectionIsReadAndWrittenBackIntoTheSameSection) {
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(gbk::encode(
-            "[judge]\r\nserver_name=db.local\r\nstrsydw=平衡车租赁中心\r\nstrdxnr=\r\nstrdyr=\r\n"));
+        f.write(gbk::encode("[judge]\r\nserver_name=db.local\r\nstrsydw=平衡车租赁中心\r\nstrdxnr=\r\nstrdyr=\r\n"));
     }
     {
         TGlobal settings(path);
