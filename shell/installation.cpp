@@ -24,6 +24,7 @@ void Installation::load(const IniFile& ini) {
     read("print_folder", printFolder);
     read("mifare_card_file", mifareCardFile);
     read("default_card_password", defaultCardPassword);
+    read("admin_password", adminPassword);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

@@ -24,6 +24,8 @@ struct Installation {
     QString mifareCardFile = QStringLiteral("dat/mifare-card.ini");
     // Stored, scrambled, on every card whose type asks for no password.
     QString defaultCardPassword = QStringLiteral("649");
+    // The super user's password in a new database (stored scrambled); the login's hint names it.
+    QString adminPassword = QStringLiteral("1");
 
     void load(const IniFile& ini);
 

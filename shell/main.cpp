@@ -1,45 +1,227 @@
 #include "shell/main.h"
 
-#include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
-#include "shell/dbware.h"
-#include "shell/global.h"
-#include "shell/installation.h"
+#include "shell/entries.h"
+#include "shell/entryopener.h"
+#include "shell/mainentries.h"
 
-#include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBox>
+#include <QVBoxLayout>
 
 TFormmain* Formmain = nullptr;
 
-TFormmain::TFormmain(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+using namespace mainentries;
+
+TFormmain::TFormmain(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea), Timer1_(new QTimer(this)), tsk_(new QTimer(this)) {
     setObjectName(QStringLiteral("Formmain"));
-    setWindowTitle(QStringLiteral("Veloquant 场馆收银会员管理系统"));
-    setCentralWidget(mdi_);
+    setWindowTitle(QStringLiteral("Veloquant"));
+    registerAllWindows();
+
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildLeftPanel());
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
+    buildMenu();
+    buildStatusBar();
+    buildHints();
+
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(1000);
+    connect(Timer1_, &QTimer::timeout, this, &TFormmain::Timer1Timer);
+    tsk_->setObjectName(QStringLiteral("tsk"));
+    tsk_->setInterval(2000);
 }
 
-void TFormmain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
+void TFormmain::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const TopMenu& top : mainentries::topMenus()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(top.caption));
+        menu->setObjectName(QString::fromLatin1(top.name));
+        menu->menuAction()->setObjectName(menu->objectName());
+        menu->menuAction()->setVisible(!top.hidden);
+        QList<QAction*>& items = menuItems_[menu];
+        for (const Entry& e : top.items) {
+            auto* item = new QAction(e.text(), menu);
+            item->setObjectName(e.key());
+            item->setEnabled(!e.has(Off));
+            if (e.opens == Opens::HelpFolder)
+                item->setShortcut(QKeySequence(Qt::Key_F1));
+            connect(item, &QAction::triggered, this, [this, name = e.key()] { menuItemClicked(name); });
+            items << item;
+            if (!e.has(Hidden))
+                menu->addAction(item);
+            if (e.has(LineAfter) || e.has(HiddenLineAfter)) {
+                auto* line = new QAction(menu);
+                line->setSeparator(true);
+                items << line;
+                if (e.has(LineAfter))
+                    menu->addAction(line);
+            }
+        }
     }
 }
 
-void TFormmain::FormShow() {
-    try {
-        dbhouse->openLocal(paths::inProgramFolder(QStringLiteral("dat/tesna.sqlite3")));
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("bd_data error"));
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+QWidget* TFormmain::buildLeftPanel() {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("spSkinPanel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedWidth(150);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 10, 6, 10);
+    layout->setSpacing(8);
+    for (const Button& b : mainentries::panelButtons()) {
+        QPushButton* button = guardedButton(b);
+        button->setMinimumHeight(48);
+        QFont font = button->font();
+        font.setPointSize(font.pointSize() + 2);
+        font.setBold(true);
+        button->setFont(font);
+        button->setVisible(!b.hidden);
+        layout->addWidget(button);
+    }
+    auto* spare = new QPushButton; // never shown and without a handler
+    spare->setObjectName(QStringLiteral("spSkinSpeedButton10"));
+    spare->setVisible(false);
+    layout->addWidget(spare);
+    auto* autoSwipe = new QCheckBox(QStringLiteral("开启自动刷卡"));
+    autoSwipe->setObjectName(QStringLiteral("cbb1"));
+    autoSwipe->setVisible(false);
+    layout->addWidget(autoSwipe);
+    layout->addStretch(1);
+    buildOutlookBar(panel);
+
+    // The swipe edit holds the focus out of sight, above the panel's top edge.
+    eiid_ = new QLineEdit(panel);
+    eiid_->setObjectName(QStringLiteral("eiid"));
+    eiid_->setGeometry(6, -500, 130, 24);
+    read_ = new QPushButton(QStringLiteral("read"), panel);
+    read_->setObjectName(QStringLiteral("read"));
+    read_->setVisible(false);
+    return panel;
+}
+
+QPushButton* TFormmain::guardedButton(const Button& b) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption));
+    button->setObjectName(QString::fromLatin1(b.name));
+    connect(button, &QPushButton::clicked, this,
+            [this, guard = QString::fromLatin1(b.guard), entry = QString::fromLatin1(b.entry)] {
+                buttonClicked(guard, entry);
+            });
+    return button;
+}
+
+// The outlook bar is never shown; its buttons are the only entries of a few station windows.
+void TFormmain::buildOutlookBar(QWidget* panel) {
+    auto* bar = new QToolBox(panel);
+    bar->setObjectName(QStringLiteral("OutlookBar"));
+    bar->setVisible(false);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (const Button& b : mainentries::outlookButtons())
+        layout->addWidget(guardedButton(b));
+    bar->addItem(page, QString());
+}
+
+void TFormmain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sb1"));
+    const struct {
+        const char* text;
+        int width;
+        bool centred;
+    } panels[] = {{"当前操作员：", 160, true},
+                  {"", 160, false},
+                  {"日期：", 160, true},
+                  {"", 160, false},
+                  {"", 190, false}};
+    for (const auto& p : panels) {
+        auto* label = new QLabel(QString::fromUtf8(p.text));
+        label->setFixedWidth(p.width);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (p.centred)
+            label->setAlignment(Qt::AlignCenter);
+        bar->addWidget(label);
+        statusPanels_ << label;
+    }
+}
+
+void TFormmain::buildHints() {
+    auto* hints = new QWidget(mdi_->viewport());
+    hints->setObjectName(QStringLiteral("hints"));
+    auto* layout = new QVBoxLayout(hints);
+    const char* lines[] = {
+        "提示：自动刷卡时其它窗体不要打开，只留主窗体,直接刷卡就可以了！",
+        "电脑上连接的任何普通ID卡或磁卡读卡器都可以使用；",
+        "没有读卡器时，在主窗体直接输入会员卡号或持卡人手机号，再按回车键即可。",
+    };
+    for (const char* line : lines) {
+        auto* label = new QLabel(QString::fromUtf8(line));
+        label->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+        layout->addWidget(label);
+    }
+    hints->move(30, 30);
+    hints->adjustSize();
+}
+
+QAction* TFormmain::menuItem(const QString& name) const {
+    return menuBar()->findChild<QAction*>(name);
+}
+
+QList<QAction*> TFormmain::menuItems(const QMenu* top) const {
+    return menuItems_.value(top);
+}
+
+QList<QMenu*> TFormmain::topMenus() const {
+    QList<QMenu*> menus;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            menus << a->menu();
+    return menus;
+}
+
+void TFormmain::setStatusText(int panel, const QString& text) {
+    statusPanels_.at(panel)->setText(text);
+}
+
+QString TFormmain::statusText(int panel) const {
+    return statusPanels_.at(panel)->text();
+}
+
+void TFormmain::menuItemClicked(const QString& name) {
+    const Entry* entry = mainentries::find(name);
+    if (!entry)
+        return;
+    if (entry->opens == Opens::HelpFolder)
+        dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
+    else if (entry->opens == Opens::Exit)
+        close();
+    else
+        openEntry(name);
+}
+
+void TFormmain::buttonClicked(const QString& guard, const QString& entry) {
+    const QAction* item = menuItem(guard);
+    if (!item || !item->isEnabled()) {
+        showMessage(QStringLiteral("您没有此操作权限"));
         return;
     }
-    shared.businessDate = appclock::today();
-    try {
-        dbhouse->openMain(installation().mainConnection(globalSettings->server_name));
-    } catch (const DbError& e) {
-        showMessage(QStringLiteral("SQL数据库连接不对！") + u'\n' + e.driverText());
-        QTimer::singleShot(0, qApp, &QApplication::quit);
-    }
+    openEntry(entry);
 }

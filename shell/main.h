@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 
+class QAction;
+class QLabel;
+class QLineEdit;
 class QMdiArea;
+class QMenu;
+class QPushButton;
+class QTimer;
+namespace mainentries {
+struct Button;
+}
 
-// The main window: the MDI frame and the only entry to everything else.
+// The main window: the MDI frame and the only entry to everything else. When first shown it
+// prepares the run and, a second later, runs the login once; its menu items and left-panel
+// buttons open the other windows (entry table in mainentries.h, opening in entryopener.h).
 class TFormmain : public QMainWindow {
     Q_OBJECT
 public:
@@ -12,14 +24,57 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
+    // The menu item of that Name, or nullptr.
+    QAction* menuItem(const QString& name) const;
+    // The top menus of MainMenu1 in menu order.
+    QList<QMenu*> topMenus() const;
+    // Every item of a top menu in menu order, separators included. Hidden items are kept out
+    // of the menu itself (a hidden QAction could not stay enabled), so only this lists them.
+    QList<QAction*> menuItems(const QMenu* top) const;
+
+    // The five panels of the status bar sb1.
+    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const;
+
+    // The swipe edit, the hidden read button and the focus timer: the swipe dispatcher's.
+    QLineEdit* eiid() const { return eiid_; }
+    QPushButton* readButton() const { return read_; }
+    QTimer* tsk() const { return tsk_; }
+
+    // The login timer's handler: runs the login dialog once; a failed login closes the window.
+    void Timer1Timer();
+
+    // A stop ordered while preparing or at login: the window closes without its exit record.
+    void terminateProgram();
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenu();
+    QWidget* buildLeftPanel();
+    void buildOutlookBar(QWidget* panel);
+    QPushButton* guardedButton(const mainentries::Button& button);
+    void buildStatusBar();
+    void buildHints();
     void FormShow();
+    void menuItemClicked(const QString& name);
+    void buttonClicked(const QString& guard, const QString& entry);
 
     QMdiArea* mdi_;
+    QLineEdit* eiid_ = nullptr;
+    QPushButton* read_ = nullptr;
+    QTimer* Timer1_;
+    QTimer* tsk_;
+    QHash<const QMenu*, QList<QAction*>> menuItems_;
+    QList<QLabel*> statusPanels_;
     bool shown_ = false;
+    bool terminating_ = false;
 };
 
 extern TFormmain* Formmain;

@@ -1,5 +1,12 @@
 #include "platform/db/schema.h"
+#include "shell/seedrows.h"
 
 QList<SchemaStep> shellSchemaSteps() {
-    return {};
+    return {
+        SchemaStep::sql(QStringLiteral("shell/schema/0100_operators")),
+        SchemaStep::sql(QStringLiteral("shell/schema/0110_rights_catalogue")),
+        SchemaStep::sql(QStringLiteral("shell/schema/0120_operator_log")),
+        SchemaStep::run(QStringLiteral("shell/schema/0130_rights_catalogue_rows"), seedRightsCatalogue),
+        SchemaStep::run(QStringLiteral("shell/schema/0140_super_user"), seedSuperUser),
+    };
 }

@@ -4,6 +4,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
 #include "platform/report/reportoutput.h"
+#include "rental/mmsr.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
 #include "shell/installation.h"
@@ -26,11 +27,20 @@ int runApplication(QApplication& app) {
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 
+    // Created in this order; the main window comes first and touches no data until shown.
     auto mainWindow = std::make_unique<TFormmain>();
     Formmain = mainWindow.get();
     auto dataModule = std::make_unique<Tdbhouse>();
     dbhouse = dataModule.get();
+    // The busy box Ttsfm (tsfm), the card password prompt TFormmmsr (Formmmsr) and the
+    // change-deposit dialog TFormxgyj (Formxgyj) are created here, in that order, hidden
+    // until used.
+    auto passwordPrompt = std::make_unique<TFormmmsr>();
+    Formmmsr = passwordPrompt.get();
 
+    // Closing the main window ends the run, also while the login dialog is still up.
+    QObject::connect(mainWindow.get(), &TFormmain::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     mainWindow->showMaximized();
     const int result = app.exec();
 
@@ -39,6 +49,8 @@ int runApplication(QApplication& app) {
     globalSettings = nullptr;
     Formmain = nullptr;
     mainWindow.reset();
+    Formmmsr = nullptr;
+    passwordPrompt.reset();
     dbhouse = nullptr;
     dataModule.reset();
     return result;

@@ -1,0 +1,203 @@
+#include "shell/login.h"
+
+#include "platform/clock.h"
+#include "platform/db/dberror.h"
+#include "platform/dialogs/dialogs.h"
+#include "shell/dbware.h"
+#include "shell/global.h"
+#include "shell/installation.h"
+#include "shell/main.h"
+#include "shell/operatorlogin.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* edit(const char* name) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+Tloginfm::Tloginfm(QWidget* parent)
+    : QDialog(parent), Edit1_(edit("Edit1")), Edit2_(edit("Edit2")), Edit3_(edit("Edit3")),
+      Timer1_(new QTimer(this)) {
+    setObjectName(QStringLiteral("loginfm"));
+    setWindowTitle(QStringLiteral("用户登录"));
+    Edit3_->setText(QStringLiteral("127.0.0.1"));
+    Edit2_->setEchoMode(QLineEdit::Password);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("服务器名称或IP：")), 0, 0);
+    boxes->addWidget(Edit3_, 0, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("用户代码：")), 1, 0);
+    boxes->addWidget(Edit1_, 1, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("口    令:")), 2, 0);
+    boxes->addWidget(Edit2_, 2, 1);
+
+    QPushButton* login = button(QStringLiteral("登录"), "spSkinButton3");
+    QPushButton* leave = button(QStringLiteral("退出"), "spSkinButton1");
+    QPushButton* BitBtn1 = button(QStringLiteral("登陆"), "BitBtn1");
+    QPushButton* BitBtn2 = button(QStringLiteral("退出"), "BitBtn2");
+    BitBtn1->setVisible(false);
+    BitBtn2->setVisible(false);
+    connect(login, &QPushButton::clicked, BitBtn1, &QPushButton::click);
+    connect(leave, &QPushButton::clicked, BitBtn2, &QPushButton::click);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tloginfm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tloginfm::BitBtn2Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {login, leave, BitBtn1, BitBtn2})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    const QString hints[] = {
+        QStringLiteral("默认用户代码：admin  默认口令：") + installation().adminPassword,
+        QStringLiteral("提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"),
+        QStringLiteral("双击它就可以了！"),
+    };
+    for (const QString& hint : hints) {
+        auto* label = new QLabel(hint);
+        label->setStyleSheet(QStringLiteral("color: #b00000;"));
+        layout->addWidget(label);
+    }
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Edit1_, &QLineEdit::returnPressed, this, [this] {
+        if (!Edit1_->text().isEmpty())
+            Edit2_->setFocus();
+    });
+    connect(Edit2_, &QLineEdit::returnPressed, this, [this] {
+        if (!Edit1_->text().isEmpty() && !Edit2_->text().isEmpty())
+            BitBtn1Click();
+    });
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(500);
+    connect(Timer1_, &QTimer::timeout, Edit1_, qOverload<>(&QWidget::setFocus));
+
+    shared.loginFailures = 0;
+    shared.loginSucceeded = 0;
+}
+
+void Tloginfm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit3_->setText(globalSettings->server_name);
+    shared.loggedIn = 0;
+    shared.loginConnected = 0;
+    Edit1_->setText(globalSettings->strjczy);
+    Edit1_->setFocus();
+    Timer1_->start();
+}
+
+// Leaving before a numeric password reached the database ends the program at once; later,
+// the main window ends it because the login has not succeeded.
+void Tloginfm::done(int result) {
+    QDialog::done(result);
+    if (shared.loginConnected == 0 && Formmain)
+        Formmain->close();
+}
+
+void Tloginfm::BitBtn2Click() {
+    done(QDialog::Rejected);
+    if (Formmain)
+        Formmain->terminateProgram();
+}
+
+bool Tloginfm::connectMainDatabase() {
+    try {
+        dbhouse->openMain(installation().mainConnection(Edit3_->text()));
+        return true;
+    } catch (const DbError&) {
+        showMessage(QStringLiteral("SQL数据库连接不对！"));
+        done(QDialog::Rejected);
+        if (Formmain)
+            Formmain->terminateProgram();
+        return false;
+    }
+}
+
+void Tloginfm::BitBtn1Click() {
+    if (Edit2_->text().isEmpty() || Edit1_->text().isEmpty()) {
+        showMessage(QStringLiteral("请输和用户名和密码"));
+        Edit1_->setFocus();
+        return;
+    }
+    if (!connectMainDatabase())
+        return;
+    if (!isNumericPassword(Edit2_->text())) {
+        dialogs().messageBox(QStringLiteral("密码必须为数字值！"), QStringLiteral("提示"), MessageButtons::Ok,
+                             MessageIcon::None);
+        Edit2_->setFocus();
+        return;
+    }
+    shared.loginSucceeded = 0;
+    shared.loginConnected = 1;
+
+    bool failed = false;
+    try {
+        const std::optional<OperatorRow> row = findOperator(dbhouse->adoacccon, Edit1_->text());
+        if (row) {
+            globalSettings->server_name = Edit3_->text();
+            shared.operatorName = row->loginuser;
+            shared.operatorPassword = row->pd;
+            shared.operatorCode = row->dm;
+            shared.operatorId = row->userid;
+            if (!passwordMatches(*row, Edit2_->text())) {
+                showMessage(QStringLiteral("口令错误!,请核对后重新输入！"));
+                ++shared.loginFailures;
+                failed = true;
+            }
+        } else {
+            showMessage(QStringLiteral("用户或密码输入不对！"));
+            ++shared.loginFailures;
+            failed = true;
+        }
+        if (!failed)
+            applyOperatorRights();
+    } catch (const DbError& e) {
+        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        return;
+    }
+    if (!failed) {
+        shared.loginSucceeded = 1;
+        accept();
+    } else if (shared.loginFailures > 2) {
+        shared.loginSucceeded = 0;
+        reject();
+    }
+    afterLookup();
+}
+
+// Every attempt that reached the operator lookup, failed or not.
+void Tloginfm::afterLookup() {
+    globalSettings->strjczy = Edit1_->text();
+    try {
+        globalSettings->saveSettings();
+    } catch (const std::exception& e) {
+        showMessage(QString::fromLocal8Bit(e.what()), applicationTitle(), MessageIcon::Error);
+    }
+    if (Formmain) {
+        Formmain->setStatusText(1, shared.operatorName);
+        Formmain->setStatusText(3, appclock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    shared.loggedIn = 1;
+    shared.swipeEnabled = 1;
+}

@@ -1,0 +1,24 @@
+-- Operators: the code typed at login, the name written into records, the scrambled numeric
+-- password (64 hex characters), the three-character id of bill numbers and the largest
+-- discount the operator may grant at the station cashier. One row per code, compared as the
+-- original server compared codes: without regard to case and trailing blanks.
+create table userk (
+    iid IDENTITY,
+    dm TEXT(7),
+    loginuser TEXT(10),
+    pd TEXT(64),
+    grant1 TEXT(50),
+    userid TEXT(3),
+    yfjejx MONEY default 0
+);
+create unique index userk_dm on userk (lower(rtrim(dm)));
+create index userk_userid on userk (userid);
+
+-- Rights: one row per group or item granted to an operator (loginuser holds the code).
+create table yhqxb (
+    iid IDENTITY,
+    loginuser CODE(20),
+    funcename TEXT(40),
+    funccname TEXT(80)
+);
+create index yhqxb_loginuser on yhqxb (loginuser);
