@@ -30,7 +30,8 @@ bool isNumericPassword(const QString& text) {
 
 std::optional<OperatorRow> findOperator(Database& db, const QString& code) {
     Query q(db, QStringLiteral("select * from userk where dm=:tj1 "));
-    q.bind(QStringLiteral("tj1"), code);
+    q.bind(QStringLiteral("tj1"),
+           code.trimmed()); // codes compare without case; blanks typed around do not count
     q.exec();
     if (!q.next())
         return std::nullopt;

@@ -1,10 +1,11 @@
 -- Operators: the code typed at login, the name written into records, the scrambled numeric
 -- password (64 hex characters), the three-character id of bill numbers and the largest
--- discount the operator may grant at the station cashier. One row per code, compared as the
--- original server compared codes: without regard to case and trailing blanks.
+-- discount the operator may grant at the station cashier. One row per code, compared
+-- without regard to case (typed codes are trimmed); two codes that differ only in case or
+-- trailing blanks cannot both exist.
 create table userk (
     iid IDENTITY,
-    dm TEXT(7),
+    dm CODE(7),
     loginuser TEXT(10),
     pd TEXT(64),
     grant1 TEXT(50),

@@ -54,7 +54,6 @@ TEST_P(Login, RefusedAttemptsAsATable) {
         {"admin", "2147483648", "密码必须为数字值！", "提示", 0, 0},
         {"nobody", "1", "用户或密码输入不对！", "Veloquant", 1, 1},
         {"op1", "124", "口令错误!,请核对后重新输入！", "Veloquant", 1, 1},
-        {"op1 ", "123", "用户或密码输入不对！", "Veloquant", 1, 1}, // looked up as typed
         {"op1", "2147483647", "口令错误!,请核对后重新输入！", "Veloquant", 1, 1},
     };
     for (const auto& c : cases) {
@@ -75,6 +74,14 @@ TEST_P(Login, RefusedAttemptsAsATable) {
         EXPECT_EQ(globalSettings->strjczy, c.failures ? c.code : "admin") << "saved as typed once looked up";
         EXPECT_FALSE(window->isVisible()) << "leaving the dialog without a login ends the program";
     }
+}
+
+TEST_P(Login, CodeMatchesWithoutRegardToCaseOrBlanksAround) {
+    addOperator("op1", "张三", "123", "002");
+    showAndLogin({{" OP1 ", "123"}});
+    EXPECT_EQ(shared.loginSucceeded, 1);
+    EXPECT_EQ(shared.operatorName, "张三");
+    EXPECT_EQ(shared.operatorId, "002");
 }
 
 TEST_P(Login, FailedAttemptWithAKnownCodeAlreadyShowsTheOperator) {

@@ -28,7 +28,7 @@ protected:
             installation().databaseName = s.databaseName;
             installation().user = s.user;
             globalSettings->server_name = s.host;
-            qputenv("PGOPTIONS", ("-c search_path=" + s.schema).toUtf8());
+            qputenv("PGOPTIONS", ("-c search_path=" + s.schema + ",public").toUtf8());
         }
         freshWindow();
     }
