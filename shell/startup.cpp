@@ -5,6 +5,7 @@
 #include "shell/global.h"
 #include "shell/installation.h"
 #include "shell/main.h"
+#include "shell/ts.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +24,8 @@ int runApplication(QApplication& app) {
     Formmain = mainWindow.get();
     auto dataModule = std::make_unique<Tdbhouse>();
     dbhouse = dataModule.get();
+    auto busyBox = std::make_unique<Ttsfm>();
+    tsfm = busyBox.get();
 
     mainWindow->showMaximized();
     const int result = app.exec();
@@ -30,6 +33,8 @@ int runApplication(QApplication& app) {
     // The settings are written in every orderly stop, before the windows and data module go.
     delete globalSettings;
     globalSettings = nullptr;
+    tsfm = nullptr;
+    busyBox.reset();
     Formmain = nullptr;
     mainWindow.reset();
     dbhouse = nullptr;

@@ -46,6 +46,7 @@ public:
     void setTable(const QString& table, const QString& orderBy = QStringLiteral("iid"),
                   const QString& keyField = QStringLiteral("iid"));
     void setPostCheck(PostCheck check) { check_ = std::move(check); }
+    const PostCheck& postCheck() const { return check_; }
 
     void open(Database& db); // "select * from <table> order by <order>"; throws DbError
     void reopen();           // read again, on the row with the same key; pending changes dropped
