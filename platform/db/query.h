@@ -39,16 +39,14 @@ public:
 
     bool isNull(const QString& column) const;
     QVariant value(const QString& column) const;
-    QString text(const QString& column) const;       // NULL reads as empty text
-    double number(const QString& column) const;      // NULL reads as 0
-    qint64 integer(const QString& column) const;     // NULL reads as 0
-    bool flag(const QString& column) const;          // boolean columns
+    QString text(const QString& column) const;     // NULL reads as empty text
+    double number(const QString& column) const;    // NULL reads as 0
+    qint64 integer(const QString& column) const;   // NULL reads as 0
+    bool flag(const QString& column) const;        // boolean columns
     QDateTime dateTime(const QString& column) const; // NULL reads as an invalid date-time
     QDate date(const QString& column) const;
     QByteArray bytes(const QString& column) const;
     QStringList columns() const;
-    // The value of the n-th column of the result, for readers that walk every column.
-    QVariant valueAt(int index) const { return query_.value(index); }
 
     int rowsAffected() const;
     const QString& statement() const { return statement_; }

@@ -3,15 +3,16 @@
 #include "platform/grid/gridmodel.h"
 
 void fetchRows(Query& q, QStringList& fields, QList<QList<QVariant>>& rows) {
+    const QStringList columns = q.columns();
     fields.clear();
-    for (const QString& c : q.columns())
+    for (const QString& c : columns)
         fields << c.toLower();
     rows.clear();
     while (q.next()) {
         QList<QVariant> row;
-        row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            row.append(q.valueAt(i));
+        row.reserve(columns.size());
+        for (const QString& c : columns)
+            row.append(q.value(c));
         rows.append(std::move(row));
     }
 }

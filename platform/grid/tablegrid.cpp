@@ -293,7 +293,7 @@ QVariant TableGrid::write(const RowValues& values, bool inserting) {
         return values.value(keyField_);
     }
     q.exec();
-    return q.next() ? q.valueAt(0) : QVariant();
+    return q.next() ? q.value(keyField_) : QVariant();
 }
 
 void TableGrid::cancel() {
