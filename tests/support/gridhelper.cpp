@@ -3,7 +3,6 @@
 #include "tests/support/typing.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
