@@ -1,7 +1,8 @@
 #include "rental/chargingitems.h"
 
 #include "platform/db/query.h"
-#include "shell/conversion.h"
+#include "platform/text/displaytext.h"
+#include "platform/usererror.h"
 
 #include <optional>
 
@@ -10,9 +11,9 @@ namespace {
 // The deposit box as a number; nullopt with the conversion message when it is not one.
 std::optional<double> depositOf(const QString& text, QString& message) {
     try {
-        return strToFloat(text);
-    } catch (const ConversionError& e) {
-        message = e.message();
+        return numberFromText(text);
+    } catch (const UserError& e) {
+        message = e.text();
         return std::nullopt;
     }
 }

@@ -1,8 +1,8 @@
 #include "rental/xgyj.h"
 
 #include "platform/dialogs/dialogs.h"
-#include "rental/depositkeys.h"
 #include "shell/dbware.h"
+#include "shell/keyfilter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ TFormxgyj::TFormxgyj(QWidget* parent) : QDialog(parent) {
     Edit1->setReadOnly(true);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    filterDepositKeys(*Edit2);
+    installNumericKeyFilter(Edit2, NumericKeys::WithoutMinus);
     BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);

@@ -1,9 +1,11 @@
 #include "rental/xzxjs.h"
 
 #include "platform/dialogs/dialogs.h"
-#include "shell/conversion.h"
+#include "platform/usererror.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/keyfilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,10 +63,6 @@ double& field(TimingMode& m, int n) {
     }
 }
 
-QString numberText(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 } // namespace
 
 TFormxjssz::TFormxjssz(QWidget* owner)
@@ -80,6 +78,9 @@ TFormxjssz::TFormxjssz(QWidget* owner)
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edit%1").arg(n));
         e->setFixedWidth(70);
+        // The boxes of half hours 9 to 24 and the package amounts take any key.
+        if (n <= 9 || (n >= 26 && n <= 49) || n == 53)
+            installNumericKeyFilter(e);
         edits_[n] = e;
     }
 
@@ -210,9 +211,9 @@ void TFormxjssz::saveTimingMode() {
     mode.sflb = item;
     for (int n = 1; n <= 53; ++n) {
         try {
-            field(mode, n) = strToFloat(edits_[n]->text());
-        } catch (const ConversionError& e) {
-            showMessage(e.message());
+            field(mode, n) = numberFromText(edits_[n]->text());
+        } catch (const UserError& e) {
+            showMessage(e.text());
             edits_[n]->setFocus();
             return;
         }

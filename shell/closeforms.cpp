@@ -4,17 +4,23 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
 void closeChildren(bool keepStation) {
-    if (!Formmain)
+    if (!Formmain || !Formmain->mdiArea())
         return;
-    for (QMdiSubWindow* frame : Formmain->mdiArea()->subWindowList()) {
-        const QWidget* window = frame->widget();
-        if (keepStation && window && window->objectName() == QLatin1StringView("TFormftgl"))
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* w : Formmain->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        children.append(w);
+    for (const QPointer<QMdiSubWindow>& w : children) {
+        // A window's close handler may already have closed another one.
+        if (!w)
             continue;
-        frame->close();
+        if (keepStation && w->widget() && w->widget()->objectName() == QLatin1StringView("TFormftgl"))
+            continue;
+        w->close();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Run by the main window's entries before they open their window: every child window of the
-// main window is closed (its close handler runs, and it frees itself).
+// Run first by the main window's entries: close every child window of the main window, in
+// the order they were opened, each through its own close handler (which frees it and clears
+// its instance variable). The second form spares the chip-card station lookup `TFormftgl`.
+// Without a main window they do nothing.
 void closeOtherForms();
-// The same, sparing the chip-card station lookup TFormftgl.
 void closeOtherFormsKeepStation();

@@ -9,6 +9,7 @@
 #include "shell/global.h"
 #include "shell/installation.h"
 #include "shell/main.h"
+#include "shell/ts.h"
 
 #include <QApplication>
 #include <memory>
@@ -32,9 +33,10 @@ int runApplication(QApplication& app) {
     Formmain = mainWindow.get();
     auto dataModule = std::make_unique<Tdbhouse>();
     dbhouse = dataModule.get();
-    // The busy box Ttsfm (tsfm), the card password prompt TFormmmsr (Formmmsr) and the
-    // change-deposit dialog TFormxgyj (Formxgyj) are created here, in that order, hidden
-    // until used.
+    // The busy box, the card password prompt and the change-deposit dialog (created by its
+    // callers as needed) stay hidden until used.
+    auto busyBox = std::make_unique<Ttsfm>();
+    tsfm = busyBox.get();
     auto passwordPrompt = std::make_unique<TFormmmsr>();
     Formmmsr = passwordPrompt.get();
 
@@ -47,6 +49,8 @@ int runApplication(QApplication& app) {
     // The settings are written in every orderly stop, before the windows and data module go.
     delete globalSettings;
     globalSettings = nullptr;
+    tsfm = nullptr;
+    busyBox.reset();
     Formmain = nullptr;
     mainWindow.reset();
     Formmmsr = nullptr;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// How values are shown in boxes and grid cells, and how typed text is read back.
+//   numbers     plain decimal text, up to 15 significant digits, no grouping, no trailing
+//               zeros: 12.5 -> "12.5", 3.0 -> "3", 0 -> "0", 1e-7 -> "0.0000001"; a column
+//               read with Query::number() is 0 when empty, so it shows "0"
+//   dates       "yyyy-MM-dd"
+//   date-times  "yyyy-MM-dd H:mm:ss"; exactly midnight shows the date alone
+QString numberText(double value);
+QString dateText(const QDate& date);             // "" for an invalid date
+QString dateTimeText(const QDateTime& dateTime); // "" for an invalid date-time
+
+// Typed text back to a value. Blanks around the text are ignored. A text that is not a
+// number or a date throws UserError with a message naming the text.
+//   numbers     "12.5", "-3", ".5", "5.", "1e3"; no grouping separators
+//   date-times  "2026-12-16", "2026-1-5", "2026-12-16 9:05:00", "2026-12-16 9:05"
+double numberFromText(const QString& text);
+QDateTime dateTimeFromText(const QString& text);

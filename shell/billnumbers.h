@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+// The next bill number: a two-letter prefix, today's date (the clock's, not the business
+// date) as yymmdd, the logged-in operator's three-character id and a five-digit serial one
+// above the largest number with the same prefix, day and operator ("00001" first), e.g.
+// XH26121500100001. The number is not reserved: the caller writes it with its record.
+//
+// Throws UserError, before anything is written, when the day's serials of that operator
+// are used up (99999 reached) or the largest stored number has no five-digit serial;
+// DbError when the lookup fails.
+QString nextConsumptionBillNumber(Database& db); // "XH", from js_jsmxb.djh
+QString nextGoodsBillNumber(Database& db);       // "SP", from js_spxhmxb.djh
+QString nextCheckoutBillNumber(Database& db);    // "XH", from zdlshb.zdlsh; the caller registers it

@@ -1,0 +1,292 @@
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "platform/grid/querygrid.h"
+#include "platform/grid/tablegrid.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using gridtest::column;
+
+// The list grids over a probe table of their own, on both databases.
+class Grid : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* ddl :
+             {"create table if not exists gridprobe (iid IDENTITY, name TEXT(20), price MONEY, "
+              "qty FLOAT, ok BOOL default false, sj DATETIME, note TEXT(20))",
+              "create table if not exists gridlog (iid IDENTITY, what TEXT(40))"})
+            db().execute(dialect::translateDdl(ddl, db().backend()));
+        db().execute("delete from gridprobe");
+        db().execute("delete from gridlog");
+    }
+
+    void add(const QString& name, QVariant price, bool ok = false, QDateTime sj = {}) {
+        Query q(
+            db(),
+            "insert into gridprobe (name, price, qty, ok, sj, note) values (:n, :p, :q, :ok, :sj, :note)");
+        q.bind("n", name).bindBool("ok", ok).bindDateTime("sj", sj).bindNumber("q", 1).bind("note", "备注");
+        price.isNull() ? q.bindNull("p") : q.bindMoney("p", price.toDouble());
+        q.exec();
+    }
+
+    QStringList stored(const QString& column) {
+        Query q(db(), "select * from gridprobe order by iid");
+        q.exec();
+        QStringList values;
+        while (q.next())
+            values << (q.isNull(column) ? "null" : q.text(column));
+        return values;
+    }
+
+    static QList<GridColumn> probeColumns() {
+        return {{"iid", "", 40, true},
+                {"name", "名称", 120},
+                {"price", "价格", 80, false, ColumnKind::Money},
+                {"qty", "数量", 60, true, ColumnKind::Number},
+                {"ok", "可用", 50, false, ColumnKind::Bool},
+                {"sj", "时间", 140, false, ColumnKind::DateTime}};
+    }
+};
+
+TEST_P(Grid, QueryGridShowsItsColumnsByTheDisplayConventions) {
+    const QDate day = clock.now().date();
+    add("甲", 12.5, true, QDateTime(day, QTime(0, 0)));
+    add("乙", 3, false, QDateTime(day, QTime(9, 5, 0)));
+    add("丙", QVariant());
+    add("丁", 1);
+
+    QueryGrid grid;
+    grid.setColumns(probeColumns());
+    grid.show();
+    grid.open(db(), "select * from gridprobe where name<> :name order by iid",
+              [](Query& q) { q.bind("name", "丁"); });
+
+    EXPECT_EQ(gridtest::titles(grid), (QStringList{"名称", "价格", "可用", "时间"}));
+    EXPECT_EQ(grid.recordCount(), 3);
+    EXPECT_TRUE(grid.hasRecords());
+    EXPECT_EQ(column(grid, "price"), (QStringList{"12.5", "3", ""}));
+    EXPECT_EQ(column(grid, "sj"), (QStringList{"2026-12-16", "2026-12-16 9:05:00", ""}));
+    EXPECT_EQ(column(grid, "ok"), (QStringList{"TRUE", "FALSE", "FALSE"}));
+    EXPECT_EQ(grid.model()->index(0, grid.columnOf("ok")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    // The first row is current; the readers read it, hidden and unlisted fields included.
+    EXPECT_EQ(grid.currentRecord(), 0);
+    EXPECT_EQ(grid.text("name"), "甲");
+    EXPECT_DOUBLE_EQ(grid.number("qty"), 1);
+    EXPECT_TRUE(grid.flag("ok"));
+    EXPECT_EQ(grid.dateTime("sj"), QDateTime(day, QTime(0, 0)));
+    EXPECT_EQ(grid.text("note"), "备注");
+
+    QSignalSpy clicked(&grid, &DataGrid::recordClicked);
+    gridtest::click(grid, 2);
+    EXPECT_EQ(grid.currentRecord(), 2);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked.first().first().toInt(), 2);
+    EXPECT_DOUBLE_EQ(grid.number("price"), 0); // null reads as 0
+    EXPECT_EQ(grid.text("price"), "");
+
+    grid.setFieldHidden("price", true);
+    grid.reopen();
+    EXPECT_EQ(gridtest::titles(grid), (QStringList{"名称", "可用", "时间"}));
+}
+
+TEST_P(Grid, QueryGridReopensOnTheSameRowAfterAWrite) {
+    for (const char* name : {"a", "b", "c"})
+        add(name, 1);
+    QueryGrid grid;
+    grid.show();
+    grid.open(db(), "select * from gridprobe order by name desc");
+    gridtest::click(grid, 1);
+    const qint64 iid = grid.integer("iid");
+
+    Query up(db(), "update gridprobe set price= :p where iid= :iid");
+    up.bindMoney("p", 7.25).bindInt("iid", iid);
+    up.exec();
+    add("d", 1); // comes first in this order: the row moves down
+    grid.reopen();
+    EXPECT_EQ(grid.recordCount(), 4);
+    EXPECT_EQ(grid.currentRecord(), 2);
+    EXPECT_EQ(grid.integer("iid"), iid);
+    EXPECT_EQ(grid.text("price"), "7.25");
+
+    Query del(db(), "delete from gridprobe where iid= :iid");
+    del.bindInt("iid", iid);
+    del.exec();
+    grid.reopen();
+    EXPECT_EQ(grid.currentRecord(), 0);
+
+    EXPECT_THROW(grid.open(db(), "select * from no_such_table"), DbError);
+    EXPECT_FALSE(grid.isOpen());
+    EXPECT_FALSE(grid.hasRecords());
+}
+
+TEST_P(Grid, QueryGridRowHookAddsCalculatedFields) {
+    add("a", 2.5);
+    QueryGrid grid;
+    grid.setColumns({{"name", "名称"}, {"total", "金额", 80, false, ColumnKind::Money}});
+    grid.setRowHook(
+        [](RowValues& row) { row.setValue("total", row.number("price") * row.number("qty") * 3); });
+    grid.open(db(), "select * from gridprobe");
+    EXPECT_EQ(column(grid, "total"), QStringList{"7.5"});
+}
+
+TEST_P(Grid, TableGridInsertsChangesAndDeletesRows) {
+    add("旧", 1);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.show();
+    grid.open(db());
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+
+    grid.append();
+    EXPECT_EQ(grid.state(), TableGrid::State::Insert);
+    EXPECT_EQ(grid.currentRecord(), 1);
+    gridtest::type(grid, 1, "name", "可乐");
+    gridtest::type(grid, 1, "price", "2.50");
+    gridtest::type(grid, 1, "sj", "2026-12-1");
+    gridtest::toggle(grid, 1, "ok");
+    EXPECT_EQ(stored("name"), QStringList{"旧"}); // nothing is written before the post
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    EXPECT_EQ(stored("name"), (QStringList{"旧", "可乐"}));
+    EXPECT_EQ(stored("price"), (QStringList{"1", "2.5"}));
+    EXPECT_EQ(stored("qty"), (QStringList{"1", "null"}));
+    EXPECT_EQ(stored("sj"), (QStringList{"null", "2026-12-01 00:00:00"}));
+    Query flag(db(), "select count(*) as expr1001 from gridprobe where ok= :ok");
+    flag.bindBool("ok", true).exec();
+    flag.next();
+    EXPECT_EQ(flag.integer("expr1001"), 1);
+    EXPECT_EQ(grid.text("name"), "可乐");
+    EXPECT_GT(grid.integer("iid"), 0);
+
+    // A change writes only what changed: a value changed meanwhile by someone else stays.
+    gridtest::type(grid, 0, "price", "9");
+    EXPECT_EQ(grid.state(), TableGrid::State::Edit);
+    db().execute("update gridprobe set note = name");
+    gridtest::click(grid, 1); // leaving the row posts it
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    EXPECT_EQ(grid.currentRecord(), 1);
+    EXPECT_EQ(stored("price"), (QStringList{"9", "2.5"}));
+    EXPECT_EQ(stored("note"), (QStringList{"旧", "可乐"}));
+
+    // Cancel puts the row back; a cancelled new row goes away.
+    gridtest::type(grid, 1, "name", "雪碧");
+    grid.cancel();
+    EXPECT_EQ(column(grid, "name"), (QStringList{"旧", "可乐"}));
+    grid.append();
+    grid.cancel();
+    EXPECT_EQ(grid.recordCount(), 2);
+
+    grid.setCurrentRecord(0);
+    grid.deleteCurrent();
+    EXPECT_EQ(stored("name"), QStringList{"可乐"});
+    EXPECT_EQ(grid.text("name"), "可乐");
+}
+
+TEST_P(Grid, TableGridCheckRefusesOrFillsInBeforeTheWrite) {
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.setPostCheck([](Database&, RowValues& row, bool inserting) {
+        if (row.isEmpty("name"))
+            return PostCheckResult{false, "名称不能为空！"};
+        if (row.text("name") == "静默")
+            return PostCheckResult{false, {}};
+        if (inserting)
+            row.setValue("qty", 5);
+        row.setValue("note", row.text("name") + "!");
+        return PostCheckResult{};
+    });
+    grid.show();
+    grid.open(db());
+
+    grid.append();
+    gridtest::type(grid, 0, "price", "3");
+    EXPECT_FALSE(grid.post());
+    EXPECT_EQ(dialogs.messages(), QStringList{"名称不能为空！"});
+    EXPECT_EQ(grid.state(), TableGrid::State::Insert);
+    gridtest::type(grid, 0, "name", "静默");
+    EXPECT_FALSE(grid.post());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(rowCount("gridprobe"), 0);
+
+    gridtest::type(grid, 0, "name", "好");
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(stored("qty"), QStringList{"5"});
+    EXPECT_EQ(stored("note"), QStringList{"好!"});
+    EXPECT_EQ(grid.text("note"), "好!");
+
+    // Appending posts the pending row first, and stops when that is refused.
+    gridtest::type(grid, 0, "name", "");
+    grid.append();
+    EXPECT_EQ(grid.recordCount(), 1);
+    EXPECT_EQ(grid.state(), TableGrid::State::Edit);
+    EXPECT_EQ(dialogs.lastMessage(), "名称不能为空！");
+}
+
+TEST_P(Grid, TableGridUndoesTheChecksWritesWhenTheRowCannotBeWritten) {
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.setPostCheck([](Database& db, RowValues& row, bool) {
+        Query q(db, "insert into gridlog (what) values (:what)");
+        q.bind("what", row.text("name"));
+        q.exec();
+        row.setValue("no_such_column", 1);
+        return PostCheckResult{};
+    });
+    grid.show();
+    grid.open(db());
+    grid.append();
+    gridtest::type(grid, 0, "name", "坏");
+    EXPECT_THROW(grid.post(), DbError);
+    EXPECT_EQ(rowCount("gridlog"), 0);
+    EXPECT_EQ(rowCount("gridprobe"), 0);
+    EXPECT_EQ(grid.state(), TableGrid::State::Insert);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_P(Grid, TableGridTypingAndBoundBoxes) {
+    add("甲", 1);
+    add("乙", 2);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    QLineEdit box;
+    grid.bindLineEdit(&box, "name");
+    grid.show();
+    grid.open(db());
+    EXPECT_EQ(box.text(), "甲");
+
+    // Text that is not a number is refused with the conversion message; the cell keeps its value.
+    gridtest::type(grid, 0, "price", "12元");
+    EXPECT_EQ(dialogs.lastMessage(), "“12元”不是有效的数字！");
+    EXPECT_EQ(grid.text("price"), "1");
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+
+    typeText(&box, "丙");
+    EXPECT_EQ(grid.state(), TableGrid::State::Edit);
+    EXPECT_EQ(grid.text("name"), "甲丙");
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(stored("name"), (QStringList{"甲丙", "乙"}));
+    gridtest::click(grid, 1);
+    EXPECT_EQ(box.text(), "乙");
+
+    // Cells that take no typing while the grid is read-only; the box still writes.
+    grid.setEditable(false);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, grid.columnOf("name"))) & Qt::ItemIsEditable);
+    box.setText({});
+    typeText(&box, "丁");
+    EXPECT_EQ(grid.state(), TableGrid::State::Edit);
+}
+
+VQ_DB_TESTS(Grid);

@@ -1,0 +1,91 @@
+#include "platform/usererror.h"
+#include "platform/xls/xlswriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// BOF, then the code page of the text bytes (GBK)
+const QByteArray bof = QByteArray::fromHex("090808000000100000000000"
+                                           "42000200a803");
+const QByteArray eof = QByteArray::fromHex("0a000000");
+
+class XlsWriter : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("out.xls")) const {
+        return QDir(dir.path()).filePath(name);
+    }
+
+    QByteArray written(const TRowDatas& rows) {
+        exportRowsToXls(rows, path());
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(XlsWriter, RecordsOfTheFile) {
+    const struct {
+        TRowDatas rows;
+        const char* cellsHex; // between the code page and EOF
+    } cases[] = {
+        {{}, ""},
+        {{{"ab", ""}},
+         "04020a000000000000000200"
+         "6162"
+         "0102060000000100"
+         "1700"},
+        // a row without cells still takes its row number
+        {{{"a"}, {}, {"b"}},
+         "040209000000000000000100"
+         "61"
+         "040209000200000000000100"
+         "62"},
+        // two Chinese characters are their four GBK bytes, n = 4
+        {{{"卡号"}},
+         "04020c000000000000000400"
+         "bfa8bac5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.rows).toHex(), (bof + QByteArray::fromHex(c.cellsHex) + eof).toHex())
+            << c.cellsHex;
+    EXPECT_EQ(written({}).size(), 22);
+}
+
+TEST_F(XlsWriter, ReplacesAnExistingFileAndLeavesNothingHalfWritten) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1000, 'x'));
+    old.close();
+    EXPECT_EQ(written({{"a"}}).size(), 12 + 6 + 13 + 4);
+
+    // A cell too long for its record: refused, the earlier file stays as it was.
+    const QByteArray before = written({{"keep"}});
+    EXPECT_THROW(exportRowsToXls({{"x", QString(70000, u'y')}}, path()), UserError);
+    QFile after(path());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.xls"});
+
+    // More rows than the row field can number.
+    EXPECT_THROW(exportRowsToXls(TRowDatas(65537), path("big.xls")), UserError);
+    EXPECT_FALSE(QFile::exists(path("big.xls")));
+    exportRowsToXls(TRowDatas(65536), path("full.xls"));
+    EXPECT_EQ(QFileInfo(path("full.xls")).size(), 22);
+}
+
+TEST_F(XlsWriter, AFileThatCannotBeCreatedIsReported) {
+    try {
+        exportRowsToXls({{"a"}}, path("missing/folder/out.xls"));
+        ADD_FAILURE() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("无法创建文件"))) << e.text().toStdString();
+    }
+}

@@ -1,0 +1,162 @@
+#include "platform/db/query.h"
+#include "platform/grid/querygrid.h"
+#include "platform/text/gbk.h"
+#include "shell/gridexport.h"
+#include "tests/support/dbfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The cells of an .xls file read back from its LABEL and BLANK records.
+QList<QStringList> sheet(const QString& path) {
+    const QByteArray b = fileBytes(path);
+    QList<QStringList> rows;
+    auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    for (qsizetype at = 0; at + 4 <= b.size();) {
+        const quint16 type = u16(at);
+        const quint16 length = u16(at + 2);
+        if (type == 0x0204 || type == 0x0201) {
+            const int row = u16(at + 4), column = u16(at + 6);
+            while (rows.size() <= row)
+                rows.append(QStringList());
+            while (rows[row].size() <= column)
+                rows[row].append(QString());
+            if (type == 0x0204)
+                rows[row][column] = gbk::decode(b.mid(at + 12, u16(at + 10)));
+        }
+        at += 4 + length;
+    }
+    return rows;
+}
+
+} // namespace
+
+class GridExport : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().execute("delete from fyklxb"); // the built-in types: each test lists its own
+        grid.setColumns({{"iid", "", 40, true},
+                         {"klx", "会员类型"},
+                         {"zk", "折扣"},
+                         {"sfymm", "是否要密码", 80, false, ColumnKind::Bool}});
+    }
+
+    void addType(const QString& klx, double zk, bool password) {
+        Query q(db(), "insert into fyklxb (klx, zk, sfymm) values (:klx, :zk, :p)");
+        q.bind("klx", klx).bindNumber("zk", zk).bindBool("p", password);
+        q.exec();
+    }
+
+    QString path(const QString& name) const { return QDir(home()).filePath(name); }
+
+    QueryGrid grid;
+};
+
+TEST_P(GridExport, WritesTheVisibleColumnsAsTheCellsShowThemAndOpensTheFile) {
+    addType("VIP卡", 8.5, true);
+    grid.open(db(), "select * from fyklxb order by iid");
+    dialogs.file(path("类型"));
+    EXPECT_TRUE(exportGridToExcel(grid));
+
+    // ".xls" is added to the chosen name; the file is handed to the spreadsheet program.
+    EXPECT_EQ(dialogs.opened(), QStringList{path("类型.xls")});
+    EXPECT_EQ(fileBytes(path("类型.xls")).toHex(),
+              "0908080000001000000000004200"
+              "0200a803"
+              "04021000000000000000"
+              "0800"
+              "bbe1d4b1c0e0d0cd" // 会员类型
+              "04020c00000001000000"
+              "0400"
+              "d5dbbfdb" // 折扣
+              "04021200000002000000"
+              "0a00"
+              "cac7b7f1d2aac3dcc2eb" // 是否要密码
+              "04020d00010000000000"
+              "0500"
+              "564950bfa8" // VIP卡
+              "04020b00010001000000"
+              "0300"
+              "382e35" // 8.5
+              "04020c00010002000000"
+              "0400"
+              "54525545" // TRUE
+              "0a000000");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_P(GridExport, AsksBeforeReplacingAFile) {
+    addType("A", 10, false);
+    grid.open(db(), "select * from fyklxb order by iid");
+    QFile old(path("old.xls"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    dialogs.file(path("old.xls"));
+    dialogs.answer(Answer::No);
+    EXPECT_FALSE(exportGridToExcel(grid));
+    EXPECT_EQ(dialogs.lastMessage(), "该文件已经存在，要覆盖吗？");
+    EXPECT_EQ(dialogs.shown().last().caption, "询问");
+    EXPECT_EQ(fileBytes(path("old.xls")), "old");
+    EXPECT_TRUE(dialogs.opened().isEmpty());
+
+    // The question is about the file really written: "old" becomes "old.xls".
+    dialogs.file(path("old"));
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(exportGridToExcelAsText(grid));
+    EXPECT_EQ(sheet(path("old.xls")),
+              (QList<QStringList>{{"会员类型", "折扣", "是否要密码"}, {"A", "10", "FALSE"}}));
+    EXPECT_EQ(dialogs.opened(), QStringList{path("old.xls")});
+
+    // Cancelling the file choice writes nothing and asks nothing more.
+    dialogs.clear();
+    EXPECT_TRUE(exportGridToExcel(grid));
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().kind, "saveFile");
+}
+
+TEST_P(GridExport, MoreRowsThanASheetHoldsAsksAndStopsAtTheLimit) {
+    grid.setColumns({});
+    grid.open(db(),
+              "with recursive n(i) as (select 1 union all select i+1 from n where i< :m) select i from n",
+              [](Query& q) { q.bindInt("m", 70000); });
+    ASSERT_EQ(grid.recordCount(), 70000);
+
+    dialogs.answer(Answer::No);
+    EXPECT_FALSE(exportGridToExcel(grid));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage(), "需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？");
+    EXPECT_EQ(dialogs.shown().first().caption, "询问");
+
+    dialogs.answer(Answer::Yes);
+    dialogs.file(path("big.xls"));
+    EXPECT_TRUE(exportGridToExcel(grid));
+    const QList<QStringList> rows = sheet(path("big.xls"));
+    ASSERT_EQ(rows.size(), 65536); // the title row and 65535 data rows
+    EXPECT_EQ(rows.first(), QStringList{"i"});
+    EXPECT_EQ(rows[1], QStringList{"1"});
+    EXPECT_EQ(rows.last(), QStringList{"65535"});
+}
+
+TEST_P(GridExport, AFileThatCannotBeWrittenIsReported) {
+    addType("A", 10, false);
+    grid.open(db(), "select * from fyklxb order by iid");
+    dialogs.file(path("no/such/folder/a.xls"));
+    EXPECT_FALSE(exportGridToExcel(grid));
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("无法创建文件")) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.opened().isEmpty());
+}
+
+VQ_DB_TESTS(GridExport);

@@ -1,0 +1,91 @@
+#include "platform/usererror.h"
+#include "shell/helpers.h"
+#include "shell/keyfilter.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/typing.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(RoundTo, ScaledInExtendedPrecisionTiesToEven) {
+    const struct {
+        double value;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {0.125, 2, 0.12},     {0.375, 2, 0.38}, {2.25, 1, 2.2},   {2.5, 0, 2},   {3.5, 0, 4},
+        {0.155, 2, 0.15},     {2.675, 2, 2.67}, {0.135, 2, 0.14}, {-2.5, 0, -2}, {-0.125, 2, -0.12},
+        {1.23456, 4, 1.2346}, {7.5, -1, 8},     {12.3456, 0, 12}, {0, 2, 0},     {100.005, 2, 100.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundTo(c.value, c.decimals), c.rounded) << c.value << " to " << c.decimals;
+}
+
+TEST(AmountInChineseCapitals, EveryExampleOfTheRule) {
+    const struct {
+        const char* amount;
+        const char* capitals;
+    } cases[] = {
+        {"1005", "壹仟零伍元整"},
+        {"10.05", "壹拾元零伍分"},
+        {"100.5", "壹佰元伍角整"},
+        {"100.50", "壹佰元伍角整"},
+        {"1234.5", "壹仟贰佰叁拾肆元伍角整"},
+        {"12.34", "壹拾贰元叁角肆分"},
+        {"105000", "壹拾万零伍仟元整"},
+        {"100000000", "壹亿元整"},
+        {"0.5", "元伍角整"},
+        {"0", "元整"},
+        {"3.00", "叁元整"},
+        {"0.05", "元零伍分"},
+        {"20.3", "贰拾元叁角整"},
+        {"-12.5", "负壹拾贰元伍角整"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(amountInChineseCapitals(QString::fromUtf8(c.amount)), QString::fromUtf8(c.capitals))
+            << c.amount;
+    EXPECT_THROW(amountInChineseCapitals("1e3"), UserError);
+    EXPECT_THROW(amountInChineseCapitals("1,000"), UserError);
+}
+
+TEST(ShowInfoBox, CaptionAndOkButton) {
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(showInfoBox("发卡成功!"), Answer::Ok);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().caption, "提示");
+    EXPECT_EQ(dialogs.shown().first().text, "发卡成功!");
+}
+
+TEST(NumericKeyFilter, PassesDigitsPointMinusBackspaceAndEsc) {
+    for (QChar key : QStringLiteral("0123456789.-\b\x1b"))
+        EXPECT_TRUE(numericKeyFilter(key)) << int(key.unicode());
+    for (QChar key : QStringLiteral("aZ +,\r\t卡１"))
+        EXPECT_FALSE(numericKeyFilter(key)) << int(key.unicode());
+    EXPECT_FALSE(numericKeyFilter(u'-', NumericKeys::WithoutMinus));
+    EXPECT_TRUE(numericKeyFilter(u'.', NumericKeys::WithoutMinus));
+}
+
+TEST(NumericKeyFilter, AFilteredBoxBeepsAndTypesNothingElse) {
+    ScriptedDialogs dialogs;
+    QLineEdit box, noMinus;
+    installNumericKeyFilter(&box);
+    installNumericKeyFilter(&noMinus, NumericKeys::WithoutMinus);
+    QSignalSpy enter(&box, &QLineEdit::returnPressed);
+
+    typeText(&box, "1a2卡.-3");
+    EXPECT_EQ(box.text(), "12.-3"); // "-" and "." anywhere in the text
+    EXPECT_EQ(dialogs.beeps(), 2);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Left);
+    EXPECT_EQ(box.text(), "12.-");
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(enter.size(), 1); // Enter beeps, yet the window can still act on it
+    EXPECT_EQ(dialogs.beeps(), 3);
+
+    typeText(&noMinus, "-5.5x");
+    EXPECT_EQ(noMinus.text(), "5.5");
+    EXPECT_EQ(dialogs.beeps(), 5);
+    EXPECT_FALSE(noMinus.testAttribute(Qt::WA_InputMethodEnabled));
+}

@@ -1,0 +1,75 @@
+#include "tests/support/gridhelper.h"
+
+#include "tests/support/typing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace gridtest {
+
+namespace {
+
+QModelIndex cellOf(const DataGrid& grid, int row, const QString& field) {
+    const int c = grid.columnOf(field);
+    if (c < 0 || grid.isColumnHidden(c)) {
+        ADD_FAILURE() << "no visible column " << field.toStdString();
+        return {};
+    }
+    return grid.model()->index(row, c);
+}
+
+void clickAt(DataGrid& grid, const QModelIndex& index) {
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+} // namespace
+
+void click(DataGrid& grid, int row) {
+    const QList<GridColumn> visible = grid.visibleColumns();
+    ASSERT_FALSE(visible.isEmpty());
+    clickAt(grid, cellOf(grid, row, visible.first().field));
+}
+
+void type(DataGrid& grid, int row, const QString& field, const QString& text) {
+    const QModelIndex index = cellOf(grid, row, field);
+    ASSERT_TRUE(index.isValid());
+    grid.setCurrentIndex(index);
+    grid.edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(grid.viewport()->focusWidget());
+    if (!editor)
+        editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the cell took no typing: " << field.toStdString();
+    editor->clear();
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits its text through a queued call
+}
+
+void toggle(DataGrid& grid, int row, const QString& field) {
+    const QModelIndex index = cellOf(grid, row, field);
+    ASSERT_TRUE(index.isValid());
+    const Qt::CheckState now = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+    grid.setCurrentIndex(index);
+    grid.model()->setData(index, now == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+QStringList titles(const DataGrid& grid) {
+    QStringList texts;
+    const QAbstractItemModel* m = grid.model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            texts << m->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
+QStringList column(const DataGrid& grid, const QString& field) {
+    QStringList texts;
+    for (int r = 0; r < grid.recordCount(); ++r)
+        texts << grid.textAt(r, field);
+    return texts;
+}
+
+} // namespace gridtest

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/grid/datagrid.h"
+
+#include <QString>
+#include <QStringList>
+
+// Drives a list grid as the operator does, for window tests. The grid must be shown (the
+// window opened offscreen).
+namespace gridtest {
+
+// Clicks the row (its first visible cell): it becomes current and recordClicked fires.
+void click(DataGrid& grid, int row);
+// Opens the cell's editor, types the text over its content and presses Enter.
+void type(DataGrid& grid, int row, const QString& field, const QString& text);
+// Clicks a check-box cell.
+void toggle(DataGrid& grid, int row, const QString& field);
+
+// The titles of the visible columns, in order, as the header shows them.
+QStringList titles(const DataGrid& grid);
+// The texts of a column as the cells show them, from the first row on.
+QStringList column(const DataGrid& grid, const QString& field);
+
+} // namespace gridtest
