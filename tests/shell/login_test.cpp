@@ -1,6 +1,6 @@
 #include "shell/operatorlogin.h"
 #include "shell/sharedstate.h"
-#include "tests/shell/mainwindowfixture.h"
+#include "tests/support/mainwindowfixture.h"
 
 #include <QMenu>
 #include <QTest>

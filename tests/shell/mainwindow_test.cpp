@@ -1,7 +1,7 @@
 #include "shell/entryopener.h"
 #include "shell/mainentries.h"
 #include "shell/sharedstate.h"
-#include "tests/shell/mainwindowfixture.h"
+#include "tests/support/mainwindowfixture.h"
 
 #include <QDir>
 #include <QMdiArea>
