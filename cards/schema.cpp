@@ -7,5 +7,6 @@ QList<SchemaStep> cardsSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cards/schema/0110_card_records")),
         SchemaStep::run(QStringLiteral("cards/schema/0120_builtin_card_types"), cardtypes::seedBuiltInTypes,
                         SchemaStep::Kind::Seed),
+        SchemaStep::sql(QStringLiteral("cards/schema/0130_vouchers_and_refunds")),
     };
 }

@@ -4,6 +4,7 @@ QList<SchemaStep> rentalSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("rental/schema/0100_consumption_records")),
         SchemaStep::sql(QStringLiteral("rental/schema/0110_charging_items")),
+        SchemaStep::sql(QStringLiteral("rental/schema/0120_points_log")),
         // Timing modes and their fee ladder.
         SchemaStep::sql(QStringLiteral("rental/schema/0200_timing_modes")),
     };
