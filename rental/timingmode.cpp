@@ -53,6 +53,23 @@ QString insertStatement() {
            columns.join(QStringLiteral(",:")) + u')';
 }
 
+// The mode held in a row, read from a query or from a grid's row: both read by column name.
+template <class Row> TimingMode modeOf(const Row& row) {
+    TimingMode m;
+    m.iid = row.value(QStringLiteral("iid")).toLongLong();
+    m.sflb = row.text(QStringLiteral("sflb"));
+    for (int i = 1; i <= 25; ++i)
+        m.xs[i] = row.number(xsColumn(i));
+    for (int i = 1; i <= 24; ++i)
+        m.hxs[i] = row.number(hxsColumn(i));
+    m.byje = row.number(QStringLiteral("byje"));
+    m.bbtje = row.number(QStringLiteral("bbtje"));
+    m.bgyje = row.number(QStringLiteral("bgyje"));
+    m.qyf = row.text(QStringLiteral("qyf"));
+    m.avefzje = row.number(QStringLiteral("avefzje"));
+    return m;
+}
+
 } // namespace
 
 double TimingMode::stepPrice(int k) const {
@@ -68,24 +85,14 @@ double TimingMode::stepPrice(int k) const {
 }
 
 TimingMode readTimingMode(Database& db, const QString& sflb) {
-    TimingMode m;
     Query q(db, QStringLiteral("select * from js_jsb where sflb= :sflb"));
     q.bind(QStringLiteral("sflb"), sflb);
     q.exec();
-    if (!q.next())
-        return m;
-    m.iid = q.integer(QStringLiteral("iid"));
-    m.sflb = q.text(QStringLiteral("sflb"));
-    for (int i = 1; i <= 25; ++i)
-        m.xs[i] = q.number(xsColumn(i));
-    for (int i = 1; i <= 24; ++i)
-        m.hxs[i] = q.number(hxsColumn(i));
-    m.byje = q.number(QStringLiteral("byje"));
-    m.bbtje = q.number(QStringLiteral("bbtje"));
-    m.bgyje = q.number(QStringLiteral("bgyje"));
-    m.qyf = q.text(QStringLiteral("qyf"));
-    m.avefzje = q.number(QStringLiteral("avefzje"));
-    return m;
+    return q.next() ? modeOf(q) : TimingMode{};
+}
+
+TimingMode timingModeFromRow(const RowValues& row) {
+    return modeOf(row);
 }
 
 TimingModeWrite writeTimingMode(Database& db, const TimingMode& mode) {

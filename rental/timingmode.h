@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/rowvalues.h"
 
 #include <QString>
 #include <array>
@@ -24,6 +25,8 @@ struct TimingMode {
 // The mode of a charging item. An item without a row gets an empty mode: every number 0 and
 // qyf empty, which prices every ride at 0 in the per-minute branch.
 TimingMode readTimingMode(Database& db, const QString& sflb);
+// A row of js_jsb as a list grid holds it (the timing-mode list's selected row).
+TimingMode timingModeFromRow(const RowValues& row);
 
 enum class TimingModeWrite { Inserted, Updated };
 

@@ -20,8 +20,6 @@ private:
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
     qint64 iid_ = 0;
 };
 

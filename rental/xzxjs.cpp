@@ -65,6 +65,10 @@ double& field(TimingMode& m, int n) {
 
 } // namespace
 
+QString halfHourCaption(int halfHour) {
+    return QString::fromUtf8(halfHourCaptions[halfHour - 1]);
+}
+
 TFormxjssz::TFormxjssz(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ComboBox2(new QComboBox(this)), cb1(new QCheckBox(QStringLiteral("启用计时方法用分钟计算"), this)) {
@@ -98,8 +102,7 @@ TFormxjssz::TFormxjssz(QWidget* owner)
         for (int i = 0; i < 24; ++i) {
             const int h = firstHalfHour + i;
             const int row = i / 2, column = (i % 2) * 2;
-            grid->addWidget(new QLabel(QString::fromUtf8(halfHourCaptions[h - 1]), this), row, column,
-                            Qt::AlignRight);
+            grid->addWidget(new QLabel(halfHourCaption(h), this), row, column, Qt::AlignRight);
             grid->addWidget(edits_[boxOfHalfHour(h)], row, column + 1);
         }
         return grid;
@@ -196,7 +199,7 @@ void TFormxjssz::saveTimingMode() {
     }
     for (int n = kFirstRequired; n <= kLastRequired; ++n) {
         if (edits_[n]->text().isEmpty()) {
-            showMessage(QString::fromUtf8(halfHourCaptions[n - 1]) + QStringLiteral("不能为空！"));
+            showMessage(halfHourCaption(n) + QStringLiteral("不能为空！"));
             edits_[n]->setFocus();
             return;
         }

@@ -39,6 +39,9 @@ private:
     std::array<QLineEdit*, 54> edits_{}; // [1]..[53]
 };
 
+// The editor's caption of a half hour's price, half hours 1 to 48 ("半小时价格" ...).
+QString halfHourCaption(int halfHour);
+
 // "新增" (row null) and "修改" of the timing-mode list: the editor owned by the list, shown
 // modally and freed; onSaved runs after every save.
 void openTimingModeEditor(QWidget* owner, const QStringList& items, const TimingMode* row,

@@ -3,6 +3,7 @@
 #include "platform/crypto/scramble.h"
 #include "platform/db/query.h"
 #include "shell/entries.h"
+#include "shell/entryopener.h"
 #include "shell/installation.h"
 #include "shell/main.h"
 #include "tests/support/dbfixture.h"
@@ -72,6 +73,17 @@ protected:
     }
 
     void loginAsSuperUser() { showAndLogin({{"admin", installation().adminPassword}}); }
+
+    // Logs in as the super user on a main window of a screen's size and opens the window of
+    // an entry as its menu item does; nullptr when none opened. What the login showed is
+    // forgotten.
+    QWidget* openAsSuperUser(const QString& entry, const QString& formClass) {
+        loginAsSuperUser();
+        window->resize(1280, 800);
+        dialogs.clear();
+        openEntry(entry);
+        return openWindow(formClass);
+    }
 
     void addOperator(const QString& code, const QString& name, const QString& password, const QString& id) {
         Query q(db(), "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)");
