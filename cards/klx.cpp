@@ -137,8 +137,11 @@ void TFormklx::enterPressed() {
 }
 
 void TFormklx::toggleBooleanCell(const QModelIndex& index) {
+    // The press made the cell current, unless the row being edited could not be left (its
+    // post was refused, and said so): then nothing is toggled.
+    if (DBGrid1->currentIndex() != index)
+        return;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    DBGrid1->setCurrentIndex(index);
     DBGrid1->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 

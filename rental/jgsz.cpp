@@ -17,6 +17,11 @@
 
 namespace {
 
+const char* const hints[] = {
+    "提示:删除一条记录时，如果在办理卡时有设置了这个计时收费方法的不让删除，要先把已发办好的卡的收费项目",
+    "先修改好，再删除此条计时收费方法！",
+};
+
 // The list's titles of half hours 25 to 48.
 const char* const lateHalfHourTitles[24] = {
     "十二个半小时",   "十三小时",   "十三个半小时",   "十四小时",   "十四个半小时",   "十五小时",
@@ -69,10 +74,7 @@ TFormjgsz::TFormjgsz(QWidget* parent)
     top->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    for (const char* hint :
-         {"提示:"
-          "删除一条记录时，如果在办理卡时有设置了这个计时收费方法的不让删除，要先把已发办好的卡的收费项目",
-          "先修改好，再删除此条计时收费方法！"}) {
+    for (const char* hint : hints) {
         auto* label = new QLabel(QString::fromUtf8(hint), this);
         label->setStyleSheet(QStringLiteral("color: blue"));
         layout->addWidget(label);
@@ -112,18 +114,21 @@ void TFormjgsz::reopen() {
 }
 
 void TFormjgsz::addMode() {
-    QStringList items;
-    if (guarded([&items] { items = chargingItemNames(dbhouse->adoacccon); }))
-        openTimingModeEditor(this, items, nullptr, [this] { reopen(); });
+    openEditor(nullptr);
 }
 
 void TFormjgsz::editTimingMode() {
     if (!DBGrid1->hasRecords())
         return;
     const TimingMode row = timingModeFromRow(DBGrid1->rowValues(DBGrid1->currentRecord()));
+    openEditor(&row);
+}
+
+// The editor offers the charging items as they are now; each save shows in the list.
+void TFormjgsz::openEditor(const TimingMode* row) {
     QStringList items;
     if (guarded([&items] { items = chargingItemNames(dbhouse->adoacccon); }))
-        openTimingModeEditor(this, items, &row, [this] { reopen(); });
+        openTimingModeEditor(this, items, row, [this] { reopen(); });
 }
 
 void TFormjgsz::deleteMode() {

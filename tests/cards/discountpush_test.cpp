@@ -1,5 +1,6 @@
 #include "cards/cardtypes.h"
 #include "platform/db/query.h"
+#include "tests/cards/cardrows.h"
 #include "tests/support/dbfixture.h"
 
 class DiscountPush : public DbTest {
@@ -15,17 +16,8 @@ protected:
         q.bindNumber("zk", zk).bind("klx", klx);
         q.exec();
     }
-    void addCard(const char* khkh, const char* klx, double kzk) {
-        Query q(db(), "insert into fkb(khkh,klx,kzk) values(:khkh,:klx,:kzk)");
-        q.bind("khkh", khkh).bind("klx", klx).bindNumber("kzk", kzk);
-        q.exec();
-    }
-    double discountOf(const char* khkh) {
-        Query q(db(), "select kzk from fkb where khkh= :khkh");
-        q.bind("khkh", khkh);
-        q.exec();
-        return q.next() ? q.number("kzk") : -1;
-    }
+    void addCard(const char* khkh, const char* klx, double kzk) { addCardOfType(db(), khkh, klx, kzk); }
+    double discountOf(const char* khkh) { return cardDiscount(db(), khkh); }
 };
 
 // Each card after the push: its type's current discount, or its own when it has no type.

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 #include "platform/grid/tablegrid.h"
+#include "tests/cards/cardrows.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"
 
@@ -42,17 +43,8 @@ protected:
         return rows;
     }
 
-    void addCard(const char* khkh, const char* klx, double kzk) {
-        Query q(db(), "insert into fkb(khkh,klx,kzk) values(:khkh,:klx,:kzk)");
-        q.bind("khkh", khkh).bind("klx", klx).bindNumber("kzk", kzk);
-        q.exec();
-    }
-    double cardDiscount(const char* khkh) {
-        Query q(db(), "select kzk from fkb where khkh= :khkh");
-        q.bind("khkh", khkh);
-        q.exec();
-        return q.next() ? q.number("kzk") : -1;
-    }
+    void addCard(const char* khkh, const char* klx, double kzk) { addCardOfType(db(), khkh, klx, kzk); }
+    double discount(const char* khkh) { return cardDiscount(db(), khkh); }
 
     QWidget* form = nullptr;
     TableGrid* grid = nullptr;
@@ -171,6 +163,13 @@ TEST_P(CardTypesWindow, CheckBoxCellsTakeEffectAtOnce) {
     EXPECT_EQ(rowCount("fyklxb"), 6);
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);
     EXPECT_TRUE(grid->flag("sfczk"));
+
+    // Nor can the cursor leave it for another row's check box: that one stays as it is.
+    dialogs.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(password).center());
+    EXPECT_EQ(dialogs.messages(), QStringList{"会员类型不能为空！"});
+    EXPECT_EQ(stored()[1], "年卡 0 10 true false");
+    EXPECT_EQ(grid->currentRecord(), 6);
 }
 
 TEST_P(CardTypesWindow, DeleteAsksWithTheTypeName) {
@@ -195,19 +194,19 @@ TEST_P(CardTypesWindow, DiscountPushFromTheButton) {
     addCard("2", "年卡", 9);
     gridtest::type(*grid, 5, "zk", "8.5");
     click("spSkinButton3");
-    EXPECT_EQ(cardDiscount("1"), 10);
+    EXPECT_EQ(discount("1"), 10);
 
     dialogs.answer(Answer::No);
     click("spSkinButton4");
     EXPECT_EQ(dialogs.messages(), QStringList{"您确定要更新吗？"});
     EXPECT_EQ(dialogs.shown().last().caption, "询问");
-    EXPECT_EQ(cardDiscount("1"), 10);
+    EXPECT_EQ(discount("1"), 10);
 
     dialogs.answer(Answer::Yes);
     click("spSkinButton4");
     EXPECT_EQ(dialogs.lastMessage(), "更新成功！");
-    EXPECT_EQ(cardDiscount("1"), 8.5);
-    EXPECT_EQ(cardDiscount("2"), 10);
+    EXPECT_EQ(discount("1"), 8.5);
+    EXPECT_EQ(discount("2"), 10);
 }
 
 VQ_DB_TESTS(CardTypesWindow);
