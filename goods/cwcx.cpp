@@ -57,6 +57,8 @@ TFormcwcx::TFormcwcx(QWidget* parent)
     setObjectName(QStringLiteral("TFormcwcx"));
     setWindowTitle(QStringLiteral("财务统计"));
     setWindowState(Qt::WindowMaximized);
+    fromBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    toBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fromBox->setNextBox(toBox->box());
     for (QTimeEdit* t : {dtp1, dtp2})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));

@@ -60,6 +60,7 @@ TFormspxhcx::TFormspxhcx(QWidget* parent)
     setObjectName(QStringLiteral("TFormspxhcx"));
     setWindowTitle(QStringLiteral("商品消费管理"));
     setWindowState(Qt::WindowMaximized);
+    dateBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Edit13->setText(QStringLiteral("10"));
     eklx->hide();
     BitBtn12->hide();

@@ -50,6 +50,8 @@ TFormspxhcxr::TFormspxhcxr(QWidget* parent)
     setObjectName(QStringLiteral("TFormspxhcxr"));
     setWindowTitle(QStringLiteral("商品消费查询"));
     setWindowState(Qt::WindowMaximized);
+    fromBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    toBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fromBox->setNextBox(toBox->box());
     Edit3->setObjectName(QStringLiteral("Edit3"));
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

@@ -199,6 +199,10 @@ TEST_P(FinanceStatistics, PrintedReport) {
     click(*window, "BitBtn2");
     EXPECT_EQ(dialogs.lastMessage(), "操作员不能！");
     EXPECT_EQ(out.pages.size(), 1);
+
+    click(*window, "BitBtn6");
+    ASSERT_EQ(dialogs.opened().size(), 1);
+    EXPECT_TRUE(dialogs.opened().first().endsWith("report/cwbb.rmf"));
 }
 
 VQ_DB_TESTS(FinanceStatistics);

@@ -114,8 +114,10 @@ TEST_P(GoodsPosting, CheckoutFromTheStoredBalance) {
     EXPECT_EQ(boxText(*window, "Edit1"), "");
 }
 
-// The stored balance must cover the total; equal is enough.
+// The stored balance must cover the total; equal is enough. Nothing prints unless set.
 TEST_P(GoodsPosting, CheckoutRefusedBelowTheStoredBalance) {
+    RecordingOutput out;
+    globalSettings->strdyr = QStringLiteral("否");
     enterBill("80010");
     Query q(db(), "update fkb set ye= :ye where khkh= :k");
     q.bindMoney("ye", 19.99).bind("k", "80010");
@@ -131,6 +133,7 @@ TEST_P(GoodsPosting, CheckoutRefusedBelowTheStoredBalance) {
     click(*window, "BitBtn6");
     EXPECT_EQ(cardNumber("80010", "ye"), 0);
     EXPECT_EQ(rowCount("js_spxhmxb"), 2);
+    EXPECT_TRUE(out.pages.isEmpty());
 }
 
 // A count card's balance counts uses: it pays cash like a card without stored value, and
