@@ -2,14 +2,15 @@
 
 #include "goods/financereport.h"
 #include "goods/formparts.h"
-#include "goods/guarded.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using formparts::button;
 
 // The rows of results: the total's box and the boxes of its split (cash, WeChat, Alipay,
 // bank card, other), 0 where a row has no split.
@@ -51,9 +50,10 @@ const char* const splitCaptions[5] = {"其中现金金额", "其中微信", "支
 TFormcwcx::TFormcwcx(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn4"), this)),
       dtp1(new QTimeEdit(this)), toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn5"), this)),
-      dtp2(new QTimeEdit(this)), ComboBox2(new QComboBox(this)), BitBtn1(button("BitBtn1", "统计", this)),
-      BitBtn2(button("BitBtn2", "打印", this)), BitBtn6(button("BitBtn6", "报表设计", this)),
-      BitBtn3(button("BitBtn3", "返回", this)), pg1(new QProgressBar(this)) {
+      dtp2(new QTimeEdit(this)), ComboBox2(new QComboBox(this)),
+      BitBtn1(namedButton(this, "BitBtn1", "统计")), BitBtn2(namedButton(this, "BitBtn2", "打印")),
+      BitBtn6(namedButton(this, "BitBtn6", "报表设计")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
+      pg1(new QProgressBar(this)) {
     setObjectName(QStringLiteral("TFormcwcx"));
     setWindowTitle(QStringLiteral("财务统计"));
     setWindowState(Qt::WindowMaximized);
@@ -94,7 +94,7 @@ TFormcwcx::TFormcwcx(QWidget* parent)
         edits_[n]->clear();
     dtp1->setTime(QTime(0, 0, 0));
     dtp2->setTime(appclock::now().time());
-    runGuarded([this] { formparts::fillOperatorBox(ComboBox2, dbhouse->adoacccon); });
+    guarded([this] { formparts::fillOperatorBox(ComboBox2, dbhouse->adoacccon); });
 }
 
 QWidget* TFormcwcx::buildConditions() {
@@ -167,7 +167,7 @@ FinancePeriod TFormcwcx::periodOnScreen() const {
 }
 
 void TFormcwcx::computeFinanceTotals() {
-    runGuarded([this] {
+    guarded([this] {
         const FinancePeriod period = periodOnScreen();
         const FinanceTotals totals = ::computeFinanceTotals(dbhouse->adoacccon, period,
                                                             [this](int percent) { pg1->setValue(percent); });
@@ -202,7 +202,7 @@ void TFormcwcx::printFinanceReport() {
         showMessage(QStringLiteral("操作员不能！"));
         return;
     }
-    runGuarded([this] {
+    guarded([this] {
         FinanceReport r;
         r.sydw = globalSettings->strsydw;
         r.fkje = edits_[3]->text();

@@ -10,13 +10,6 @@
 
 namespace formparts {
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));

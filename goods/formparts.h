@@ -12,8 +12,6 @@ class QWidget;
 // Controls of the goods windows, named as the system names them (objectName).
 namespace formparts {
 
-// A push button that Enter in a box does not click.
-QPushButton* button(const char* name, const char* caption, QWidget* parent);
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = false);
 // A number box in which an empty text counts as 0. Throws UserError for other text that is
 // not a number.

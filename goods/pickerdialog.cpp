@@ -1,9 +1,9 @@
 #include "goods/pickerdialog.h"
 
 #include "goods/formparts.h"
-#include "goods/guarded.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "shell/guarded.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,7 +43,7 @@ PickerDialog::PickerDialog(const QString& caption, const QString& searchLabel,
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         if (search_)
-            runGuarded([this] { search_(*DBGrid1, Edit1->text()); });
+            guarded([this] { search_(*DBGrid1, Edit1->text()); });
     });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,7 +4,6 @@
 #include "goods/dcspxx.h"
 #include "goods/formparts.h"
 #include "goods/goodsreceipt.h"
-#include "goods/guarded.h"
 #include "goods/xgyh.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
@@ -12,7 +11,9 @@
 #include "shell/billnumbers.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 #include "shell/statuspanels.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,6 @@
 namespace {
 
 using formparts::box;
-using formparts::button;
 using formparts::numberOrZero;
 
 QLabel* label(const char* text, QWidget* parent) {
@@ -45,18 +45,20 @@ Database& scratchDb() {
 
 TFormspxhcx::TFormspxhcx(QWidget* parent)
     : QWidget(parent), dateBox(new DateBox(QStringLiteral("Edit11"), QStringLiteral("BitBtn7"), this)),
-      Edit12(box("Edit12", this, true)), Edit1(box("Edit1", this)), BitBtn1(button("BitBtn1", "选择", this)),
-      Edit2(box("Edit2", this, true)), Edit13(box("Edit13", this)), Edit3(box("Edit3", this, true)),
-      Edit4(box("Edit4", this, true)), eklx(box("eklx", this, true)), Edit5(box("Edit5", this)),
-      Edit6(box("Edit6", this)), Edit7(box("Edit7", this)), Edit8(box("Edit8", this)),
-      Edit9(box("Edit9", this)), Edit10(box("Edit10", this)), Edit14(box("Edit14", this, true)),
-      BitBtn12(button("BitBtn12", ">>>", this)), BitBtn2(button("BitBtn2", "输入完一行确定", this)),
-      BitBtn3(button("BitBtn3", "删除一行", this)), BitBtn4(button("BitBtn4", "修改一行", this)),
-      BitBtn9(button("BitBtn9", "重填一行", this)), DBGrid1(new QueryGrid(this)),
-      sb1(new StatusPanels({100, 120, 100, 120}, this)), BitBtn5(button("BitBtn5", "新增一张消费单", this)),
-      BitBtn10(button("BitBtn10", "打印预览", this)), BitBtn6(button("BitBtn6", "结账", this)),
-      BitBtn8(button("BitBtn8", "暂时挂账", this)), BitBtn11(button("BitBtn11", "报表设计", this)),
-      BitBtn13(button("BitBtn13", "返回", this)) {
+      Edit12(box("Edit12", this, true)), Edit1(box("Edit1", this)),
+      BitBtn1(namedButton(this, "BitBtn1", "选择")), Edit2(box("Edit2", this, true)),
+      Edit13(box("Edit13", this)), Edit3(box("Edit3", this, true)), Edit4(box("Edit4", this, true)),
+      eklx(box("eklx", this, true)), Edit5(box("Edit5", this)), Edit6(box("Edit6", this)),
+      Edit7(box("Edit7", this)), Edit8(box("Edit8", this)), Edit9(box("Edit9", this)),
+      Edit10(box("Edit10", this)), Edit14(box("Edit14", this, true)),
+      BitBtn12(namedButton(this, "BitBtn12", ">>>")), BitBtn2(namedButton(this, "BitBtn2", "输入完一行确定")),
+      BitBtn3(namedButton(this, "BitBtn3", "删除一行")), BitBtn4(namedButton(this, "BitBtn4", "修改一行")),
+      BitBtn9(namedButton(this, "BitBtn9", "重填一行")), DBGrid1(new QueryGrid(this)),
+      sb1(new StatusPanels({100, 120, 100, 120}, this)),
+      BitBtn5(namedButton(this, "BitBtn5", "新增一张消费单")),
+      BitBtn10(namedButton(this, "BitBtn10", "打印预览")), BitBtn6(namedButton(this, "BitBtn6", "结账")),
+      BitBtn8(namedButton(this, "BitBtn8", "暂时挂账")), BitBtn11(namedButton(this, "BitBtn11", "报表设计")),
+      BitBtn13(namedButton(this, "BitBtn13", "返回")) {
     setObjectName(QStringLiteral("TFormspxhcx"));
     setWindowTitle(QStringLiteral("商品消费管理"));
     setWindowState(Qt::WindowMaximized);
@@ -199,7 +201,7 @@ void TFormspxhcx::buildLayout() {
 
 void TFormspxhcx::closeEvent(QCloseEvent* event) {
     // The bill being entered goes with the window.
-    runGuarded([] { scratchlines::clear(scratchDb()); });
+    guarded([] { scratchlines::clear(scratchDb()); });
     DBGrid1->close();
     QWidget::closeEvent(event);
 }
@@ -218,18 +220,18 @@ bool TFormspxhcx::eventFilter(QObject* watched, QEvent* event) {
 void TFormspxhcx::startGoodsBill() {
     dateBox->setDate(appclock::today());
     Edit12->clear();
-    runGuarded([this] { Edit12->setText(nextGoodsBillNumber(mainDb())); });
+    guarded([this] { Edit12->setText(nextGoodsBillNumber(mainDb())); });
     Edit1->clear();
     dropCard();
     clearGoodsLineEntry(); // the discount box keeps the last card's discount
-    runGuarded([] { scratchlines::clear(scratchDb()); });
+    guarded([] { scratchlines::clear(scratchDb()); });
     reopenLines();
     showTotals();
     goodsLineDiscountable_ = QStringLiteral("否");
 }
 
 void TFormspxhcx::lookupGoodsCard() {
-    runGuarded([this] {
+    guarded([this] {
         const GoodsCardLookup found = ::lookupGoodsCard(mainDb(), Edit1->text().trimmed(), this);
         if (!found.matched) {
             showMessage(QStringLiteral("没有查询到您需的要会员卡号"));
@@ -256,7 +258,7 @@ void TFormspxhcx::dropCard() {
 }
 
 void TFormspxhcx::lookupGoodsItem() {
-    runGuarded([this] {
+    guarded([this] {
         const GoodsItemLookup found = ::lookupGoodsItem(mainDb(), Edit5->text(), this);
         if (!found.matched) {
             goodsLineDiscountable_ = QStringLiteral("否");
@@ -306,7 +308,7 @@ void TFormspxhcx::addGoodsLine() {
     if (!card_)
         return;
     // Every number and the date are read before anything is written.
-    const bool added = runGuarded([this] {
+    const bool added = guarded([this] {
         scratchlines::Stamp stamp;
         stamp.drq = dateBox->dateTime().date();
         GoodsLine line;
@@ -345,7 +347,7 @@ void TFormspxhcx::deleteGoodsLine() {
                              MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
         return;
     const qint64 iid = DBGrid1->integer(QStringLiteral("iid"));
-    runGuarded([iid] { scratchlines::remove(scratchDb(), iid); });
+    guarded([iid] { scratchlines::remove(scratchDb(), iid); });
     clearGoodsLineEntry();
     reopenLines();
 }
@@ -365,7 +367,7 @@ void TFormspxhcx::editGoodsLine() {
     TFormxgyh dialog(this);
     dialog.showLine(line);
     if (dialogs().runModal(dialog) == QDialog::Accepted) {
-        runGuarded([&] {
+        guarded([&] {
             scratchlines::update(scratchDb(), line.iid, dialog.price(), dialog.quantity(),
                                  dialog.discountedAmount());
         });
@@ -375,7 +377,7 @@ void TFormspxhcx::editGoodsLine() {
 }
 
 void TFormspxhcx::showTotals() {
-    runGuarded([this] {
+    guarded([this] {
         const scratchlines::Totals t = scratchlines::totals(scratchDb());
         sb1->setText(1, numberText(t.je));
         sb1->setText(3, numberText(t.zkhje));
@@ -383,7 +385,7 @@ void TFormspxhcx::showTotals() {
 }
 
 void TFormspxhcx::reopenLines() {
-    runGuarded([this] {
+    guarded([this] {
         if (DBGrid1->isOpen())
             DBGrid1->reopen();
         else

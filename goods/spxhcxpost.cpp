@@ -1,7 +1,6 @@
 // The posting and receipt handlers of the goods bill window.
 #include "cards/cardtypes.h"
 #include "goods/goodsreceipt.h"
-#include "goods/guarded.h"
 #include "goods/spxhcx.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
@@ -11,6 +10,7 @@
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
 
 #include <QLineEdit>
@@ -61,7 +61,7 @@ bool TFormspxhcx::postingBoxesFilled() {
 // (said to the operator).
 std::optional<GoodsBill> TFormspxhcx::billOnScreen() {
     std::optional<GoodsBill> bill;
-    runGuarded([&] {
+    guarded([&] {
         GoodsBill b;
         b.djh = Edit12->text();
         b.drq = dateBox->dateTime().date();
@@ -75,7 +75,7 @@ std::optional<GoodsBill> TFormspxhcx::billOnScreen() {
 bool TFormspxhcx::cardPasswordGiven(const GoodsCard& card) {
     bool needed = true;
     QString stored;
-    if (!runGuarded([&] {
+    if (!guarded([&] {
             needed = goodsCardType(mainDb(), card.klx).sfymm;
             stored = goodsposting::storedPassword(mainDb(), card.khkh);
         }))
@@ -96,13 +96,13 @@ void TFormspxhcx::checkoutGoodsBill() {
     if (!DBGrid1->hasRecords() || !postingBoxesFilled())
         return;
     const std::optional<GoodsBill> bill = billOnScreen();
-    if (!bill || !runGuarded([&] { goodsposting::checkBalance(mainDb(), *bill); }))
+    if (!bill || !guarded([&] { goodsposting::checkBalance(mainDb(), *bill); }))
         return;
     if (!cardPasswordGiven(bill->card) || !ask("您确定要结账操作吗？"))
         return;
 
     GoodsCheckout paid;
-    if (!runGuarded(
+    if (!guarded(
             [&] { paid = goodsposting::checkout(mainDb(), *bill, shared.operatorName, appclock::now()); }))
         return;
     if (globalSettings->strdyr == QStringLiteral("是")) {
@@ -112,7 +112,7 @@ void TFormspxhcx::checkoutGoodsBill() {
             receipt.hye = paid.balanceAfter;
         }
         // The bill stays posted whatever the printer does.
-        runGuarded([&] {
+        guarded([&] {
             goodsreceipt::fill(dbhouse->bdado, receipt);
             goodsreceipt::print(dbhouse->bdado);
         });
@@ -144,8 +144,7 @@ void TFormspxhcx::postGoodsBillOnAccount() {
     const std::optional<GoodsBill> bill = billOnScreen();
     if (!bill || !cardPasswordGiven(bill->card) || !ask("您确定要暂时挂账操作吗？"))
         return;
-    if (runGuarded(
-            [&] { goodsposting::postOnAccount(mainDb(), *bill, shared.operatorName, appclock::now()); }))
+    if (guarded([&] { goodsposting::postOnAccount(mainDb(), *bill, shared.operatorName, appclock::now()); }))
         startGoodsBill();
 }
 
@@ -155,7 +154,7 @@ void TFormspxhcx::previewGoodsReceipt() {
     const std::optional<GoodsBill> bill = billOnScreen();
     if (!bill)
         return;
-    runGuarded([&] {
+    guarded([&] {
         goodsposting::checkBalance(mainDb(), *bill);
         GoodsReceipt receipt = receiptOf(*bill, dateBox->text());
         if (paysFromBalance(bill->card)) {

@@ -2,7 +2,6 @@
 
 #include "goods/formparts.h"
 #include "goods/goodsbills.h"
-#include "goods/guarded.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -10,7 +9,9 @@
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/gridexport.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 #include "shell/statuspanels.h"
 
 #include <QComboBox>
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using formparts::button;
 
 QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
@@ -43,10 +42,11 @@ TFormspxhcxr::TFormspxhcxr(QWidget* parent)
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
       Edit3(new QLineEdit(this)), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
       rb1(radio("rb1", "所有", this)), rb2(radio("rb2", "未结账", this)), rb3(radio("rb3", "已结账", this)),
-      BitBtn3(button("BitBtn3", "查询", this)), BitBtn5(button("BitBtn5", "导出Excel", this)),
-      BitBtn9(button("BitBtn9", "重打印收银票据", this)),
-      BitBtn4(button("BitBtn4", "删除整张商品消费单据", this)), BitBtn6(button("BitBtn6", "返回", this)),
-      DBGrid1(new QueryGrid(this)), sb1(new StatusPanels({100, 100, 110, 120}, this)) {
+      BitBtn3(namedButton(this, "BitBtn3", "查询")), BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
+      BitBtn9(namedButton(this, "BitBtn9", "重打印收银票据")),
+      BitBtn4(namedButton(this, "BitBtn4", "删除整张商品消费单据")),
+      BitBtn6(namedButton(this, "BitBtn6", "返回")), DBGrid1(new QueryGrid(this)),
+      sb1(new StatusPanels({100, 100, 110, 120}, this)) {
     setObjectName(QStringLiteral("TFormspxhcxr"));
     setWindowTitle(QStringLiteral("商品消费查询"));
     setWindowState(Qt::WindowMaximized);
@@ -122,11 +122,11 @@ TFormspxhcxr::TFormspxhcxr(QWidget* parent)
     toBox->setDate(appclock::today());
     Edit3->clear();
     ComboBox1->setCurrentIndex(0);
-    runGuarded([this] { formparts::fillOperatorBox(ComboBox2, mainDb()); });
+    guarded([this] { formparts::fillOperatorBox(ComboBox2, mainDb()); });
 }
 
 void TFormspxhcxr::queryGoodsBills() {
-    runGuarded([this] {
+    guarded([this] {
         goodsbills::Filter filter;
         filter.cardPrefix = Edit3->text();
         filter.from = fromBox->text();
@@ -174,7 +174,7 @@ void TFormspxhcxr::deleteGoodsBill() {
             QStringLiteral("您确定要删除单据号为:") + row.djh + QStringLiteral("的商品消费记录吗？"),
             QStringLiteral("询问"), MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
         return;
-    if (runGuarded([&] { goodsbills::deleteBill(mainDb(), row, shared.operatorName); }))
+    if (guarded([&] { goodsbills::deleteBill(mainDb(), row, shared.operatorName); }))
         queryGoodsBills();
 }
 
@@ -182,7 +182,7 @@ void TFormspxhcxr::reprintGoodsBill() {
     if (!DBGrid1->hasRecords())
         return;
     const goodsbills::BillRow row = selectedBill(*DBGrid1);
-    runGuarded([&] {
+    guarded([&] {
         goodsreceipt::fill(dbhouse->bdado, goodsbills::reprint(mainDb(), row));
         goodsreceipt::preview(dbhouse->bdado);
     });

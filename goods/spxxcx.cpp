@@ -2,13 +2,14 @@
 
 #include "goods/formparts.h"
 #include "goods/goodscatalogue.h"
-#include "goods/guarded.h"
 #include "goods/xzsp.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
 #include "shell/gridexport.h"
+#include "shell/guarded.h"
+#include "shell/namedbutton.h"
 #include "shell/statuspanels.h"
 
 #include <QHBoxLayout>
@@ -17,15 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using formparts::button;
-
 TFormspxxcx::TFormspxxcx(QWidget* parent)
-    : QWidget(parent), Edit1(new QLineEdit(this)), spSkinButton5(button("spSkinButton5", "查询", this)),
-      spSkinButton2(button("spSkinButton2", "新增", this)),
-      spSkinButton6(button("spSkinButton6", "修改", this)),
-      spSkinButton1(button("spSkinButton1", "删除", this)),
-      spSkinButton3(button("spSkinButton3", "导出Excel", this)),
-      spSkinButton4(button("spSkinButton4", "返回", this)), DBGrid1(new QueryGrid(this)),
+    : QWidget(parent), Edit1(new QLineEdit(this)), spSkinButton5(namedButton(this, "spSkinButton5", "查询")),
+      spSkinButton2(namedButton(this, "spSkinButton2", "新增")),
+      spSkinButton6(namedButton(this, "spSkinButton6", "修改")),
+      spSkinButton1(namedButton(this, "spSkinButton1", "删除")),
+      spSkinButton3(namedButton(this, "spSkinButton3", "导出Excel")),
+      spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new QueryGrid(this)),
       sb1(new StatusPanels({100, 120}, this)) {
     setObjectName(QStringLiteral("TFormspxxcx"));
     setWindowTitle(QStringLiteral("商品信息设置"));
@@ -64,14 +63,14 @@ TFormspxxcx::TFormspxxcx(QWidget* parent)
     connect(spSkinButton4, &QPushButton::clicked, this, &QWidget::close);
 
     // Every item; the count shows after a search.
-    runGuarded([this] {
+    guarded([this] {
         DBGrid1->open(dbhouse->adoacccon, goodscatalogue::listByNumber,
                       [](Query& q) { goodscatalogue::bindSearch(q, QString()); });
     });
 }
 
 void TFormspxxcx::search() {
-    runGuarded([this] {
+    guarded([this] {
         const QString text = Edit1->text();
         DBGrid1->open(dbhouse->adoacccon, goodscatalogue::listByNumber,
                       [text](Query& q) { goodscatalogue::bindSearch(q, text); });
@@ -80,7 +79,7 @@ void TFormspxxcx::search() {
 }
 
 void TFormspxxcx::reopen() {
-    runGuarded([this] { DBGrid1->reopen(); });
+    guarded([this] { DBGrid1->reopen(); });
 }
 
 void TFormspxxcx::addItem() {
@@ -106,7 +105,7 @@ void TFormspxxcx::deleteItem() {
                              MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
         return;
     const qint64 iid = DBGrid1->integer(QStringLiteral("iid"));
-    runGuarded([&] {
+    guarded([&] {
         goodscatalogue::deleteItem(dbhouse->adoacccon, iid);
         DBGrid1->reopen();
     });

@@ -1,8 +1,9 @@
 #include "goods/xgyh.h"
 
 #include "goods/formparts.h"
-#include "goods/guarded.h"
 #include "platform/text/displaytext.h"
+#include "shell/guarded.h"
+#include "shell/namedbutton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,9 +19,8 @@ TFormxgyh::TFormxgyh(QWidget* owner)
                          Qt::WindowCloseButtonHint),
       Edit1(new QLineEdit(this)), Edit2(new QLineEdit(this)), Edit3(new QLineEdit(this)),
       Edit7(new QLineEdit(this)), Edit4(new QLineEdit(this)), Edit5(new QLineEdit(this)),
-      Edit8(new QLineEdit(this)), Edit6(new QLineEdit(this)),
-      BitBtn1(formparts::button("BitBtn1", "确定", this)),
-      BitBtn2(formparts::button("BitBtn2", "取消", this)) {
+      Edit8(new QLineEdit(this)), Edit6(new QLineEdit(this)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+      BitBtn2(namedButton(this, "BitBtn2", "取消")) {
     setObjectName(QStringLiteral("TFormxgyh"));
     setWindowTitle(QStringLiteral("修改商品消费"));
     const struct {
@@ -84,7 +84,7 @@ void TFormxgyh::computeEditedLineAmounts() {
 }
 
 void TFormxgyh::confirm() {
-    runGuarded([this] {
+    guarded([this] {
         price_ = numberOrZero(Edit4);
         quantity_ = numberOrZero(Edit5);
         discounted_ = numberOrZero(Edit6);

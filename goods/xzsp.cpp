@@ -1,11 +1,12 @@
 #include "goods/xzsp.h"
 
 #include "goods/formparts.h"
-#include "goods/guarded.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,8 +20,7 @@ TFormxzsp::TFormxzsp(QWidget* owner)
                          Qt::WindowCloseButtonHint),
       Edit1(new QLineEdit(this)), Edit2(new QLineEdit(this)), Edit3(new QLineEdit(this)),
       Edit4(new QLineEdit(this)), ComboBox1(new QComboBox(this)),
-      BitBtn1(formparts::button("BitBtn1", "保存", this)),
-      BitBtn2(formparts::button("BitBtn2", "取消", this)) {
+      BitBtn1(namedButton(this, "BitBtn1", "保存")), BitBtn2(namedButton(this, "BitBtn2", "取消")) {
     setObjectName(QStringLiteral("TFormxzsp"));
     setWindowTitle(QStringLiteral("编辑商品"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -68,7 +68,7 @@ void TFormxzsp::saveGoodsItem() {
     if (Edit4->text().trimmed().isEmpty())
         Edit4->setText(QStringLiteral("0"));
 
-    const bool written = runGuarded([this] {
+    const bool written = guarded([this] {
         GoodsItem item;
         item.spbh = Edit1->text();
         item.spmc = Edit2->text();

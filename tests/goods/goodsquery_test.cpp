@@ -252,7 +252,7 @@ TEST_P(GoodsQuery, DeletionIsAllOrNothing) {
     {
         BrokenTable broken(db(), "js_jfb"); // after the record and the balance
         deleteBill("XH26121600100001");
-        EXPECT_EQ(dialogs.shown().last().caption, "错误");
+        EXPECT_EQ(dialogs.shown().last().caption, applicationTitle()) << "the driver's error";
     }
     EXPECT_EQ(rowCount("js_spxhmxb"), 2);
     EXPECT_EQ(cardNumber("80010", "ye"), 100);

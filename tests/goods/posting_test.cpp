@@ -250,7 +250,7 @@ TEST_P(GoodsPosting, CheckoutIsAllOrNothing) {
         BrokenTable broken(db(), "js_jfb"); // the points row fails after the lines and the debit
         dialogs.answer(Answer::Yes);
         click(*window, "BitBtn6");
-        EXPECT_EQ(dialogs.shown().last().caption, "错误");
+        EXPECT_EQ(dialogs.shown().last().caption, applicationTitle()) << "the driver's error";
     }
     EXPECT_EQ(rowCount("js_spxhmxb"), 0);
     EXPECT_EQ(cardNumber("80010", "ye"), 100);
@@ -271,7 +271,7 @@ TEST_P(GoodsPosting, OnAccountIsAllOrNothing) {
     dialogs.answer(Answer::Yes);
     click(*window, "BitBtn8");
     db().execute("drop index one_line_per_bill");
-    EXPECT_EQ(dialogs.shown().last().caption, "错误");
+    EXPECT_EQ(dialogs.shown().last().caption, applicationTitle()) << "the driver's error";
     EXPECT_EQ(rowCount("js_spxhmxb"), 0);
     EXPECT_EQ(scratchLines(), 2);
 }

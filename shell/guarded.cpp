@@ -1,17 +1,17 @@
-#include "goods/guarded.h"
+#include "shell/guarded.h"
 
 #include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 
-bool runGuarded(const std::function<void()>& work) {
+bool guarded(const std::function<void()>& action) {
     try {
-        work();
+        action();
         return true;
+    } catch (const DbError& e) {
+        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
     } catch (const UserError& e) {
         showMessage(e.text());
-    } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
     }
     return false;
 }
