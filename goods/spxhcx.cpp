@@ -291,7 +291,9 @@ void TFormspxhcx::computeGoodsLineAmount() {
     }
 }
 
-void TFormspxhcx::addGoodsLine() {
+// The boxes a line and a posting need, in the order they are checked; the stored-value box
+// is filled only by a card lookup, so a filled one means the card is known.
+bool TFormspxhcx::requiredBoxesFilled(bool withGoodsName) {
     const struct {
         QLineEdit* box;
         const char* message;
@@ -300,12 +302,18 @@ void TFormspxhcx::addGoodsLine() {
                     {Edit3, "是否储值卡不能为空"},
                     {Edit6, "商品名称不能为空"}};
     for (const auto& r : required) {
+        if (r.box == Edit6 && !withGoodsName)
+            break;
         if (r.box->text().trimmed().isEmpty()) {
             showMessage(QString::fromUtf8(r.message));
-            return;
+            return false;
         }
     }
-    if (!card_)
+    return card_.has_value();
+}
+
+void TFormspxhcx::addGoodsLine() {
+    if (!requiredBoxesFilled(true))
         return;
     // Every number and the date are read before anything is written.
     const bool added = guarded([this] {

@@ -64,6 +64,7 @@ private:
     void dropCard();
     void lookupGoodsItem();
     void computeGoodsLineAmount();
+    bool requiredBoxesFilled(bool withGoodsName);
     void addGoodsLine();
     void deleteGoodsLine();
     void editGoodsLine();
@@ -75,7 +76,6 @@ private:
     void checkoutGoodsBill();
     void postGoodsBillOnAccount();
     void previewGoodsReceipt();
-    bool postingBoxesFilled();
     std::optional<GoodsBill> billOnScreen();
     bool cardPasswordGiven(const GoodsCard& card);
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "rental/mmsr.h"
+#include "shell/billnumbers.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
@@ -42,26 +43,13 @@ GoodsReceipt receiptOf(const GoodsBill& bill, const QString& dateText) {
 
 } // namespace
 
-bool TFormspxhcx::postingBoxesFilled() {
-    const struct {
-        QLineEdit* box;
-        const char* message;
-    } required[] = {
-        {Edit1, "会员卡号，不能为空"}, {dateBox->box(), "日期不能为空"}, {Edit3, "是否储值卡不能为空"}};
-    for (const auto& r : required) {
-        if (r.box->text().trimmed().isEmpty()) {
-            showMessage(QString::fromUtf8(r.message));
-            return false;
-        }
-    }
-    return card_.has_value();
-}
-
 // The bill as the screen and the scratch file hold it; nothing when the date is not a date
 // (said to the operator).
 std::optional<GoodsBill> TFormspxhcx::billOnScreen() {
     std::optional<GoodsBill> bill;
     guarded([&] {
+        if (Edit12->text().isEmpty()) // the number could not be made when the bill started
+            Edit12->setText(nextGoodsBillNumber(mainDb()));
         GoodsBill b;
         b.djh = Edit12->text();
         b.drq = dateBox->dateTime().date();
@@ -93,7 +81,7 @@ bool TFormspxhcx::cardPasswordGiven(const GoodsCard& card) {
 }
 
 void TFormspxhcx::checkoutGoodsBill() {
-    if (!DBGrid1->hasRecords() || !postingBoxesFilled())
+    if (!DBGrid1->hasRecords() || !requiredBoxesFilled(false))
         return;
     const std::optional<GoodsBill> bill = billOnScreen();
     if (!bill || !guarded([&] { goodsposting::checkBalance(mainDb(), *bill); }))
@@ -139,7 +127,7 @@ void TFormspxhcx::postGoodsBillOnAccount() {
         showMessage(QStringLiteral("此卡为次数卡，只能用现金结账，不能挂账！"));
         return;
     }
-    if (!postingBoxesFilled())
+    if (!requiredBoxesFilled(false))
         return;
     const std::optional<GoodsBill> bill = billOnScreen();
     if (!bill || !cardPasswordGiven(bill->card) || !ask("您确定要暂时挂账操作吗？"))
@@ -149,7 +137,7 @@ void TFormspxhcx::postGoodsBillOnAccount() {
 }
 
 void TFormspxhcx::previewGoodsReceipt() {
-    if (!postingBoxesFilled())
+    if (!requiredBoxesFilled(false))
         return;
     const std::optional<GoodsBill> bill = billOnScreen();
     if (!bill)
