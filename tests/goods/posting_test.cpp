@@ -1,5 +1,6 @@
 #include "goods/spxhcx.h"
 #include "platform/grid/querygrid.h"
+#include "rental/fee.h"
 #include "shell/global.h"
 #include "tests/goods/goodsfixture.h"
 #include "tests/support/recordingoutput.h"
@@ -231,12 +232,14 @@ TEST_P(GoodsPosting, OnAccountUntilTheNextRide) {
     EXPECT_EQ(scratchLines(), 0);
     EXPECT_EQ(boxText(*window, "Edit12"), "SP26121600100002");
 
-    // What the ride's fee adds, and how its settlement marks them.
-    Query fee(db(), "select sum(zkhje) as expr1001 from js_spxhmxb where khkh= :khkh and sfjz= :sfjz");
-    fee.bind("khkh", "80010").bind("sfjz", "否");
-    fee.exec();
-    ASSERT_TRUE(fee.next());
-    EXPECT_EQ(fee.number("expr1001"), 20);
+    // The next ride's fee adds their total after discount; its settlement marks them paid
+    // under its record number.
+    RideCard ride;
+    ride.khkh = QStringLiteral("80010");
+    ride.kssj = clock.now().addSecs(-3600);
+    ride.sdf = QStringLiteral("否");
+    const TimedFee fee = computeTimedFee(db(), ride, clock.now());
+    EXPECT_EQ(fee.goods, 20);
     Query settle(db(), "update js_spxhmxb set djh= :djh,sfjz= :t0 where khkh= :khkh and sfjz= :t1 ");
     settle.bind("djh", "XH26121600100001").bind("t0", "是").bind("khkh", "80010").bind("t1", "否");
     settle.exec();
