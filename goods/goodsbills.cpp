@@ -1,0 +1,155 @@
+#include "goods/goodsbills.h"
+
+#include "cards/cardtypes.h"
+#include "goods/goodscard.h"
+#include "goods/goodspoints.h"
+#include "platform/db/query.h"
+#include "platform/text/displaytext.h"
+
+namespace goodsbills {
+
+namespace {
+
+const QString yes = QStringLiteral("是");
+const QString all = QStringLiteral("所有");
+
+double billTotal(Database& db, const QString& djh) {
+    Query q(db, QStringLiteral("select sum(zkhje) as expr1000 from js_spxhmxb where djh= :djh"));
+    q.bind(QStringLiteral("djh"), djh);
+    q.exec();
+    return q.next() ? roundMoney(q.number(QStringLiteral("expr1000"))) : 0;
+}
+
+void deleteLines(Database& db, const QString& djh) {
+    Query q(db, QStringLiteral("delete from  js_spxhmxb   where djh= :djh  "));
+    q.bind(QStringLiteral("djh"), djh);
+    q.exec();
+}
+
+} // namespace
+
+Select select(const Filter& filter) {
+    QString where = QStringLiteral(" where khkh like :khkh");
+    std::optional<QDateTime> from, to;
+    if (!filter.from.trimmed().isEmpty()) {
+        from = dateTimeFromText(filter.from);
+        where += QStringLiteral(" and drq>= :rq0");
+    }
+    if (!filter.to.trimmed().isEmpty()) {
+        to = dateTimeFromText(filter.to);
+        where += QStringLiteral(" and drq<= :rq1");
+    }
+    const bool byStoredValue = filter.storedValue != all;
+    if (byStoredValue)
+        where += QStringLiteral(" and sfczk= :sfczk");
+    if (filter.settled != Filter::Settled::All)
+        where += QStringLiteral(" and sfjz= :sfjz");
+    const bool byOperator = filter.operatorName != all;
+    if (byOperator)
+        where += QStringLiteral(" and czy= :czy");
+
+    Select s;
+    s.list = QStringLiteral("select * from js_spxhmxb") + where + QStringLiteral(" order by iid");
+    s.total = QStringLiteral("select sum(zkhje) as expr1000 from js_spxhmxb") + where;
+    s.bind = [filter, from, to, byStoredValue, byOperator](Query& q) {
+        q.bind(QStringLiteral("khkh"), filter.cardPrefix + u'%');
+        if (from)
+            q.bindDateTime(QStringLiteral("rq0"), *from);
+        if (to)
+            q.bindDateTime(QStringLiteral("rq1"), *to);
+        if (byStoredValue)
+            q.bind(QStringLiteral("sfczk"), filter.storedValue);
+        if (filter.settled != Filter::Settled::All)
+            q.bind(QStringLiteral("sfjz"),
+                   filter.settled == Filter::Settled::Paid ? yes : QStringLiteral("否"));
+        if (byOperator)
+            q.bind(QStringLiteral("czy"), filter.operatorName);
+    };
+    return s;
+}
+
+void deleteBill(Database& db, const BillRow& row, const QString& czy) {
+    Transaction t(db);
+    if (row.sfjz != yes) {
+        deleteLines(db, row.djh);
+        t.commit();
+        return;
+    }
+    const double total = billTotal(db, row.djh);
+    const bool storedValue = row.sfczk == yes;
+
+    // The consumption record of the ride that paid the lines, when a ride did.
+    Query ride(db, QStringLiteral("select * from js_jsmxb where djh= :djh order by iid"));
+    ride.bind(QStringLiteral("djh"), row.djh);
+    ride.exec();
+    const bool paidByRide = ride.next();
+    const bool paidByPeriodCard = paidByRide && cardtypes::isPeriod(ride.text(QStringLiteral("klx")));
+    if (paidByRide && !paidByPeriodCard) {
+        Query record(db,
+                     storedValue
+                         ? QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1,xye=xye+ :t2 "
+                                          "where djh= :djh")
+                         : QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1 where djh= :djh"));
+        record.bindMoney(QStringLiteral("t0"), 0).bindMoney(QStringLiteral("t1"), total);
+        if (storedValue)
+            record.bindMoney(QStringLiteral("t2"), total);
+        record.bind(QStringLiteral("djh"), row.djh);
+        record.exec();
+    }
+    if (storedValue && !paidByPeriodCard) {
+        Query balance(db, QStringLiteral("update fkb set ye=ye+ :ye where khkh= :khkh "));
+        balance.bindMoney(QStringLiteral("ye"), total).bind(QStringLiteral("khkh"), row.khkh);
+        balance.exec();
+    }
+
+    Query card(db, QStringLiteral("select klx from fkb where khkh= :khkh "));
+    card.bind(QStringLiteral("khkh"), row.khkh);
+    card.exec();
+    const QString klx = card.next() ? card.text(QStringLiteral("klx")) : QString();
+    goodspoints::Entry points;
+    points.khkh = row.khkh;
+    points.khmc = row.khmc;
+    points.klx = klx;
+    points.drq = row.drq;
+    points.amount = -total;
+    points.czy = czy;
+    points.djh = row.djh;
+    points.bzsm = QStringLiteral("商品消费删除时产生的负积分");
+    goodspoints::book(db, points, goodsCardType(db, klx).jfl);
+
+    deleteLines(db, row.djh);
+    t.commit();
+}
+
+GoodsReceipt reprint(Database& db, const BillRow& row) {
+    GoodsReceipt r;
+    r.khkh = row.khkh;
+    r.khmc = row.khmc;
+    r.djh = row.djh;
+    Query q(db, QStringLiteral("select * from js_spxhmxb where djh= :djh order by iid"));
+    q.bind(QStringLiteral("djh"), row.djh);
+    q.exec();
+    QVariant qye;
+    double total = 0;
+    while (q.next()) {
+        if (r.lines.isEmpty()) {
+            qye = q.value(QStringLiteral("qye"));
+            r.czy = q.text(QStringLiteral("czy"));
+            r.drq = dateText(q.date(QStringLiteral("drq")));
+        }
+        const GoodsLine line = goodsline::fromRow(q);
+        total += roundMoney(line.zkhje);
+        r.lines << line;
+    }
+    r.zkhje = roundMoney(total);
+    if (row.sfczk != yes) {
+        r.qye = 0;
+        r.hye = 0;
+    } else if (!qye.isNull()) {
+        r.qye = qye.toDouble();
+        r.hye = roundMoney(*r.qye - r.zkhje);
+    }
+    return r;
+}
+
+} // namespace goodsbills

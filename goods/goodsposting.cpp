@@ -1,0 +1,114 @@
+#include "goods/goodsposting.h"
+
+#include "goods/goodspoints.h"
+#include "platform/db/query.h"
+#include "platform/usererror.h"
+
+namespace {
+
+const QString yes = QStringLiteral("是");
+const QString no = QStringLiteral("否");
+
+QString insufficientBalance() {
+    return QStringLiteral("会员卡余额不足本次消费，请先充值！");
+}
+
+// The bill's lines into js_spxhmxb. rq is the bill's date at the current time of day; qye,
+// the balance before, only for a bill paid from the balance.
+void insertLines(Database& db, const GoodsBill& bill, const QString& sfjz, const QString& czy,
+                 const QDateTime& now, const GoodsCheckout* paid) {
+    Query q(
+        db,
+        QStringLiteral(
+            "insert into js_spxhmxb(khkh,khmc,spbh,spmc,dw,dj,sl,je,zk,zkhje,drq,czy,djh,sfjz,sfczk,rq,qye) "
+            "values(:khkh,:khmc,:spbh,:spmc,:dw,:dj,:sl,:je,:zk,:zkhje,:drq,:czy,:djh,:sfjz,:sfczk,:rq,:"
+            "qye)"));
+    const QDateTime rq(bill.drq, now.time());
+    // A line is a stored-value line only when the balance pays it: a count card pays cash.
+    const QString sfczk = paysFromBalance(bill.card) ? yes : no;
+    for (const GoodsLine& line : bill.lines) {
+        goodsline::bind(q, line);
+        q.bind(QStringLiteral("khkh"), bill.card.khkh)
+            .bind(QStringLiteral("khmc"), bill.card.khmc)
+            .bindDate(QStringLiteral("drq"), bill.drq)
+            .bind(QStringLiteral("czy"), czy)
+            .bind(QStringLiteral("djh"), bill.djh)
+            .bind(QStringLiteral("sfjz"), sfjz)
+            .bind(QStringLiteral("sfczk"), sfczk)
+            .bindDateTime(QStringLiteral("rq"), rq);
+        if (paid && paid->fromBalance)
+            q.bindMoney(QStringLiteral("qye"), paid->balanceBefore);
+        else
+            q.bindNull(QStringLiteral("qye"));
+        q.exec();
+    }
+}
+
+} // namespace
+
+double GoodsBill::total() const {
+    double sum = 0;
+    for (const GoodsLine& line : lines)
+        sum += roundMoney(line.zkhje);
+    return roundMoney(sum);
+}
+
+namespace goodsposting {
+
+double storedBalance(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select ye from fkb where khkh= :khkh "));
+    q.bind(QStringLiteral("khkh"), khkh);
+    q.exec();
+    return q.next() ? q.number(QStringLiteral("ye")) : 0;
+}
+
+void checkBalance(Database& db, const GoodsBill& bill) {
+    if (paysFromBalance(bill.card) && storedBalance(db, bill.card.khkh) < bill.total())
+        throw UserError(insufficientBalance());
+}
+
+QString storedPassword(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select mm from fkb where khkh= :khkh "));
+    q.bind(QStringLiteral("khkh"), khkh);
+    q.exec();
+    return q.next() ? q.text(QStringLiteral("mm")) : QString();
+}
+
+GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    GoodsCheckout result;
+    result.total = bill.total();
+    result.fromBalance = paysFromBalance(bill.card);
+    Transaction t(db);
+    if (result.fromBalance) {
+        result.balanceBefore = storedBalance(db, bill.card.khkh);
+        // Debited only while the stored balance covers it, whatever another desk did meanwhile.
+        Query debit(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
+        debit.bindMoney(QStringLiteral("t0"), result.total)
+            .bind(QStringLiteral("khkh"), bill.card.khkh)
+            .bindMoney(QStringLiteral("t1"), result.total);
+        debit.exec();
+        if (debit.rowsAffected() != 1)
+            throw UserError(insufficientBalance());
+        result.balanceAfter = roundMoney(result.balanceBefore - result.total);
+    }
+    insertLines(db, bill, yes, czy, now, &result);
+    goodspoints::Entry points;
+    points.khkh = bill.card.khkh;
+    points.khmc = bill.card.khmc;
+    points.klx = bill.card.klx;
+    points.drq = bill.drq;
+    points.amount = result.total;
+    points.czy = czy;
+    points.djh = bill.djh;
+    goodspoints::book(db, points, goodsCardType(db, bill.card.klx).jfl);
+    t.commit();
+    return result;
+}
+
+void postOnAccount(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    Transaction t(db);
+    insertLines(db, bill, no, czy, now, nullptr);
+    t.commit();
+}
+
+} // namespace goodsposting
