@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+// "密码录入框" for a new password typed twice (card issue, reissue). Digits only, at most six.
+// It returns nothing itself: a confirmed password is left in shared.enteredPassword and
+// shared.newPassword; askNewPassword keeps the callers' side of that contract.
+class Tmmlr99_fm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tmmlr99_fm(QWidget* owner = nullptr);
+
+    QLabel* Label1; // caption of the hidden old-password box
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QStatusBar* StatusBar1;
+    QPushButton* BitBtn1;
+    QAction* N1; // "退出", Esc
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // "确定" tells its refusals as plain messages, Enter in the confirm box as message boxes.
+    void confirm(bool asMessageBoxes);
+};
+
+// Empties both password variables, runs the dialog owned by the window with the status text
+// (the dialog's own when empty) and tells whether the operator confirmed a new password;
+// then both variables hold it. False when the dialog was left: the caller stops silently.
+bool askNewPassword(QWidget* owner, const QString& statusText = {});
