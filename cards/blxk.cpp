@@ -337,7 +337,6 @@ void TFormblxk::issueCard() {
 void TFormblxk::issueMember(const NewCard& typed) {
     NewCard card = typed;
     Database& db = dbhouse->adoacccon;
-    auto box = [](const QString& text, const QString& caption) { showMessage(text, caption); };
     if (Edit8->text().isEmpty())
         Edit8->setText(Edit7->text());
     if (!Edit13->text().isEmpty()) {
@@ -349,17 +348,17 @@ void TFormblxk::issueMember(const NewCard& typed) {
         }
     }
     if (card.khkh.isEmpty()) {
-        box(QStringLiteral("客户卡号不能为空！"), QStringLiteral("系统"));
+        showMessage(QStringLiteral("客户卡号不能为空！"), QStringLiteral("系统"));
         Edit1->setFocus();
         return;
     }
     if (card.snr.isEmpty()) {
-        box(QStringLiteral("ID卡编号不能为空！"), QStringLiteral("系统"));
+        showMessage(QStringLiteral("ID卡编号不能为空！"), QStringLiteral("系统"));
         Edit1->setFocus();
         return;
     }
     if (Edit7->text().isEmpty()) {
-        box(QStringLiteral("收现不能为空！"), QStringLiteral("卡系统"));
+        showMessage(QStringLiteral("收现不能为空！"), QStringLiteral("卡系统"));
         Edit7->setFocus();
         Edit7->setText(QStringLiteral("0"));
         return;
@@ -375,7 +374,7 @@ void TFormblxk::issueMember(const NewCard& typed) {
     try {
         checkNewCard(db, card, CardKind::Member);
     } catch (const UserError& e) {
-        box(e.text(), QStringLiteral("系统"));
+        showMessage(e.text(), QStringLiteral("系统"));
         Edit1->setFocus();
         return;
     } catch (const DbError& e) {
@@ -402,7 +401,7 @@ void TFormblxk::issueMember(const NewCard& typed) {
         return;
     }
     if (shared.enteredPassword.size() > 7 || shared.newPassword.size() > 7) {
-        box(QStringLiteral("密码长度错误(不能超过7位),请重输！"), QStringLiteral("卡系统"));
+        showMessage(QStringLiteral("密码长度错误(不能超过7位),请重输！"), QStringLiteral("卡系统"));
         return;
     }
     card.mm = scrambledCardPassword(shared.newPassword);
@@ -420,7 +419,7 @@ void TFormblxk::issueMember(const NewCard& typed) {
     try {
         issued = issueMemberCard(db, card);
     } catch (const UserError& e) {
-        box(e.text(), QStringLiteral("系统"));
+        showMessage(e.text(), QStringLiteral("系统"));
         return;
     } catch (const DbError&) {
         showMessage(failed);
