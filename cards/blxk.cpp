@@ -88,7 +88,13 @@ TFormblxk::TFormblxk(QWidget* parent)
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({cash, QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("银行卡"),
                          QStringLiteral("其它")});
+    // As long as their columns hold.
     Edit1->setMaxLength(20);
+    Edit12->setMaxLength(40);
+    Edit2->setMaxLength(80);
+    Edit5->setMaxLength(40);
+    Edit10->setMaxLength(10);
+    Edit11->setMaxLength(200);
     Edit6->setReadOnly(true); // the card gets the time of its issue
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
@@ -334,6 +340,24 @@ void TFormblxk::issueCard() {
         issueOther(card);
 }
 
+bool TFormblxk::acceptNumbers(NewCard& card, CardKind kind) {
+    try {
+        checkNewCard(dbhouse->adoacccon, card, kind);
+    } catch (const UserError& e) {
+        showMessage(e.text(), QStringLiteral("系统"));
+        Edit1->setFocus();
+        return false;
+    } catch (const DbError& e) {
+        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        return false;
+    }
+    if (card.khmc.isEmpty()) {
+        card.khmc = card.khkh;
+        Edit2->setText(card.khkh);
+    }
+    return true;
+}
+
 void TFormblxk::issueMember(const NewCard& typed) {
     NewCard card = typed;
     Database& db = dbhouse->adoacccon;
@@ -371,20 +395,8 @@ void TFormblxk::issueMember(const NewCard& typed) {
         showMessage(QStringLiteral("请选择收款方式"));
         return;
     }
-    try {
-        checkNewCard(db, card, CardKind::Member);
-    } catch (const UserError& e) {
-        showMessage(e.text(), QStringLiteral("系统"));
-        Edit1->setFocus();
+    if (!acceptNumbers(card, CardKind::Member))
         return;
-    } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
-        return;
-    }
-    if (card.khmc.isEmpty()) {
-        card.khmc = card.khkh;
-        Edit2->setText(card.khkh);
-    }
     shared.enteredPassword.clear();
     shared.newPassword.clear();
     if (cardtypes::isPeriod(card.klx)) {
@@ -454,20 +466,8 @@ void TFormblxk::issueOther(const NewCard& typed) {
         showMessage(QStringLiteral("请先选择会员类型！"));
         return;
     }
-    try {
-        checkNewCard(db, card, CardKind::Other);
-    } catch (const UserError& e) {
-        showMessage(e.text(), QStringLiteral("系统"));
-        Edit1->setFocus();
+    if (!acceptNumbers(card, CardKind::Other))
         return;
-    } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
-        return;
-    }
-    if (card.khmc.isEmpty()) {
-        card.khmc = card.khkh;
-        Edit2->setText(card.khkh);
-    }
     // A vehicle card always gets the default password, whatever its type says.
     shared.enteredPassword = shared.newPassword = installation().defaultCardPassword;
     shared.hasPasswordFlag = QStringLiteral("否");

@@ -56,6 +56,9 @@ private:
     void issueMember(const NewCard& typed);
     void issueOther(const NewCard& typed);
     NewCard typedCard() const;
+    // Refuses a number or chip serial already in use, and a period card without validity,
+    // saying why; a card without a name gets its number.
+    bool acceptNumbers(NewCard& card, CardKind kind);
     bool birthdayOk();
     void resetBoxes();
     void commonEnd();

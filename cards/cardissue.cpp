@@ -11,20 +11,58 @@
 
 namespace {
 
-// The rows every issued card has: its loss-register row and its issue voucher.
-void insertCompanions(Database& db, const NewCard& c, const QDateTime& bkrq) {
+// The card row with its loss-register row and its issue voucher, at the time of the issue
+// (returned). A vehicle card holds no money and no validity, whatever the boxes said.
+QDateTime insertCard(Database& db, const NewCard& typed, CardKind kind) {
+    checkNewCard(db, typed, kind);
+    NewCard c = typed;
+    if (kind == CardKind::Other) {
+        c.cash = 0;
+        c.balance = 0;
+        c.validUntil = {};
+    }
+    const QDateTime now = appclock::now();
+    Query card(
+        db,
+        "insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,cx,"
+        "snr,czy,yxrq) values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,"
+        ":kzk,:fd,:kbz,:bzsm,:klx,:cx,:snr,:czy,:yxrq)");
+    card.bind("khkh1", c.khkh)
+        .bind("khmc1", c.khmc)
+        .bind("sfzh1", c.sfzh)
+        .bind("addr1", c.addr)
+        .bind("tell1", c.tell)
+        .bindDateTime("bkrq1", now)
+        .bindMoney("cvalue1", c.cash)
+        .bind("mm1", c.mm)
+        .bindMoney("ye1", c.balance)
+        .bindDate("tj3", shared.businessDate)
+        .bind("tj4", shared.operatorName)
+        .bind("xsrq", c.csrq)
+        .bindNumber("kzk", c.kzk)
+        .bind("fd", globalSettings->strfd)
+        .bind("kbz", kind == CardKind::Member ? "是" : "否")
+        .bind("bzsm", c.bzsm)
+        .bind("klx", c.klx)
+        .bind("cx", c.cx)
+        .bind("snr", c.snr)
+        .bind("czy", shared.operatorName)
+        .bindDateTime("yxrq", c.validUntil); // NULL when there is none
+    card.exec();
+
     Query gsb(db, "insert into gsb(khkh,sfzh,gsflag) values(:khkh2,:sfzh2,:gsflag2)");
     gsb.bind("khkh2", c.khkh).bind("sfzh2", c.khmc).bind("gsflag2", "N");
     gsb.exec();
     Query bkpzh(db,
                 "insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:kh,:bkrq1,:mc1,:jbr1,:cv1,:tj99)");
     bkpzh.bind("kh", c.khkh)
-        .bindDateTime("bkrq1", bkrq)
+        .bindDateTime("bkrq1", now)
         .bind("mc1", c.khmc)
         .bind("jbr1", shared.operatorName)
         .bindMoney("cv1", c.cash)
         .bindMoney("tj99", c.balance);
     bkpzh.exec();
+    return now;
 }
 
 } // namespace
@@ -55,38 +93,7 @@ void checkNewCard(Database& db, const NewCard& card, CardKind kind) {
 
 QDateTime issueMemberCard(Database& db, const NewCard& c) {
     Transaction transaction(db);
-    checkNewCard(db, c, CardKind::Member);
-    const QDateTime now = appclock::now();
-    Query card(
-        db,
-        "insert into "
-        "fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,cx,snr,"
-        "czy,yxrq) values(:khkh1,:khmc1,:sfzh1,:addr1,:tell1,:bkrq1,:cvalue1,:mm1,:ye1,:tj3,:tj4,:xsrq,:kzk,"
-        ":fd,:kbz,:bzsm,:klx,:cx,:snr,:czy,:yxrq)");
-    card.bind("khkh1", c.khkh)
-        .bind("khmc1", c.khmc)
-        .bind("sfzh1", c.sfzh)
-        .bind("addr1", c.addr)
-        .bind("tell1", c.tell)
-        .bindDateTime("bkrq1", now)
-        .bindMoney("cvalue1", c.cash)
-        .bind("mm1", c.mm)
-        .bindMoney("ye1", c.balance)
-        .bindDate("tj3", shared.businessDate)
-        .bind("tj4", shared.operatorName)
-        .bind("xsrq", c.csrq)
-        .bindNumber("kzk", c.kzk)
-        .bind("fd", globalSettings->strfd)
-        .bind("kbz", "是")
-        .bind("bzsm", c.bzsm)
-        .bind("klx", c.klx)
-        .bind("cx", c.cx)
-        .bind("snr", c.snr)
-        .bind("czy", shared.operatorName)
-        .bindDateTime("yxrq", c.validUntil); // NULL when there is none
-    card.exec();
-    insertCompanions(db, c, now);
-
+    const QDateTime now = insertCard(db, c, CardKind::Member);
     shared.topUpVoucherNumber = nextTopUpVoucherNumber(db);
     Query voucher(
         db,
@@ -118,39 +125,7 @@ QDateTime issueMemberCard(Database& db, const NewCard& c) {
 
 QDateTime issueOtherCard(Database& db, const NewCard& c) {
     Transaction transaction(db);
-    checkNewCard(db, c, CardKind::Other);
-    const QDateTime now = appclock::now();
-    Query card(
-        db,
-        "insert into "
-        "fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx,cx,snr,"
-        "czy) "
-        "values(:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16,:cx,:snr,:czy)");
-    card.bind("t0", c.khkh)
-        .bind("t1", c.khmc)
-        .bind("t2", c.sfzh)
-        .bind("t3", c.addr)
-        .bind("t4", c.tell)
-        .bindDateTime("t5", now)
-        .bindMoney("t6", 0)
-        .bind("t7", c.mm)
-        .bindMoney("t8", 0)
-        .bindDate("t9", shared.businessDate)
-        .bind("t10", shared.operatorName)
-        .bind("t11", c.csrq)
-        .bindNumber("t12", c.kzk)
-        .bind("t13", globalSettings->strfd)
-        .bind("t14", "否")
-        .bind("t15", c.bzsm)
-        .bind("t16", c.klx)
-        .bind("cx", c.cx)
-        .bind("snr", c.snr)
-        .bind("czy", shared.operatorName);
-    card.exec();
-    NewCard noMoney = c;
-    noMoney.cash = 0;
-    noMoney.balance = 0;
-    insertCompanions(db, noMoney, now);
+    const QDateTime now = insertCard(db, c, CardKind::Other);
     transaction.commit();
     return now;
 }

@@ -1,30 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "cards/passworddialog.h"
 
-class QAction;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
-
-// "密码录入框" for the old password and a new one typed twice (card-data change, operator
-// password change). Digits, at most seven. A confirmed change leaves the old password in
-// shared.enteredPassword and the new one in shared.newPassword.
-class Tmmlr1_fm : public QDialog {
+// "密码录入框" for the old password (Edit1) and a new one typed twice (card-data change,
+// operator password change). Digits, at most seven. A confirmed change leaves the old
+// password in shared.enteredPassword and the new one in shared.newPassword.
+class Tmmlr1_fm : public PasswordDialog {
     Q_OBJECT
 public:
     explicit Tmmlr1_fm(QWidget* owner = nullptr);
 
-    QLineEdit* Edit1; // old password
-    QLineEdit* Edit2; // new password
-    QLineEdit* Edit3; // new password again
-    QStatusBar* StatusBar1;
-    QPushButton* BitBtn1;
-    QAction* N1; // "退出", Esc
-
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyRefused() override;
 
 private:
     void confirm();

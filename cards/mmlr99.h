@@ -1,32 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include "cards/passworddialog.h"
 
-class QAction;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
 
 // "密码录入框" for a new password typed twice (card issue, reissue). Digits only, at most six.
 // It returns nothing itself: a confirmed password is left in shared.enteredPassword and
 // shared.newPassword; askNewPassword keeps the callers' side of that contract.
-class Tmmlr99_fm : public QDialog {
+class Tmmlr99_fm : public PasswordDialog {
     Q_OBJECT
 public:
     explicit Tmmlr99_fm(QWidget* owner = nullptr);
 
-    QLabel* Label1; // caption of the hidden old-password box
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QStatusBar* StatusBar1;
-    QPushButton* BitBtn1;
-    QAction* N1; // "退出", Esc
+    QLabel* Label1; // caption of the hidden old-password box Edit1
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterInLastBox() override { confirm(true); }
 
 private:
     // "确定" tells its refusals as plain messages, Enter in the confirm box as message boxes.

@@ -7,6 +7,7 @@
 #include "shell/datebox.h"
 #include "shell/global.h"
 #include "shell/sharedstate.h"
+#include "tests/cards/carddesk.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/recordingoutput.h"
@@ -50,10 +51,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        shared.operatorName = "张三";
-        shared.operatorId = "001";
-        globalSettings->strfd = "A01";
-        globalSettings->strjdyfs = "1";
+        setUpCardDesk();
         for (const char* item : {"自行车", "单人车"}) {
             Query q(db(), "insert into js_xmb(sflb,je) values(:sflb,:je)");
             q.bind("sflb", item).bindMoney("je", 50);

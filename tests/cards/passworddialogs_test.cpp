@@ -28,6 +28,16 @@ struct Typed {
     bool byEnter; // Enter in the last box, else "确定"
 };
 
+void type(QDialog& d, const Typed& typed) {
+    QTest::keyClicks(box(d, "Edit1"), typed.edit1);
+    QTest::keyClicks(box(d, "Edit2"), typed.edit2);
+    QTest::keyClicks(box(d, "Edit3"), typed.edit3);
+    if (typed.byEnter)
+        QTest::keyClick(box(d, "Edit3"), Qt::Key_Return);
+    else
+        d.findChild<QPushButton*>("BitBtn1")->click();
+}
+
 } // namespace
 
 // New password twice: what the boxes keep of the keys, the refusals in order, and the result
@@ -51,15 +61,8 @@ TEST(NewPasswordDialog, ChecksAsATableOfCases) {
     for (const auto& c : cases) {
         ScriptedDialogs dialogs;
         shared.enteredPassword = shared.newPassword = "stale";
-        QString message;
         dialogs.modal([&](QDialog& d) {
-            QTest::keyClicks(box(d, "Edit1"), c.typed.edit1);
-            QTest::keyClicks(box(d, "Edit2"), c.typed.edit2);
-            QTest::keyClicks(box(d, "Edit3"), c.typed.edit3);
-            if (c.typed.byEnter)
-                QTest::keyClick(box(d, "Edit3"), Qt::Key_Return);
-            else
-                d.findChild<QPushButton*>("BitBtn1")->click();
+            type(d, c.typed);
             EXPECT_EQ(d.isVisible(), !QString(c.message).isEmpty()) << c.typed.edit2;
         });
         EXPECT_EQ(askNewPassword(nullptr), QString(c.newPassword).size() > 0) << c.typed.edit2;
@@ -116,15 +119,7 @@ TEST(ChangePasswordDialog, ChecksAsATableOfCases) {
     };
     for (const auto& c : cases) {
         ScriptedDialogs dialogs;
-        dialogs.modal([&](QDialog& d) {
-            QTest::keyClicks(box(d, "Edit1"), c.typed.edit1);
-            QTest::keyClicks(box(d, "Edit2"), c.typed.edit2);
-            QTest::keyClicks(box(d, "Edit3"), c.typed.edit3);
-            if (c.typed.byEnter)
-                QTest::keyClick(box(d, "Edit3"), Qt::Key_Return);
-            else
-                d.findChild<QPushButton*>("BitBtn1")->click();
-        });
+        dialogs.modal([&](QDialog& d) { type(d, c.typed); });
         EXPECT_EQ(askOldAndNewPassword(nullptr), QString(c.entered).size() > 0) << c.typed.edit2;
         EXPECT_EQ(shared.enteredPassword, c.entered) << c.typed.edit2;
         EXPECT_EQ(shared.newPassword, c.newPassword) << c.typed.edit2;

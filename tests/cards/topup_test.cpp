@@ -7,6 +7,7 @@
 #include "shell/datebox.h"
 #include "shell/global.h"
 #include "shell/sharedstate.h"
+#include "tests/cards/carddesk.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/recordingoutput.h"
@@ -40,10 +41,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        shared.operatorName = "张三";
-        shared.operatorId = "001";
-        globalSettings->strfd = "A01";
-        globalSettings->strjdyfs = "1";
+        setUpCardDesk();
         window = std::make_unique<TFormczpzb>();
         window->show();
     }
