@@ -45,7 +45,6 @@ QLabel* hint(QWidget* parent, const QString& text) {
 }
 
 struct CardType {
-    bool found = false;
     double zk = 10;
     bool sfczk = false;
     bool sfymm = false;
@@ -57,7 +56,6 @@ CardType readType(Database& db, const QString& klx) {
     q.exec();
     CardType t;
     if (q.next()) {
-        t.found = true;
         t.zk = q.isNull("zk") ? 10 : q.number("zk");
         t.sfczk = q.flag("sfczk");
         t.sfymm = q.flag("sfymm");

@@ -3,7 +3,6 @@
 #include "shell/entries.h"
 
 void registerCardWindows() {
-    // Issue and top-up.
-    registerWindow(QStringLiteral("s_blxk"), {QStringLiteral("TFormblxk"), [] { return new TFormblxk; }});
-    registerWindow(QStringLiteral("s_fycz"), {QStringLiteral("TFormczpzb"), [] { return new TFormczpzb; }});
+    registerWindow("s_blxk", {"TFormblxk", [] { return new TFormblxk; }});
+    registerWindow("s_fycz", {"TFormczpzb", [] { return new TFormczpzb; }});
 }
