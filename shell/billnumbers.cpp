@@ -7,48 +7,72 @@
 
 namespace {
 
-constexpr int lastSerial = 99999;
+// One numbering: the prefix, the day and operator it counts for, and how the operator is
+// told when no number can follow.
+struct Series {
+    QString prefix;
+    QDate day;
+    int digits;      // of the serial
+    QString kind;    // "单据": the message says "单据号", "单据流水号"
+    QString dayText; // "今天"
+};
 
-QString nextNumber(Database& db, const QString& prefix, const QString& statement, const QString& parameter) {
-    const QString stem = prefix + appclock::today().toString(QStringLiteral("yyMMdd")) + shared.operatorId;
+QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
+    const QString stem = series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
     Query q(db, statement);
     q.bind(parameter, stem + u'%');
     q.exec();
     const QString largest = q.next() ? q.text(QStringLiteral("expr1000")) : QString();
     if (largest.isEmpty())
-        return stem + QStringLiteral("00001");
+        return stem + QStringLiteral("1").rightJustified(series.digits, u'0');
 
     // The serial sits at a fixed place: operator ids are exactly three characters.
-    const QString serial = largest.mid(11, 5);
-    bool digits = serial.size() == 5;
+    const QString serial = largest.mid(11, series.digits);
+    bool digits = serial.size() == series.digits;
     for (QChar c : serial)
         digits = digits && c >= u'0' && c <= u'9';
+    const QString width = series.digits == 4 ? QStringLiteral("四") : QStringLiteral("五");
     if (!digits)
-        throw UserError(QStringLiteral("单据号“%1”的流水号不是五位数字，无法生成新的单据号！").arg(largest));
+        throw UserError(QStringLiteral("%1号“%2”的流水号不是%3位数字，无法生成新的%1号！")
+                            .arg(series.kind, largest, width));
+    const int last = QStringLiteral("9").repeated(series.digits).toInt();
     const int next = serial.toInt() + 1;
-    if (next > lastSerial)
-        throw UserError(QStringLiteral("操作员%1今天的单据流水号已用到%2，不能再生成新的单据号！")
-                            .arg(shared.operatorId)
-                            .arg(lastSerial));
-    return stem + QStringLiteral("%1").arg(next, 5, 10, QChar(u'0'));
+    if (next > last)
+        throw UserError(QStringLiteral("操作员%1%2的%3流水号已用到%4，不能再生成新的%3号！")
+                            .arg(shared.operatorId, series.dayText, series.kind)
+                            .arg(last));
+    return stem + QStringLiteral("%1").arg(next, series.digits, 10, QChar(u'0'));
+}
+
+Series billSeries(const QString& prefix) {
+    return {prefix, appclock::today(), 5, QStringLiteral("单据"), QStringLiteral("今天")};
 }
 
 } // namespace
 
 QString nextConsumptionBillNumber(Database& db) {
-    return nextNumber(db, QStringLiteral("XH"),
+    return nextNumber(db, billSeries(QStringLiteral("XH")),
                       QStringLiteral("select max(djh) as expr1000 from js_jsmxb where djh like :djh"),
                       QStringLiteral("djh"));
 }
 
 QString nextGoodsBillNumber(Database& db) {
-    return nextNumber(db, QStringLiteral("SP"),
+    return nextNumber(db, billSeries(QStringLiteral("SP")),
                       QStringLiteral("select max(djh) as expr1000 from js_spxhmxb where djh like :djh"),
                       QStringLiteral("djh"));
 }
 
 QString nextCheckoutBillNumber(Database& db) {
-    return nextNumber(db, QStringLiteral("XH"),
+    return nextNumber(db, billSeries(QStringLiteral("XH")),
                       QStringLiteral("select max(Zdlsh) as expr1000 from zdlshb where zdlsh like :tbj1"),
+                      QStringLiteral("tbj1"));
+}
+
+QString nextTopUpVoucherNumber(Database& db) {
+    const Series series{QStringLiteral("CZ"), shared.businessDate, 4, QStringLiteral("充值凭证"),
+                        QStringLiteral("在营业日期") +
+                            shared.businessDate.toString(QStringLiteral("yyyy-MM-dd"))};
+    return nextNumber(db, series,
+                      QStringLiteral("select max(czpzh) as expr1000 from czpzb where czpzh like :tbj1"),
                       QStringLiteral("tbj1"));
 }

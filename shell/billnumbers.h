@@ -15,3 +15,9 @@
 QString nextConsumptionBillNumber(Database& db); // "XH", from js_jsmxb.djh
 QString nextGoodsBillNumber(Database& db);       // "SP", from js_spxhmxb.djh
 QString nextCheckoutBillNumber(Database& db);    // "XH", from zdlshb.zdlsh; the caller registers it
+
+// The next top-up voucher number, for the top-up and for the voucher row of a member card
+// issued: "CZ", the business date (not the clock's) as yymmdd, the operator's id and a
+// four-digit serial ("0001" first) from czpzb.czpzh, e.g. CZ2612160010001. Throws UserError
+// past 9999 or after a stored number without a four-digit serial; DbError when the lookup fails.
+QString nextTopUpVoucherNumber(Database& db);

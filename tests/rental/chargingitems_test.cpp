@@ -2,6 +2,7 @@
 #include "rental/chargingitems.h"
 #include "rental/xgyj.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/failingwrites.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,14 +10,6 @@
 
 class ChargingItems : public DbTest {
 protected:
-    void TearDown() override {
-        // The PostgreSQL schema outlives the test: take the injected failure away again.
-        if (GetParam() == Backend::PostgreSQL && dbhouse && db().isOpen()) {
-            db().execute("drop trigger if exists js_xmb_fail on js_xmb");
-            db().execute("drop function if exists js_xmb_fail()");
-        }
-        DbTest::TearDown();
-    }
     // name -> deposit, in name order
     QList<std::pair<QString, double>> items() {
         QList<std::pair<QString, double>> list;
@@ -29,18 +22,6 @@ protected:
             if (i.sflb == name)
                 return i.iid;
         return 0;
-    }
-    // Every insert into js_xmb fails from now on, as a full disk or a lost server would.
-    void failInserts() {
-        if (GetParam() == Backend::SQLite) {
-            db().execute("create trigger js_xmb_fail before insert on js_xmb "
-                         "begin select raise(abort, 'injected failure'); end");
-        } else {
-            db().execute("create function js_xmb_fail() returns trigger language plpgsql as "
-                         "$$ begin raise exception 'injected failure'; end $$");
-            db().execute("create trigger js_xmb_fail before insert on js_xmb "
-                         "for each row execute function js_xmb_fail()");
-        }
     }
     using Items = QList<std::pair<QString, double>>;
 };
@@ -92,7 +73,7 @@ TEST_P(ChargingItems, RefusedInputWritesNothing) {
 // Replacing an item deletes and inserts together: when the insert fails, the item is still there.
 TEST_P(ChargingItems, FailedReplacementLosesNothing) {
     addChargingItem(db(), "单人车", "50");
-    failInserts();
+    FailingWrites failing(db(), "js_xmb");
     EXPECT_THROW(addChargingItem(db(), "单人车", "80"), DbError);
     EXPECT_EQ(items(), Items({{"单人车", 50}}));
     EXPECT_FALSE(db().inTransaction());

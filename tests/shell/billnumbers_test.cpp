@@ -97,4 +97,40 @@ TEST_P(BillNumbers, RefusesWhenNoCorrectNumberCanFollow) {
     }
 }
 
+// Top-up vouchers count per business date (not the clock's) and operator, four digits.
+TEST_P(BillNumbers, TopUpVouchersCountPerBusinessDateAndOperator) {
+    shared.businessDate = QDate(2026, 12, 1);
+    const struct {
+        QStringList stored;
+        const char* operatorId;
+        const char* next; // or the refusal
+    } cases[] = {
+        {{}, "001", "CZ2612010010001"},
+        {{"CZ2612010010007", "CZ2612010010003"}, "001", "CZ2612010010008"},
+        {{"CZ2612010010007"}, "002", "CZ2612010020001"},
+        {{"CZ2611300019999", "CZ2612020010005", "CZ2612160010005"}, "001", "CZ2612010010001"},
+        {{"CZ2612010019998"}, "001", "CZ2612010019999"},
+        {{"CZ2612010019999"},
+         "001",
+         "操作员001在营业日期2026-12-01的充值凭证流水号已用到9999，不能再生成新的充值凭证号！"},
+        {{"CZ261201001999A"},
+         "001",
+         "充值凭证号“CZ261201001999A”的流水号不是四位数字，无法生成新的充值凭证号！"},
+    };
+    for (const auto& c : cases) {
+        db().execute("delete from czpzb");
+        for (const QString& n : c.stored) {
+            Query q(db(), "insert into czpzb(czpzh) values(:n)");
+            q.bind("n", n);
+            q.exec();
+        }
+        shared.operatorId = c.operatorId;
+        try {
+            EXPECT_EQ(nextTopUpVoucherNumber(db()), c.next) << c.stored.join(',').toStdString();
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.next));
+        }
+    }
+}
+
 VQ_DB_TESTS(BillNumbers);

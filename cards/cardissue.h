@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Issuing one card: a member card (stored value, optional password and photo, an issue row
+// in czpzb) or an other card (a vehicle: no money, a fixed charging item, the default
+// password). Each issue writes all its rows in one transaction, or none.
+
+struct NewCard {
+    QString khkh; // trimmed, like the other texts typed into the form
+    QString khmc; // the card number when no name was typed
+    QString sfzh;
+    QString addr;
+    QString tell;
+    QString csrq;
+    QString bzsm;
+    QString klx;
+    QString cx;
+    QString snr;
+    QString mm; // scrambled
+    double kzk = 10;
+    double cash = 0;    // received (cvalue)
+    double balance = 0; // ye: money or uses; 0 for a period card
+    QString skfs;
+    QDateTime validUntil; // invalid = none
+    QByteArray photo;     // JPEG; empty = none
+};
+
+enum class CardKind { Member, Other };
+
+// The valid-until date a period type proposes at issue: today plus its months less one day
+// (the day kept, or the month's last); invalid for any other type.
+QDate proposedValidUntil(const QString& klx, const QDate& today);
+
+// Refuses, before the password is asked and again before anything is written: a card number
+// already issued, a chip serial that another card carries (the swipe would charge the wrong
+// card), and a member card of a period type without a valid-until date (it would never
+// expire). Throws UserError with the operator's text.
+void checkNewCard(Database& db, const NewCard& card, CardKind kind);
+
+// fkb, gsb, bkpzh, the czpzb issue row under the next top-up voucher number (also left in
+// shared.topUpVoucherNumber) and the photo, at the time of the issue (returned). Throws
+// UserError or DbError; nothing is written then.
+QDateTime issueMemberCard(Database& db, const NewCard& card);
+// fkb, gsb and bkpzh; no money, no photo. Throws UserError or DbError; nothing is written then.
+QDateTime issueOtherCard(Database& db, const NewCard& card);
