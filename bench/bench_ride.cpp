@@ -15,6 +15,8 @@
 #include "rental/timingmode.h"
 #include "shell/sharedstate.h"
 
+#include <ctime>
+
 namespace {
 
 constexpr int kCards = 100000;
@@ -33,6 +35,12 @@ QString itemName(int i) {
 }
 
 void fillRoad(Database& db) {
+    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
+    // converts: a third of the fill's time. The zone itself stays the same.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     for (int i = 0; i < kItems; ++i) {
         addChargingItem(db, itemName(i), QStringLiteral("20"));
         TimingMode m;

@@ -2,19 +2,19 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/usererror.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 #include "shell/sharedstate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,15 +79,15 @@ TFormfyjs::TFormfyjs(QWidget* parent)
     totalFont.setBold(true);
     Edit15->setFont(totalFont);
 
-    BitBtn1 = rideButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = rideButton(this, "BitBtn2", QStringLiteral("取消"));
-    BitBtn3 = rideButton(this, "BitBtn3", QStringLiteral("报表设计"));
-    prt = rideButton(this, "prt", QStringLiteral("prt"));
+    BitBtn1 = namedButton(this, "BitBtn1", "确定");
+    BitBtn2 = namedButton(this, "BitBtn2", "取消");
+    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
+    prt = namedButton(this, "prt", "prt");
     prt->setVisible(false);
     // Taking lent items back and the change of vehicle are their own pieces of work; until
     // they are built these buttons do nothing.
-    BitBtn4 = rideButton(this, "BitBtn4", QStringLiteral("物品归还"));
-    BitBtn5 = rideButton(this, "BitBtn5", QStringLiteral("换车"));
+    BitBtn4 = namedButton(this, "BitBtn4", "物品归还");
+    BitBtn5 = namedButton(this, "BitBtn5", "换车");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn4);
@@ -172,12 +172,8 @@ void TFormfyjs::settleMemberSession() {
     // Every box is read and every check made before anything is written, so that nothing
     // after the writes can refuse: the receipt is built here too.
     MemberSettlementInput in;
-    try {
-        in = readBoxes();
-    } catch (const UserError& e) {
-        showErrorBox(e.text());
+    if (!guarded([&] { in = readBoxes(); }))
         return;
-    }
     const QString refused = memberSettlementRefusal(in);
     if (!refused.isEmpty()) {
         showMessage(refused);
@@ -188,17 +184,13 @@ void TFormfyjs::settleMemberSession() {
     BitBtn1->setEnabled(false); // one dialog settles once
 
     MemberSettlementResult result;
-    try {
-        result = settleMemberRide(dbhouse->adoacccon, in, shared.operatorName, appclock::now());
-    } catch (const UserError& e) {
-        showErrorBox(e.text());
-        return;
-    }
+    if (!guarded(
+            [&] { result = settleMemberRide(dbhouse->adoacccon, in, shared.operatorName, appclock::now()); }))
+        return; // rolled back: nothing written; only 取消 is left
     if (result.outcome == SettlementOutcome::AlreadyRecorded)
         return; // settled before: only 取消 is left
     // A failed receipt leaves the dialog open for 取消; the settlement is stored.
-    if (!printShowingErrors(
-            [&] { printRideReceipts(RideReceipt::MemberSettlement, memberSettlementReceipt(in)); }))
+    if (!guarded([&] { printRideReceipts(RideReceipt::MemberSettlement, memberSettlementReceipt(in)); }))
         return;
     Edit1->clear();
     accept();
@@ -210,7 +202,7 @@ void TFormfyjs::printSessionReceipt() {
         showMessage(kCardNumberEmptyMessage);
         return;
     }
-    printShowingErrors(
+    guarded(
         [this] { printRideReceipt(RideReceipt::MemberSettlement, memberSettlementReceipt(readBoxes())); });
 }
 

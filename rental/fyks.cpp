@@ -8,7 +8,9 @@
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
+#include "shell/namedbutton.h"
 #include "shell/sharedstate.h"
 
 #include <QComboBox>
@@ -91,14 +93,14 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* photoLayout = new QVBoxLayout(Panel3);
     photoLayout->addWidget(Image1);
 
-    BitBtn1 = rideButton(this, "BitBtn1", QStringLiteral("确定"));
-    BitBtn2 = rideButton(this, "BitBtn2", QStringLiteral("取消"));
-    BitBtn3 = rideButton(this, "BitBtn3", QStringLiteral("报表设计"));
-    prt = rideButton(this, "prt", QStringLiteral("prt"));
+    BitBtn1 = namedButton(this, "BitBtn1", "确定");
+    BitBtn2 = namedButton(this, "BitBtn2", "取消");
+    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
+    prt = namedButton(this, "prt", "prt");
     prt->setVisible(false);
     // Item lending from the start is its own piece of work; until it is built the button
     // does nothing.
-    BitBtn4 = rideButton(this, "BitBtn4", QStringLiteral("物品借出"));
+    BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
     BitBtn4->setVisible(false);
 
     auto* top = new QHBoxLayout;
@@ -206,12 +208,8 @@ void TFormfyks::startMemberSession() {
     elsyj->setText(Edit3->text());
 
     MemberStartInput in;
-    try {
-        in = readBoxes();
-    } catch (const UserError& e) {
-        showErrorBox(e.text());
+    if (!guarded([&] { in = readBoxes(); }))
         return;
-    }
     const QString refused = memberStartRefusal(in, appclock::today());
     if (!refused.isEmpty()) {
         showMessage(refused);
@@ -221,17 +219,14 @@ void TFormfyks::startMemberSession() {
     // Once written, the start stands: a second click must not write or send again.
     started_ = true;
     BitBtn1->setEnabled(false);
-    try {
-        startMemberRide(dbhouse->adoacccon, in, shared.operatorName, appclock::now());
-    } catch (const DbError& e) {
-        started_ = false;
+    if (!guarded([&] { startMemberRide(dbhouse->adoacccon, in, shared.operatorName, appclock::now()); })) {
+        started_ = false; // nothing was written
         BitBtn1->setEnabled(true);
-        showErrorBox(e.driverText());
         return;
     }
     sendRideStartSms(Edit9->text(), in.cx, Edit4->text());
     // A failed receipt leaves the dialog open for 取消; the ride is started.
-    if (printShowingErrors([&] { printRideReceipts(RideReceipt::MemberStart, memberStartReceipt(in)); }))
+    if (guarded([&] { printRideReceipts(RideReceipt::MemberStart, memberStartReceipt(in)); }))
         accept();
 }
 
@@ -244,8 +239,7 @@ void TFormfyks::printSessionReceipt() {
     for (QLineEdit* box : {Edit6, Edit3})
         if (box->text().isEmpty())
             box->setText(QStringLiteral("0"));
-    printShowingErrors(
-        [this] { printRideReceipt(RideReceipt::MemberStart, memberStartReceipt(readBoxes())); });
+    guarded([this] { printRideReceipt(RideReceipt::MemberStart, memberStartReceipt(readBoxes())); });
 }
 
 void runMemberStart(QWidget* owner, const RideStartFill& values) {

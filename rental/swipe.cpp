@@ -9,6 +9,7 @@
 #include "rental/mmsr.h"
 #include "rental/swiperoutes.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 #include "shell/sharedstate.h"
 
 SwipeRoutes& swipeRoutes() {
@@ -87,11 +88,5 @@ void dispatch(QWidget* owner, const QString& typed) {
 } // namespace
 
 void dispatchSwipe(QWidget* owner, const QString& typed) {
-    try {
-        dispatch(owner, typed);
-    } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
-    } catch (const UserError& e) {
-        showMessage(e.text(), applicationTitle(), MessageIcon::Error);
-    }
+    guarded([&] { dispatch(owner, typed); });
 }

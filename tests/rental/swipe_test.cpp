@@ -9,7 +9,10 @@
 #include "tests/support/recordingoutput.h"
 #include "tests/support/typing.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -221,19 +224,32 @@ TEST_P(Swipe, MemberRideStartsAndSettles) {
         EXPECT_TRUE(receipt.contains(QString::fromUtf8(shown))) << shown;
 }
 
-// The SMS only when strfdxr is "Y", the receipt only when strdyr is "是".
+// The SMS only when strfdxr is "Y", the receipt only when strdyr is "是"; the holder's photo
+// shows, and 报表设计 opens the start receipt's template.
 TEST_P(Swipe, StartSendsAndPrintsOnlyWhenSet) {
     setCardType(db(), "会员卡", 0, false);
     addCard(db(), Card{});
+    QImage picture(40, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    Query photo(db(), "insert into x_tpb(khkh,tp) values(:khkh,:tp)");
+    photo.bind("khkh", "1001").bindBytes("tp", jpeg);
+    photo.exec();
     globalSettings->strfdxr = "N";
     globalSettings->strdyr = "否";
     globalSettings->strghf = "否";
     dialogs.modal([](QDialog& d) {
         EXPECT_FALSE(d.findChild<QPushButton*>("BitBtn4")->isVisible());
+        EXPECT_FALSE(d.findChild<QLabel*>("Image1")->pixmap().isNull());
+        click(d, "BitBtn3");
         click(d, "BitBtn1");
     });
     swipe("1001");
     EXPECT_EQ(modalsShown(), QStringList({"TFormfyks"})) << "a type without a password asks none";
+    EXPECT_EQ(dialogs.opened(), QStringList({QDir(home()).filePath("report/fyksbb.rmf")}));
     EXPECT_EQ(card().sfzy, "是");
     EXPECT_TRUE(outbox().isEmpty());
     EXPECT_EQ(output->pages.size(), 0);

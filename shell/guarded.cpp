@@ -1,0 +1,17 @@
+#include "shell/guarded.h"
+
+#include "platform/db/dberror.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/usererror.h"
+
+bool guarded(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const DbError& e) {
+        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+    } catch (const UserError& e) {
+        showMessage(e.text());
+    }
+    return false;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QPushButton;
+class QWidget;
+
+// A window's push button with its component name as objectName. It never acts as the
+// default button: Enter typed in a box of the window does not click it.
+QPushButton* namedButton(QWidget* parent, const char* name, const char* caption);
