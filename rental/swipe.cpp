@@ -43,7 +43,7 @@ void dispatch(QWidget* owner, const QString& typed) {
     const QString khkh = findCardNumber(db, typed);
     if (khkh.isEmpty())
         return;
-    std::optional<SwipedCard> card = readSwipedCard(db, khkh);
+    const std::optional<SwipedCard> card = readSwipedCard(db, khkh);
     if (!card)
         return;
     const bool needsPassword = cardTypeNeedsPassword(db, card->klx);
@@ -59,14 +59,10 @@ void dispatch(QWidget* owner, const QString& typed) {
         return;
     }
 
-    if (!card->riding() && needsPassword) {
-        if (!passwordAccepted(card->mm))
-            return;
-        card = readSwipedCard(db, khkh); // as it stands once the password is in
-        if (!card)
-            return;
-    }
     if (!card->riding()) {
+        // Only a start asks: a riding card is settled without the password.
+        if (needsPassword && !passwordAccepted(card->mm))
+            return;
         const RideStartFill fill = rideStartFill(db, *card);
         if (card->memberCard())
             runMemberStart(owner, fill);
