@@ -24,7 +24,7 @@ private:
 };
 
 // Runs one operation of a settlement; a DbError or UserError it throws becomes a
-// SettlementError naming the operation ("写消费记录").
+// SettlementError naming the operation ("写入消费记录").
 void settlementStep(const QString& operation, const std::function<void()>& step);
 
 // The duplicate guard: a record of this card with this start exists already.

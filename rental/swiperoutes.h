@@ -12,6 +12,10 @@ class QWidget;
 // fill, runs it modally through dialogs().runModal and destroys it. The dialog does every
 // write itself.
 //
+// The dialogs build on the same pieces as the member ones: settlement.h (one transaction with
+// settlementStep, the duplicate guard rideAlreadyRecorded, markGoodsPaid with the fill's
+// goodsLines), points.h, and receipts.h (RideReceipt::VehicleStart, VehicleSettlement).
+//
 // The vehicle-card and per-use dialogs set their route when the rental windows are registered
 // (registerRentalWindows, at the main window's construction). Until then a route is empty and
 // that swipe opens nothing.
