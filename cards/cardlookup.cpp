@@ -10,7 +10,18 @@ QString findCardNumber(Database& db, const QString& numberSerialOrPhone) {
     Query q(db, "select * from fkb where snr= :snr or khkh= :khkh or tell= :tell order by iid");
     q.bind("snr", numberSerialOrPhone).bind("khkh", numberSerialOrPhone).bind("tell", numberSerialOrPhone);
     q.exec();
-    return q.first() ? q.text("khkh") : QString();
+    // A number that is one card's number and another holder's phone is the first card's:
+    // the rows come by iid, so the first of the best kind wins.
+    QString bySerial, byPhone;
+    while (q.next()) {
+        if (q.text("khkh") == numberSerialOrPhone)
+            return q.text("khkh");
+        if (bySerial.isEmpty() && q.text("snr") == numberSerialOrPhone)
+            bySerial = q.text("khkh");
+        if (byPhone.isEmpty())
+            byPhone = q.text("khkh");
+    }
+    return bySerial.isEmpty() ? byPhone : bySerial;
 }
 
 bool isCardLost(Database& db, const QString& khkh) {

@@ -7,7 +7,8 @@
 // Finding a card and checking what guards it.
 
 // The card number of the card whose number, chip serial or holder's phone is the text;
-// empty when there is none. Of several, the first issued.
+// empty when there is none. Of several, a card whose number it is wins, then one whose chip
+// serial it is, then one whose holder's phone it is; within one kind, the first issued.
 QString findCardNumber(Database& db, const QString& numberSerialOrPhone);
 
 // The card's loss-register row says "Y": the card is refused.

@@ -12,5 +12,7 @@ QList<SchemaStep> rentalSchemaSteps() {
 
 // The ride receipts' print buffers in the local scratch file.
 QList<SchemaStep> rentalScratchSteps() {
-    return {};
+    return {
+        SchemaStep::sql(QStringLiteral("rental/scratch/0100_receipt_buffers")),
+    };
 }

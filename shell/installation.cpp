@@ -25,6 +25,8 @@ void Installation::load(const IniFile& ini) {
     read("mifare_card_file", mifareCardFile);
     read("default_card_password", defaultCardPassword);
     read("admin_password", adminPassword);
+    read("drawer_device", drawerDevice);
+    read("sms_outbox", smsOutbox);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

@@ -2,11 +2,14 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
+#include "rental/swipe.h"
 #include "shell/entries.h"
 #include "shell/entryopener.h"
 #include "shell/mainentries.h"
+#include "shell/sharedstate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +49,9 @@ TFormmain::TFormmain(QWidget* parent)
     connect(Timer1_, &QTimer::timeout, this, &TFormmain::Timer1Timer);
     tsk_->setObjectName(QStringLiteral("tsk"));
     tsk_->setInterval(2000);
+    connect(tsk_, &QTimer::timeout, this, &TFormmain::tskTimer);
+    connect(eiid_, &QLineEdit::returnPressed, this, &TFormmain::eiidKeyPress);
+    connect(read_, &QPushButton::clicked, this, &TFormmain::readClick);
 }
 
 void TFormmain::buildMenu() {
@@ -224,4 +230,27 @@ void TFormmain::buttonClicked(const QString& guard, const QString& entry) {
         return;
     }
     openEntry(entry);
+}
+
+// Enter ends a swipe. The edit is emptied and focused afterwards whatever the dispatcher did;
+// while swipes are blocked the typed text is dropped.
+void TFormmain::eiidKeyPress() {
+    if (eiid_->text().isEmpty())
+        return;
+    if (shared.swipeEnabled == 1)
+        read_->click();
+    eiid_->clear();
+    eiid_->setFocus();
+}
+
+void TFormmain::tskTimer() {
+    tsk_->stop();
+    if (shared.swipeEnabled == 1 && !eiid_->hasFocus() && !QApplication::activeModalWidget())
+        eiid_->setFocus();
+    if (!terminating_)
+        tsk_->start();
+}
+
+void TFormmain::readClick() {
+    dispatchSwipe(this, eiid_->text());
 }

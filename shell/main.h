@@ -44,6 +44,12 @@ public:
     // The login timer's handler: runs the login dialog once; a failed login closes the window.
     void Timer1Timer();
 
+    // The focus timer's handler: while swipes are enabled and no modal dialog is up, the
+    // swipe edit gets the focus back, so that the reader's typing lands in it.
+    void tskTimer();
+    // The read button's handler: the swipe dispatcher on the text of the swipe edit.
+    void readClick();
+
     // A stop ordered while preparing or at login: the window closes without its exit record.
     void terminateProgram();
 
@@ -65,6 +71,7 @@ private:
     void FormShow();
     void menuItemClicked(const QString& name);
     void buttonClicked(const QString& guard, const QString& entry);
+    void eiidKeyPress();
 
     QMdiArea* mdi_;
     QLineEdit* eiid_ = nullptr;

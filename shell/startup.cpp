@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/devices/simulatedmifarereader.h"
+#include "platform/devices/smssender.h"
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
 #include "platform/report/reportoutput.h"
@@ -25,6 +26,8 @@ int runApplication(QApplication& app) {
     // The chip-card reader is simulated: its card is the file the installation names.
     static SimulatedMifareReader cardReader(paths::inProgramFolder(installation().mifareCardFile));
     setMifareReader(&cardReader);
+    static OutboxSmsSender sms(installation().smsOutbox);
+    setSmsSender(&sms);
     app.setApplicationName(QStringLiteral("Veloquant"));
     app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 

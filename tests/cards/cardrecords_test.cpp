@@ -74,19 +74,26 @@ TEST_P(CardRecords, CardNumberIsUnique) {
     EXPECT_EQ(rowCount("fkb"), 1);
 }
 
+// A text that matches several cards: the card whose number it is, then the card whose chip
+// serial it is, then the card whose holder's phone it is; the first issued within one kind.
 TEST_P(CardRecords, LookupByNumberSerialOrPhone) {
     addCard("1001", "-1294967296", "13900000001");
     addCard("1002", "1002", "13900000002");
-    addCard("1003", "1003", "1001"); // a phone that reads as another card's number
+    addCard("1003", "1003", "1005"); // a phone that reads as a later card's number
+    addCard("1004", "1005", "");     // and a chip serial that does too
+    addCard("1005");
+    addCard("1006", "", "777"); // an earlier phone ...
+    addCard("1007", "777", ""); // ... gives way to a later chip serial
+    addCard("1008", "", "555");
+    addCard("1009", "", "555");
+    addCard("1010", "888", "");
+    addCard("1011", "888", "");
     const struct {
         const char* typed;
         const char* found;
     } cases[] = {
-        {"1002", "1002"},
-        {"-1294967296", "1001"},
-        {"13900000002", "1002"},
-        {"1001", "1001"}, // two cards match: the first issued
-        {"9999", ""},
+        {"1002", "1002"}, {"-1294967296", "1001"}, {"13900000002", "1002"}, {"1005", "1005"},
+        {"777", "1007"},  {"555", "1008"},         {"888", "1010"},         {"9999", ""},
         {"", ""},
     };
     for (const auto& c : cases)

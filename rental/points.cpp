@@ -1,0 +1,32 @@
+#include "rental/points.h"
+
+#include "platform/db/query.h"
+#include "shell/helpers.h"
+
+double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment) {
+    Query type(db, QStringLiteral("select * from fyklxb where klx= :klx "));
+    type.bind(QStringLiteral("klx"), e.klx);
+    type.exec();
+    const double jfl = type.next() ? type.number(QStringLiteral("jfl")) : 0;
+    if (jfl == 0)
+        return 0;
+
+    const double points = e.amount * jfl / 100;
+    Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh) "
+                                 "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh)"));
+    row.bind(QStringLiteral("khkh"), e.khkh)
+        .bind(QStringLiteral("khmc"), e.khmc)
+        .bind(QStringLiteral("klx"), e.klx)
+        .bindDate(QStringLiteral("drq"), e.day)
+        .bindMoney(QStringLiteral("xhje"), e.amount)
+        .bindNumber(QStringLiteral("jf"), points)
+        .bind(QStringLiteral("czy"), e.operatorName)
+        .bind(QStringLiteral("djh"), e.djh);
+    row.exec();
+
+    Query card(db, QStringLiteral("update fkb set yjf=yjf+ :t1  where khkh= :khkh "));
+    card.bindNumber(QStringLiteral("t1"), increment == PointsIncrement::Rounded ? roundTo(points, 2) : points)
+        .bind(QStringLiteral("khkh"), e.khkh);
+    card.exec();
+    return points;
+}

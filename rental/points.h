@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+
+// One consumption that may earn points on a member card.
+struct PointsEntry {
+    QString khkh, khmc, klx;
+    double amount = 0;    // the amount that earns the points
+    QString operatorName; // czy
+    QDate day;            // drq
+    QString djh;          // the consumption's bill number: a void reverses exactly its rows
+};
+
+// How the card's points counter yjf is raised: the ride settlement adds the points rounded
+// to two decimals, the manual consumption adds them as they are.
+enum class PointsIncrement { Rounded, Exact };
+
+// Books the points of a consumption: with the card type's rate jfl (percent; a type without
+// a row counts as 0), one js_jfb row of amount x jfl / 100 points, not rounded, and yjf
+// raised by them. A rate of 0 books nothing. Returns the points booked. Throws DbError; the
+// caller holds the transaction.
+double bookPoints(Database& db, const PointsEntry& entry, PointsIncrement increment);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/report/reporttemplate.h"
+
+#include <QString>
+
+// The ride receipts. Each is the one row of a buffer table in the scratch file, printed
+// through its template from the report folder straight to the installation's printer (or a
+// PDF file). The ride's writes come first and never depend on the receipt.
+enum class RideReceipt {
+    MemberStart,       // tb_fyksbb, report/fyksbb.rmf
+    MemberSettlement,  // tb_fyjsbb, report/fyjsbb.rmf
+    VehicleStart,      // tb_ffyksbb, report/qtksbb.rmf
+    VehicleSettlement, // tb_ffyjsbb, report/qtjsbb.rmf
+};
+
+// The receipt's template in the program folder.
+QString receiptTemplatePath(RideReceipt receipt);
+
+// The buffer row's columns, in the order of the buffer's insert statement.
+QStringList receiptColumns(RideReceipt receipt);
+
+// Card types whose receipts print their amounts as 0: the count card and the period cards,
+// whose settlements store none.
+bool receiptShowsNoAmounts(const QString& klx);
+
+// Copies per confirmed ride: the setting strjdyfs as a whole number (0 or less: none). A
+// setting that is not a whole number counts as 1, so that a ride already stored still gets
+// its receipt.
+int receiptCopies();
+
+// One copy: empties the buffer, writes `row` (values by lower-case column name: text,
+// numbers, date-times; a missing value is NULL), waits one second, prints the template
+// without preview and, when strkqx is "是", kicks the cash drawer. A missing template prints
+// nothing and says nothing. Throws DbError when the scratch file fails.
+void printRideReceipt(RideReceipt receipt, const ReportRow& row);
+
+// The copies loop of a confirmed ride: nothing unless strdyr is "是"; else receiptCopies()
+// copies, each a complete printRideReceipt.
+void printRideReceipts(RideReceipt receipt, const ReportRow& row);
+
+// "报表设计": opens the receipt's template with the desktop's editor.
+void openReceiptDesigner(RideReceipt receipt);

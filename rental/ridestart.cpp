@@ -1,0 +1,73 @@
+#include "rental/ridestart.h"
+
+#include "cards/cardtypes.h"
+#include "platform/db/query.h"
+#include "platform/devices/smssender.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/sharedstate.h"
+
+#include <cmath>
+
+QString memberStartRefusal(const MemberStartInput& in, const QDate& today) {
+    if (in.khkh.isEmpty())
+        return kCardNumberEmptyMessage;
+    if (in.cx.isEmpty())
+        return kNoChargingItemMessage;
+    if (in.riders < 0 || std::trunc(in.riders) != in.riders)
+        return kRidersNotWholeMessage;
+    const bool noDeposit = in.klx == cardtypes::count || cardtypes::isPeriod(in.klx);
+    if (!noDeposit && in.deposit > in.balance)
+        return QStringLiteral("卡中金额不足付押金，请先充值！");
+    if (in.validUntil.isValid() && today.startOfDay() > in.validUntil)
+        return QStringLiteral("卡有效期到了，请先充值再刷卡！");
+    return {};
+}
+
+void startMemberRide(Database& db, const MemberStartInput& in, const QString& operatorName,
+                     const QDateTime& now) {
+    const QString statement =
+        QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,cx= :cx,bzsm= :bzsm,yjyj= :yjyj,yjrq= :yjrq,"
+                       "czy= :czy,xhrs= :xhrs,sdf= :sdf,sdsj= :sdsj where khkh= :khkh");
+    Query q(db, statement);
+    q.bindDateTime(QStringLiteral("kssj"), in.start)
+        .bind(QStringLiteral("sfzy"), QStringLiteral("是"))
+        .bind(QStringLiteral("cx"), in.cx)
+        .bind(QStringLiteral("bzsm"), in.remark)
+        .bindMoney(QStringLiteral("yjyj"), 0)
+        .bindDateTime(QStringLiteral("yjrq"), now)
+        .bind(QStringLiteral("czy"), operatorName)
+        .bindNumber(QStringLiteral("xhrs"), in.riders)
+        .bind(QStringLiteral("sdf"), QStringLiteral("否"))
+        .bindNull(QStringLiteral("sdsj"))
+        .bind(QStringLiteral("khkh"), in.khkh);
+    q.exec();
+}
+
+void sendRideStartSms(const QString& phone, const QString& item, const QString& startText) {
+    if (globalSettings->strfdxr != QStringLiteral("Y") || phone.isEmpty())
+        return;
+    try {
+        smsSender().Sms_Send(phone, QStringLiteral("收费项目名称:") + item + u' ' + startText +
+                                        globalSettings->strdxgg);
+    } catch (...) {
+        // The sender's troubles never undo a start.
+    }
+}
+
+ReportRow memberStartReceipt(const MemberStartInput& in) {
+    return {
+        {QStringLiteral("khkh"), in.khkh},
+        {QStringLiteral("khmc"), in.khmc},
+        {QStringLiteral("ye"), in.balance},
+        {QStringLiteral("cx"), in.cx},
+        {QStringLiteral("yjje"), in.deposit},
+        {QStringLiteral("klx"), in.klx},
+        {QStringLiteral("kssj"), in.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("czy"), shared.operatorName},
+        {QStringLiteral("sydw"), globalSettings->strsydw},
+        {QStringLiteral("xhrs"), in.riders},
+        {QStringLiteral("bzsm"), in.remark},
+        {QStringLiteral("yxrq"), dateTimeText(in.validUntil)},
+    };
+}

@@ -1,0 +1,76 @@
+-- The ride receipts' print buffers: each holds the one row of the receipt being printed,
+-- emptied and written again for every copy. Names and amounts as the dialog shows them;
+-- kssj is the start time as shown, except on the vehicle start receipt.
+create table tb_fyksbb (
+    khkh TEXT(40),
+    khmc TEXT(80),
+    ye MONEY,
+    cx TEXT(80),
+    yjje MONEY,
+    klx TEXT(50),
+    kssj TEXT(30),
+    czy TEXT(40),
+    sydw TEXT(200),
+    xhrs FLOAT,
+    bzsm TEXT(250),
+    yxrq TEXT(30)
+);
+create table tb_fyjsbb (
+    khkh TEXT(40),
+    khmc TEXT(80),
+    kzk FLOAT,
+    cx TEXT(80),
+    yjje MONEY,
+    jssj DATETIME,
+    sc FLOAT,
+    xhje MONEY,
+    yhhje MONEY,
+    czy TEXT(40),
+    sydw TEXT(200),
+    kssj TEXT(30),
+    ye MONEY,
+    klx TEXT(50),
+    lastye MONEY,
+    spzkhje MONEY,
+    zjer MONEY,
+    xhrs FLOAT,
+    bzsm TEXT(250),
+    skfs TEXT(50)
+);
+create table tb_ffyksbb (
+    khkh TEXT(40),
+    khmc TEXT(80),
+    klx TEXT(50),
+    cx TEXT(80),
+    yjje MONEY,
+    kssj DATETIME,
+    czy TEXT(40),
+    sydw TEXT(200),
+    xhrs FLOAT,
+    bzsm TEXT(300),
+    xmz TEXT(40),
+    lxdh TEXT(40)
+);
+create table tb_ffyjsbb (
+    khkh TEXT(40),
+    khmc TEXT(80),
+    kzk FLOAT,
+    cx TEXT(80),
+    yjje MONEY,
+    jssj DATETIME,
+    sc FLOAT,
+    xhje MONEY,
+    yhhje MONEY,
+    czy TEXT(40),
+    sydw TEXT(200),
+    kssj TEXT(30),
+    klx TEXT(50),
+    spzkhje MONEY,
+    zjer MONEY,
+    xhrs FLOAT,
+    bzsm TEXT(250),
+    skfs TEXT(50),
+    jzkh TEXT(40),
+    jzxm TEXT(80),
+    jzzk FLOAT
+);

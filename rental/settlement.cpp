@@ -1,0 +1,211 @@
+#include "rental/settlement.h"
+
+#include "cards/cardtypes.h"
+#include "platform/db/query.h"
+#include "rental/points.h"
+#include "rental/receipts.h"
+#include "rental/ridestart.h"
+#include "shell/billnumbers.h"
+#include "shell/global.h"
+#include "shell/helpers.h"
+#include "shell/sharedstate.h"
+
+SettlementError::SettlementError(const QString& operation, const QString& reason)
+    : UserError(QStringLiteral("结算没有完成，已全部撤销。出错的操作：%1\n%2").arg(operation, reason)),
+      operation_(operation) {}
+
+void settlementStep(const QString& operation, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const DbError& e) {
+        throw SettlementError(operation, e.driverText());
+    } catch (const SettlementError&) {
+        throw;
+    } catch (const UserError& e) {
+        throw SettlementError(operation, e.text());
+    }
+}
+
+bool rideAlreadyRecorded(Database& db, const QString& khkh, const QDateTime& kssj) {
+    Query q(db,
+            QStringLiteral("select count(*) as expr1001  from js_jsmxb where khkh= :khkh and kssj= :kssj "));
+    q.bind(QStringLiteral("khkh"), khkh).bindDateTime(QStringLiteral("kssj"), kssj);
+    q.exec();
+    q.next();
+    return q.integer(QStringLiteral("expr1001")) != 0;
+}
+
+void markGoodsPaid(Database& db, const QString& djh, const QString& khkh, const QList<qint64>& lines) {
+    for (const qint64 iid : lines) {
+        Query q(db,
+                QStringLiteral("update js_spxhmxb set djh= :djh,sfjz= :t0 where khkh= :khkh and sfjz= :t1 "
+                               "and iid= :iid"));
+        q.bind(QStringLiteral("djh"), djh)
+            .bind(QStringLiteral("t0"), QStringLiteral("是"))
+            .bind(QStringLiteral("khkh"), khkh)
+            .bind(QStringLiteral("t1"), QStringLiteral("否"))
+            .bindInt(QStringLiteral("iid"), iid);
+        q.exec();
+        if (q.rowsAffected() != 1)
+            throw UserError(QStringLiteral("此卡的商品消费已在别处结账或删除，请重新刷卡结算！"));
+    }
+}
+
+QString memberSettlementRefusal(const MemberSettlementInput& input) {
+    if (input.khkh.isEmpty())
+        return kCardNumberEmptyMessage;
+    if (input.total < 0)
+        return kNegativeTotalMessage;
+    if (!cardtypes::isPeriod(input.klx) && input.balanceShown < input.total)
+        return kBalanceBelowTotalMessage;
+    return {};
+}
+
+namespace {
+
+struct StoredRide {
+    QDateTime kssj;
+    double ye = 0;
+};
+
+StoredRide readStoredRide(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select * from fkb where khkh= :khkh "));
+    q.bind(QStringLiteral("khkh"), khkh);
+    q.exec();
+    if (!q.next())
+        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(khkh));
+    return {q.dateTime(QStringLiteral("kssj")), q.number(QStringLiteral("ye"))};
+}
+
+void insertRecord(Database& db, const MemberSettlementInput& in, const StoredRide& stored, const QString& djh,
+                  const QString& operatorName, const QDateTime& now) {
+    // A period card has no stored value: its record carries no amounts.
+    const bool period = cardtypes::isPeriod(in.klx);
+    const auto amount = [period](double value) { return period ? 0.0 : value; };
+    const QString statement = QStringLiteral(
+        "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,"
+        "drq,czy,kbz,bzsm,spzkhje,zjer,xhrs,skfs)"
+        " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,"
+        ":drq,:czy,:kbz,:bzsm,:spzkhje,:zjer,:xhrs,:skfs) ");
+    Query q(db, statement);
+    q.bind(QStringLiteral("djh"), djh)
+        .bind(QStringLiteral("khkh"), in.khkh)
+        .bind(QStringLiteral("khmc"), in.khmc)
+        .bind(QStringLiteral("klx"), in.klx)
+        .bindNumber(QStringLiteral("kzk"), in.kzk)
+        .bind(QStringLiteral("sflb"), in.sflb)
+        .bindMoney(QStringLiteral("dwje"), 0)
+        .bindDateTime(QStringLiteral("kssj"), stored.kssj)
+        .bindDateTime(QStringLiteral("jssj"), in.end)
+        .bindNumber(QStringLiteral("sc"), in.hours)
+        .bindMoney(QStringLiteral("zje"), amount(in.timeFee))
+        .bindMoney(QStringLiteral("zkhje"), amount(in.discounted))
+        .bindMoney(QStringLiteral("yye"), amount(stored.ye))
+        .bindMoney(QStringLiteral("xye"), amount(stored.ye - in.total))
+        .bindDateTime(QStringLiteral("rq"), now)
+        .bindDate(QStringLiteral("drq"), now.date())
+        .bind(QStringLiteral("czy"), operatorName)
+        .bind(QStringLiteral("kbz"), QStringLiteral("是"))
+        .bind(QStringLiteral("bzsm"), in.remark)
+        .bindMoney(QStringLiteral("spzkhje"), amount(in.goods))
+        .bindMoney(QStringLiteral("zjer"), amount(in.total))
+        .bindNumber(QStringLiteral("xhrs"), in.riders)
+        .bind(QStringLiteral("skfs"), QStringLiteral("会员卡"));
+    q.exec();
+}
+
+// Ends the ride on the card: idle, unlocked, no start, no item. The times are NULL, never an
+// empty text.
+void endRide(Database& db, const MemberSettlementInput& in) {
+    const bool period = cardtypes::isPeriod(in.klx);
+    const QString statement =
+        period
+            ? QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye= :t0,bzsm= :bzsm,sdf= :sdf,"
+                             "sdsj= :sdsj,cx= :cx,yjrq= :yjrq,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,"
+                             "lxdh= :lxdh  where khkh= :khkh ")
+            : QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye+ :t0,bzsm= :bzsm,sdf= :sdf,"
+                             "sdsj= :sdsj,cx= :cx,yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,"
+                             "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh  where khkh= :khkh ");
+    Query q(db, statement);
+    q.bindNull(QStringLiteral("kssj"))
+        .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
+        .bindMoney(QStringLiteral("t0"), period ? 0.0 : -roundTo(in.total, 2))
+        .bind(QStringLiteral("bzsm"), QString())
+        .bind(QStringLiteral("sdf"), QStringLiteral("否"))
+        .bindNull(QStringLiteral("sdsj"))
+        .bind(QStringLiteral("cx"), QString())
+        .bindNull(QStringLiteral("yjrq"))
+        .bindNumber(QStringLiteral("xhrs"), 0)
+        .bind(QStringLiteral("xmz"), QString())
+        .bind(QStringLiteral("sfzhz"), QString())
+        .bind(QStringLiteral("lxdh"), QString())
+        .bind(QStringLiteral("khkh"), in.khkh);
+    if (!period) {
+        q.bindMoney(QStringLiteral("yjyj"), 0)
+            .bindMoney(QStringLiteral("dqxhje"), 0)
+            .bindNumber(QStringLiteral("sc"), 0)
+            .bind(QStringLiteral("czy"), QString());
+    }
+    q.exec();
+}
+
+} // namespace
+
+MemberSettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in,
+                                        const QString& operatorName, const QDateTime& now) {
+    const QString refused = memberSettlementRefusal(in);
+    if (!refused.isEmpty())
+        throw UserError(refused);
+
+    MemberSettlementResult result;
+    Transaction t(db);
+    StoredRide stored;
+    bool recorded = false;
+    settlementStep(QStringLiteral("读取卡信息"), [&] { stored = readStoredRide(db, in.khkh); });
+    settlementStep(QStringLiteral("检查重复结算"),
+                   [&] { recorded = rideAlreadyRecorded(db, in.khkh, in.shownStart); });
+    if (recorded) {
+        result.outcome = SettlementOutcome::AlreadyRecorded;
+        return result;
+    }
+    settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
+    settlementStep(QStringLiteral("写入消费记录"),
+                   [&] { insertRecord(db, in, stored, result.djh, operatorName, now); });
+    settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endRide(db, in); });
+    settlementStep(QStringLiteral("记录积分"), [&] {
+        bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), result.djh},
+                   PointsIncrement::Rounded);
+    });
+    if (in.goods != 0)
+        settlementStep(QStringLiteral("结算挂账商品"),
+                       [&] { markGoodsPaid(db, result.djh, in.khkh, in.goodsLines); });
+    settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
+    return result;
+}
+
+ReportRow memberSettlementReceipt(const MemberSettlementInput& in) {
+    const bool none = receiptShowsNoAmounts(in.klx);
+    const auto amount = [none](double value) { return none ? 0.0 : value; };
+    return {
+        {QStringLiteral("khkh"), in.khkh},
+        {QStringLiteral("khmc"), in.khmc},
+        {QStringLiteral("kzk"), in.kzk},
+        {QStringLiteral("cx"), in.sflb},
+        {QStringLiteral("yjje"), amount(in.deposit)},
+        {QStringLiteral("jssj"), in.end},
+        {QStringLiteral("sc"), in.hours},
+        {QStringLiteral("xhje"), amount(in.timeFee)},
+        {QStringLiteral("yhhje"), amount(in.discounted)},
+        {QStringLiteral("czy"), shared.operatorName},
+        {QStringLiteral("sydw"), globalSettings->strsydw},
+        {QStringLiteral("kssj"), dateTimeText(in.shownStart)},
+        {QStringLiteral("ye"), amount(in.balanceShown)},
+        {QStringLiteral("klx"), in.klx},
+        {QStringLiteral("lastye"), amount(in.balanceShown - in.total)},
+        {QStringLiteral("spzkhje"), amount(in.goods)},
+        {QStringLiteral("zjer"), amount(in.total)},
+        {QStringLiteral("xhrs"), in.riders},
+        {QStringLiteral("bzsm"), in.remark},
+        {QStringLiteral("skfs"), in.klx},
+    };
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/report/reporttemplate.h"
+#include "platform/usererror.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Settling a riding card: every write of one settlement happens in one transaction, so that
+// a failure leaves the card riding and nothing recorded, and the operator is told which
+// operation failed.
+
+// A settlement that failed and was rolled back; its text names the failed operation.
+class SettlementError : public UserError {
+public:
+    SettlementError(const QString& operation, const QString& reason);
+    const QString& operation() const { return operation_; }
+
+private:
+    QString operation_;
+};
+
+// Runs one operation of a settlement; a DbError or UserError it throws becomes a
+// SettlementError naming the operation ("写入消费记录").
+void settlementStep(const QString& operation, const std::function<void()>& step);
+
+// The duplicate guard: a record of this card with this start exists already.
+bool rideAlreadyRecorded(Database& db, const QString& khkh, const QDateTime& kssj);
+
+// Marks the goods lines that the settled fee included as paid by the ride's bill number:
+// exactly those lines, not lines posted since the swipe. A line that another desk settled
+// in the meantime fails the settlement (its amount would be taken twice).
+void markGoodsPaid(Database& db, const QString& djh, const QString& khkh, const QList<qint64>& lines);
+
+// What the operator confirms in the member settlement, read from its boxes.
+struct MemberSettlementInput {
+    QString khkh, khmc, klx;
+    QString sflb;   // the ride's charging item
+    QString remark; // goes into the record; the card's remark is emptied
+    double kzk = 10;
+    double hours = 0;
+    double timeFee = 0;
+    double discounted = 0;
+    double goods = 0; // the goods on account that the total includes
+    double total = 0; // what the card pays: only this amount counts
+    double riders = 1;
+    double deposit = 0;
+    double balanceShown = 0; // the balance when swiped
+    QDateTime shownStart;    // the start as shown: the duplicate guard's key
+    QDateTime end;
+    QList<qint64> goodsLines; // the open goods lines whose sum is `goods`
+};
+
+// Why the settlement must not run, checked before anything is written; empty when it may.
+QString memberSettlementRefusal(const MemberSettlementInput& input);
+
+enum class SettlementOutcome {
+    Settled,
+    AlreadyRecorded, // the duplicate guard found the ride's record: nothing written
+};
+
+struct MemberSettlementResult {
+    SettlementOutcome outcome = SettlementOutcome::Settled;
+    QString djh;
+};
+
+// The member settlement in one transaction: duplicate guard, bill number, consumption record,
+// the card's ride ended and its stored value debited (a period card's set to 0), the points,
+// the goods lines. Throws SettlementError, having written nothing.
+MemberSettlementResult settleMemberRide(Database& db, const MemberSettlementInput& input,
+                                        const QString& operatorName, const QDateTime& now);
+
+// The settlement receipt's buffer row (tb_fyjsbb). A count or period card prints 0 for its
+// amounts, as its record stores them; the balance after is the balance shown less the total.
+ReportRow memberSettlementReceipt(const MemberSettlementInput& input);
+
+inline const QString kNegativeTotalMessage = QStringLiteral("合计消费金额不能小于0！");
+inline const QString kBalanceBelowTotalMessage = QStringLiteral("卡中金额不足付本次消费金额，请先充值！");
