@@ -19,8 +19,13 @@ struct Series {
 
 QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
     const QString stem = series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
+    // Each statement also bounds the number by the range [stem, stem with its last character
+    // raised): the index then finds the largest number at once, where "like" alone would walk
+    // the whole index on the first number of an operator's day.
+    QString above = stem;
+    above.back() = QChar(above.back().unicode() + 1);
     Query q(db, statement);
-    q.bind(parameter, stem + u'%');
+    q.bind(parameter, stem + u'%').bind(QStringLiteral("lo"), stem).bind(QStringLiteral("hi"), above);
     q.exec();
     const QString largest = q.next() ? q.text(QStringLiteral("expr1000")) : QString();
     if (largest.isEmpty())
@@ -51,20 +56,25 @@ Series billSeries(const QString& prefix) {
 } // namespace
 
 QString nextConsumptionBillNumber(Database& db) {
-    return nextNumber(db, billSeries(QStringLiteral("XH")),
-                      QStringLiteral("select max(djh) as expr1000 from js_jsmxb where djh like :djh"),
-                      QStringLiteral("djh"));
+    return nextNumber(
+        db, billSeries(QStringLiteral("XH")),
+        QStringLiteral(
+            "select max(djh) as expr1000 from js_jsmxb where djh like :djh and djh>= :lo and djh< :hi"),
+        QStringLiteral("djh"));
 }
 
 QString nextGoodsBillNumber(Database& db) {
-    return nextNumber(db, billSeries(QStringLiteral("SP")),
-                      QStringLiteral("select max(djh) as expr1000 from js_spxhmxb where djh like :djh"),
-                      QStringLiteral("djh"));
+    return nextNumber(
+        db, billSeries(QStringLiteral("SP")),
+        QStringLiteral(
+            "select max(djh) as expr1000 from js_spxhmxb where djh like :djh and djh>= :lo and djh< :hi"),
+        QStringLiteral("djh"));
 }
 
 QString nextCheckoutBillNumber(Database& db) {
     return nextNumber(db, billSeries(QStringLiteral("XH")),
-                      QStringLiteral("select max(Zdlsh) as expr1000 from zdlshb where zdlsh like :tbj1"),
+                      QStringLiteral("select max(Zdlsh) as expr1000 from zdlshb where zdlsh like :tbj1 and "
+                                     "zdlsh>= :lo and zdlsh< :hi"),
                       QStringLiteral("tbj1"));
 }
 
@@ -72,7 +82,9 @@ QString nextTopUpVoucherNumber(Database& db) {
     const Series series{QStringLiteral("CZ"), shared.businessDate, 4, QStringLiteral("充值凭证"),
                         QStringLiteral("在营业日期") +
                             shared.businessDate.toString(QStringLiteral("yyyy-MM-dd"))};
-    return nextNumber(db, series,
-                      QStringLiteral("select max(czpzh) as expr1000 from czpzb where czpzh like :tbj1"),
-                      QStringLiteral("tbj1"));
+    return nextNumber(
+        db, series,
+        QStringLiteral(
+            "select max(czpzh) as expr1000 from czpzb where czpzh like :tbj1 and czpzh>= :lo and czpzh< :hi"),
+        QStringLiteral("tbj1"));
 }
