@@ -1,7 +1,7 @@
 #include "rental/fyks.h"
 
+#include "cards/photobox.h"
 #include "platform/clock.h"
-#include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "rental/receipts.h"
@@ -17,31 +17,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The holder's photo; an empty picture when there is none or it cannot be read.
-QPixmap holderPhoto(const QString& khkh) {
-    QPixmap photo;
-    try {
-        Query q(dbhouse->adoacccon, QStringLiteral("select * from x_tpb where khkh= :khkh"));
-        q.bind(QStringLiteral("khkh"), khkh);
-        q.exec();
-        if (q.next())
-            photo.loadFromData(q.bytes(QStringLiteral("tp")), "JPG");
-    } catch (const DbError&) {
-        photo = QPixmap(); // the start goes on without the photo
-    }
-    return photo;
-}
-
-} // namespace
 
 TFormfyks::TFormfyks(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -86,10 +65,7 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFrameShape(QFrame::StyledPanel);
-    Image1 = new QLabel(Panel3);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setFixedSize(150, 190);
+    Image1 = new PhotoBox(Panel3, QSize(150, 190));
     auto* photoLayout = new QVBoxLayout(Panel3);
     photoLayout->addWidget(Image1);
 
@@ -148,12 +124,8 @@ void TFormfyks::showEvent(QShowEvent* event) {
 // The ride starts at the moment the dialog is shown, not when it is confirmed.
 void TFormfyks::FormShow() {
     Edit4->setText(appclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    const QPixmap photo = holderPhoto(Edit1->text());
-    if (photo.isNull())
-        Image1->clear();
-    else
-        Image1->setPixmap(photo.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    BitBtn4->setVisible(globalSettings->strghf != QStringLiteral("否"));
+    showHolderPhoto(Image1, Edit1->text());
+    BitBtn4->setVisible(itemLendingOn());
     layout()->activate(); // the button takes its place before the first paint
 }
 
@@ -164,15 +136,7 @@ void TFormfyks::edit2Change() {
 }
 
 void TFormfyks::Edit10Change() {
-    if (Edit10->text().isEmpty())
-        Edit10->setText(QStringLiteral("1"));
-    if (elsyj->text().isEmpty())
-        elsyj->setText(QStringLiteral("0"));
-    try {
-        Edit3->setText(numberText(numberFromText(Edit10->text()) * numberFromText(elsyj->text())));
-    } catch (const UserError&) {
-        // Typing goes on: the deposit is checked at the confirmation.
-    }
+    depositFollowsRiders(Edit10, elsyj, Edit3);
 }
 
 MemberStartInput TFormfyks::readBoxes() const {

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
+class PhotoBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +23,7 @@ public:
 
     QLineEdit *Edit4, *Edit1, *Edit8, *Edit6, *Edit7, *Edit11, *Edit10, *Edit3, *Edit5, *elsyj, *Edit9;
     QComboBox* edit2;
-    QLabel* Image1;
+    PhotoBox* Image1;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt, *BitBtn4;
 
 protected:
