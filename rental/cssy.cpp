@@ -11,18 +11,14 @@
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
-#include "shell/namedbutton.h"
 #include "shell/sharedstate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TFormcssy::TFormcssy(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFormcssy::TFormcssy(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     setObjectName(QStringLiteral("TFormcssy"));
     setWindowTitle(QStringLiteral("次数卡收银管理"));
 
@@ -59,36 +55,18 @@ TFormcssy::TFormcssy(QWidget* parent)
     addLabelled(grid, 6, 0, QStringLiteral("优惠后次数"), Edit11);
     addLabelled(grid, 7, 0, QStringLiteral("备注说明"), Edit13);
     grid->setColumnMinimumWidth(1, 200);
-    QFont usesFont = Edit11->font();
-    usesFont.setPointSize(usesFont.pointSize() + 4);
-    usesFont.setBold(true);
-    Edit11->setFont(usesFont);
+    enlarge(Edit11, 4);
 
     Image1 = new PhotoBox(this, QSize(150, 190));
 
-    BitBtn1 = namedButton(this, "BitBtn1", "确定");
-    BitBtn2 = namedButton(this, "BitBtn2", "取消");
-    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
-    prt = namedButton(this, "prt", "prt");
-    prt->setVisible(false);
-
+    RideButtons::operator=(rideButtons(this, RideReceipt::CountCharge));
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 1);
     top->addWidget(Image1, 0, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layOutRideDialog(this, nullptr, top, {}, *this);
 
     connect(Edit9, &QLineEdit::textChanged, this, &TFormcssy::Edit9Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormcssy::settlePerUseCard);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [] { openReceiptDesigner(RideReceipt::CountCharge); });
     connect(prt, &QPushButton::clicked, this, &TFormcssy::printPerUseReceipt);
 }
 

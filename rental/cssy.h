@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rental/countcharge.h"
+#include "rental/ridedialog.h"
 #include "rental/swipefill.h"
 
 #include <QDialog>
@@ -12,7 +13,7 @@ class QPushButton;
 // "次数卡收银管理": charges uses to a count card, riding or not. The swipe fills it; confirming
 // takes the uses after discount from the card and writes the record (all or nothing), then
 // prints the receipt once when printing on swipe is set. It charges once.
-class TFormcssy : public QDialog {
+class TFormcssy : public QDialog, public RideButtons {
     Q_OBJECT
 public:
     explicit TFormcssy(QWidget* parent = nullptr);
@@ -23,7 +24,6 @@ public:
     QLineEdit *Edit1, *Edit8, *Edit7, *Edit6, *Edit10, *Edit9, *Edit11, *Edit13;
     QLineEdit *Edit2, *Edit3, *Edit12, *Edit4, *Edit5; // hidden
     PhotoBox* Image1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt;
 
 protected:
     void showEvent(QShowEvent* event) override;

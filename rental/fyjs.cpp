@@ -15,10 +15,6 @@ TFormfyjs::TFormfyjs(QWidget* parent)
                                 "BitBtn5", RideReceipt::MemberSettlement}),
       Edit6(rideBox(this, "Edit6", true)), BitBtn4(lendingButton()), BitBtn5(changeButton()) {
     QGridLayout* g = grid();
-    addLabelled(g, 0, 0, QStringLiteral("卡号"), Edit1);
-    addLabelled(g, 0, 1, QStringLiteral("姓名"), Edit8);
-    addLabelled(g, 1, 0, QStringLiteral("卡类型"), Edit7);
-    addLabelled(g, 1, 1, QStringLiteral("卡折扣"), Edit10);
     addLabelled(g, 2, 0, QStringLiteral("卡中金额"), Edit6);
     addLabelled(g, 2, 1, QStringLiteral("收费项目名称"), Edit2);
     addLabelled(g, 3, 0, QStringLiteral("开始时间"), Edit12);

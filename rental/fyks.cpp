@@ -3,11 +3,9 @@
 #include "cards/photobox.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/usererror.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
-#include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -22,9 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormfyks::TFormfyks(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     setObjectName(QStringLiteral("TFormfyks"));
     setWindowTitle(QStringLiteral("会员卡开始计时"));
 
@@ -69,11 +65,7 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* photoLayout = new QVBoxLayout(Panel3);
     photoLayout->addWidget(Image1);
 
-    BitBtn1 = namedButton(this, "BitBtn1", "确定");
-    BitBtn2 = namedButton(this, "BitBtn2", "取消");
-    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
-    prt = namedButton(this, "prt", "prt");
-    prt->setVisible(false);
+    RideButtons::operator=(rideButtons(this, RideReceipt::MemberStart));
     // Item lending from the start is its own piece of work; until it is built the button
     // does nothing.
     BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
@@ -82,22 +74,11 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 1);
     top->addWidget(Panel3, 0, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layOutRideDialog(this, nullptr, top, {BitBtn4}, *this);
 
     connect(edit2, &QComboBox::activated, this, &TFormfyks::edit2Change);
     connect(Edit10, &QLineEdit::textEdited, this, &TFormfyks::Edit10Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormfyks::startMemberSession);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [] { openReceiptDesigner(RideReceipt::MemberStart); });
     connect(prt, &QPushButton::clicked, this, &TFormfyks::printSessionReceipt);
 }
 

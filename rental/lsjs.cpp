@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 TFormlsjs::TFormlsjs(QWidget* parent)
@@ -25,10 +24,6 @@ TFormlsjs::TFormlsjs(QWidget* parent)
     ComboBox1->setCurrentIndex(-1);
 
     QGridLayout* g = grid();
-    addLabelled(g, 0, 0, QStringLiteral("卡号"), Edit1);
-    addLabelled(g, 0, 1, QStringLiteral("姓名"), Edit8);
-    addLabelled(g, 1, 0, QStringLiteral("卡类型"), Edit7);
-    addLabelled(g, 1, 1, QStringLiteral("卡折扣"), Edit10);
     addLabelled(g, 2, 0, QStringLiteral("收费项目名称"), Edit2);
     addLabelled(g, 2, 1, QStringLiteral("押金"), Edit3);
     addLabelled(g, 3, 0, QStringLiteral("开始时间"), Edit12);
@@ -45,10 +40,7 @@ TFormlsjs::TFormlsjs(QWidget* parent)
     addLabelled(g, 8, 1, QStringLiteral("租车人身份证号"), Edit25);
     addLabelled(g, 9, 0, QStringLiteral("租车人电话"), Edit24);
     addRemarkRow(10);
-    QFont changeFont = Edit6->font();
-    changeFont.setPointSize(changeFont.pointSize() + 4);
-    changeFont.setBold(true);
-    Edit6->setFont(changeFont);
+    enlarge(Edit6, 4);
 
     connect(Edit15, &QLineEdit::textChanged, this, &TFormlsjs::Edit15Change);
 }

@@ -18,15 +18,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormlsks::TFormlsks(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     setObjectName(QStringLiteral("TFormlsks"));
     setWindowTitle(QStringLiteral("其它卡开始计时"));
 
@@ -56,14 +53,6 @@ TFormlsks::TFormlsks(QWidget* parent)
     Edit5 = rideBox(this, "Edit5", false);
     Edit5->setMaxLength(245);
 
-    auto* title = new QLabel(QStringLiteral("临时卡开始计时"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
-
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     addLabelled(grid, 0, 0, QStringLiteral("开始时间"), Edit4);
@@ -88,11 +77,7 @@ TFormlsks::TFormlsks(QWidget* parent)
     photoLayout->addWidget(BitBtn7);
     photoLayout->addStretch();
 
-    BitBtn1 = namedButton(this, "BitBtn1", "确定");
-    BitBtn2 = namedButton(this, "BitBtn2", "取消");
-    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
-    prt = namedButton(this, "prt", "prt");
-    prt->setVisible(false);
+    RideButtons::operator=(rideButtons(this, RideReceipt::VehicleStart));
     // Item lending and the renter picker are their own pieces of work; until they are built
     // these buttons do nothing.
     BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
@@ -103,25 +88,12 @@ TFormlsks::TFormlsks(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 1);
     top->addWidget(photoGroup, 0, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn5);
-    buttons->addWidget(BitBtn6);
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(top);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layOutRideDialog(this, rideTitle(this, QStringLiteral("临时卡开始计时")), top,
+                     {BitBtn5, BitBtn6, BitBtn4}, *this);
 
     connect(edit2, &QComboBox::activated, this, &TFormlsks::edit2Change);
     connect(Edit6, &QLineEdit::textEdited, this, &TFormlsks::Edit6Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormlsks::startOtherCardSession);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [] { openReceiptDesigner(RideReceipt::VehicleStart); });
     connect(prt, &QPushButton::clicked, this, &TFormlsks::printSessionReceipt);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormlsks::readIdCardIntoBoxes);
     connect(BitBtn7, &QPushButton::clicked, this,

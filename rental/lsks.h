@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/ridedialog.h"
 #include "rental/swipefill.h"
 #include "rental/vehiclestart.h"
 
@@ -16,7 +17,7 @@ class QPushButton;
 // card with its photo, or a photo chosen from a file. Confirming marks the card as riding,
 // keeps the renter in the register with the photo and prints the start receipt. It confirms
 // once.
-class TFormlsks : public QDialog {
+class TFormlsks : public QDialog, public RideButtons {
     Q_OBJECT
 public:
     explicit TFormlsks(QWidget* parent = nullptr);
@@ -27,7 +28,7 @@ public:
     QLineEdit *Edit4, *Edit1, *Edit8, *Edit7, *Edit6, *Edit3, *elsyj, *Edit9, *Edit10, *Edit11, *Edit5;
     QComboBox *edit2, *ComboBox1;
     PhotoBox* Image1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7;
+    QPushButton *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7;
 
 protected:
     void showEvent(QShowEvent* event) override;

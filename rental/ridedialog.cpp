@@ -7,10 +7,56 @@
 #include "platform/usererror.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/namedbutton.h"
 
+#include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void enlarge(QWidget* widget, int morePoints) {
+    QFont font = widget->font();
+    font.setPointSize(font.pointSize() + morePoints);
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QLabel* rideTitle(QWidget* parent, const QString& text) {
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("Label1"));
+    enlarge(title, 6);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+RideButtons rideButtons(QDialog* dialog, RideReceipt receipt) {
+    const RideButtons b{namedButton(dialog, "BitBtn1", "确定"), namedButton(dialog, "BitBtn2", "取消"),
+                        namedButton(dialog, "BitBtn3", "报表设计"), namedButton(dialog, "prt", "prt")};
+    b.prt->setVisible(false);
+    QObject::connect(b.BitBtn2, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(b.BitBtn3, &QPushButton::clicked, dialog, [receipt] { openReceiptDesigner(receipt); });
+    return b;
+}
+
+void layOutRideDialog(QDialog* dialog, QLabel* title, QLayout* body, const QList<QPushButton*>& left,
+                      const RideButtons& b) {
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : left)
+        buttons->addWidget(button);
+    buttons->addWidget(b.BitBtn3);
+    buttons->addStretch();
+    buttons->addWidget(b.BitBtn1);
+    buttons->addWidget(b.BitBtn2);
+    auto* layout = new QVBoxLayout(dialog);
+    if (title)
+        layout->addWidget(title);
+    layout->addLayout(body);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+}
 
 QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly) {
     auto* box = new QLineEdit(parent);

@@ -1,14 +1,44 @@
 #pragma once
 
+#include "rental/receipts.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class PhotoBox;
+class QDialog;
 class QGridLayout;
+class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Building blocks shared by the ride dialogs (start, settlement, per-use charge).
+
+// A fixed dialog border with a title and a close button.
+inline constexpr Qt::WindowFlags rideDialogFlags =
+    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// A box or label in a bold font `morePoints` larger: the figures the operator must not miss.
+void enlarge(QWidget* widget, int morePoints);
+// The big title at the top of a dialog (Label1).
+QLabel* rideTitle(QWidget* parent, const QString& text);
+
+// The buttons of every ride dialog: BitBtn1 "确定", BitBtn2 "取消" (closes, nothing written),
+// BitBtn3 "报表设计" (opens the receipt's template) and the hidden prt (one receipt); the
+// dialog connects 确定 and prt itself.
+struct RideButtons {
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt;
+};
+RideButtons rideButtons(QDialog* dialog, RideReceipt receipt);
+
+// The dialog's layout: the title when there is one, the body, then the row of buttons:
+// `left` and 报表设计 on the left, 确定 and 取消 on the right.
+void layOutRideDialog(QDialog* dialog, QLabel* title, QLayout* body, const QList<QPushButton*>& left,
+                      const RideButtons& buttons);
 
 // A box named as the system names it; a read-only box shows what the swipe filled.
 QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly);

@@ -8,17 +8,13 @@
 #include "shell/namedbutton.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      receipt_(form.receipt), grid_(new QGridLayout) {
+    : QDialog(parent, rideDialogFlags), receipt_(form.receipt), grid_(new QGridLayout) {
     setObjectName(QString::fromLatin1(form.objectName));
     setWindowTitle(QString::fromUtf8(form.caption));
 
@@ -38,46 +34,22 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     Edit15 = rideBox(this, "Edit15", false);
     Edit13 = rideBox(this, "Edit13", false);
     Edit13->setMaxLength(245);
-    QFont totalFont = Edit15->font();
-    totalFont.setPointSize(totalFont.pointSize() + 4);
-    totalFont.setBold(true);
-    Edit15->setFont(totalFont);
-
-    auto* title = new QLabel(QString::fromUtf8(form.title), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    enlarge(Edit15, 4);
     grid_->setHorizontalSpacing(8);
+    addLabelled(grid_, 0, 0, QStringLiteral("卡号"), Edit1);
+    addLabelled(grid_, 0, 1, QStringLiteral("姓名"), Edit8);
+    addLabelled(grid_, 1, 0, QStringLiteral("卡类型"), Edit7);
+    addLabelled(grid_, 1, 1, QStringLiteral("卡折扣"), Edit10);
 
-    BitBtn1 = namedButton(this, "BitBtn1", "确定");
-    BitBtn2 = namedButton(this, "BitBtn2", "取消");
-    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
-    prt = namedButton(this, "prt", "prt");
-    prt->setVisible(false);
+    RideButtons::operator=(rideButtons(this, form.receipt));
     // Taking lent items back and the change of vehicle are their own pieces of work; until
     // they are built these buttons do nothing.
     lending_ = namedButton(this, form.lendingButton, "物品归还");
     change_ = namedButton(this, form.changeButton, "换车");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lending_);
-    buttons->addWidget(change_);
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(grid_);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layOutRideDialog(this, rideTitle(this, QString::fromUtf8(form.title)), grid_, {lending_, change_}, *this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &RideSettleDialog::confirm);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { openReceiptDesigner(receipt_); });
     connect(prt, &QPushButton::clicked, this, &RideSettleDialog::printSessionReceipt);
 }
 

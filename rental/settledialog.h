@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rental/receipts.h"
+#include "rental/ridedialog.h"
 #include "rental/settlement.h"
 #include "rental/swipefill.h"
 
@@ -16,7 +17,7 @@ class QPushButton;
 // button goes off for good (one dialog settles once), the settlement is stored all or
 // nothing, and the receipt copies print. Only the total counts for the money; a fee or
 // discount typed is stored as typed and recomputes nothing.
-class RideSettleDialog : public QDialog {
+class RideSettleDialog : public QDialog, public RideButtons {
     Q_OBJECT
 public:
     // The swipe's values (settle fill).
@@ -24,7 +25,6 @@ public:
 
     QLineEdit *Edit1, *Edit8, *Edit10, *Edit7, *Edit2, *Edit3, *Edit12, *Edit4, *Edit5, *Edit16, *Edit9,
         *Edit11, *Edit14, *Edit15, *Edit13;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt;
 
 protected:
     struct Form {
@@ -37,7 +37,8 @@ protected:
     };
     RideSettleDialog(QWidget* parent, const Form& form);
 
-    // The subclass lays out the boxes here; the remark takes a row of its own (remarkRow).
+    // The card's rows 0 and 1 (卡号, 姓名, 卡类型, 卡折扣) are laid out; the subclass lays out
+    // the other boxes from row 2, the remark last in a row of its own (addRemarkRow).
     QGridLayout* grid() const { return grid_; }
     void addRemarkRow(int row);
 
