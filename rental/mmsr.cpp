@@ -14,8 +14,7 @@ TFormmmsr* Formmmsr = nullptr;
 TFormmmsr::TFormmmsr(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Label1(new QLabel(QStringLiteral("请输入密码"), this)), Edit1(new QLineEdit(this)),
-      BitBtn1(new QPushButton(QStringLiteral("确定"), this)),
-      BitBtn2(new QPushButton(QStringLiteral("取消"), this)) {
+      BitBtn1(new QPushButton(QStringLiteral("确定"), this)), BitBtn2(new QPushButton(QStringLiteral("取消"), this)) {
     setObjectName(QStringLiteral("TFormmmsr"));
     setWindowTitle(QStringLiteral("输入密码"));
     setModal(true);
