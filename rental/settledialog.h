@@ -11,8 +11,8 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-// What the member and the vehicle settlement dialogs share: the boxes the swipe fills (table
-// C of the swipe), the buttons, and the confirmation. A confirmation reads and checks every
+// What the member and the vehicle settlement dialogs share: the boxes the swipe fills, the
+// buttons, and the confirmation. A confirmation reads and checks every
 // box before anything is written, so a bad number leaves the dialog usable; then the confirm
 // button goes off for good (one dialog settles once), the settlement is stored all or
 // nothing, and the receipt copies print. Only the total counts for the money; a fee or

@@ -85,9 +85,9 @@ protected:
     std::unique_ptr<SimulatedIdCardReader> reader;
 };
 
-// The road of a vehicle card: a start with table B and the renter from the ID card, then 41
-// minutes later a settlement with table D, the change against the deposit, the record and
-// both receipts.
+// The road of a vehicle card: a start filled by the swipe and the renter from the ID card,
+// then 41 minutes later a settlement filled by the swipe, the change against the deposit, the
+// record and both receipts.
 TEST_P(VehicleDialogs, VehicleRideStartsAndSettles) {
     addVehicle();
     idcardfixture::layOnReader(cardFolder(), {}, idcardfixture::photo(Qt::darkGreen));
@@ -118,7 +118,6 @@ TEST_P(VehicleDialogs, VehicleRideStartsAndSettles) {
         EXPECT_TRUE(d.findChild<PhotoBox*>("Image1")->hasPhoto());
         setBox(d, "Edit11", "13800000001");
         typeText(d.findChild<QLineEdit*>("Edit5"), "押身份证");
-        d.grab().save("/tmp/x/lsks.png");
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -181,7 +180,6 @@ TEST_P(VehicleDialogs, VehicleRideStartsAndSettles) {
         setBox(d, "Edit15", "25");
         EXPECT_EQ(box(d, "Edit6"), "35");
         combo(d, "ComboBox1")->setCurrentText("现金");
-        d.grab().save("/tmp/x/lsjs.png");
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -231,7 +229,6 @@ TEST_P(VehicleDialogs, CountCardTakesItsUses) {
             EXPECT_FALSE(d.findChild<QLineEdit*>(hidden)->isVisible()) << hidden;
         setBox(d, "Edit9", "2");
         EXPECT_EQ(box(d, "Edit11"), "2") << "a count card pays the uses as typed";
-        d.grab().save("/tmp/x/cssy.png");
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -359,6 +356,31 @@ TEST_P(VehicleDialogs, ReaderFailuresAndPhotoFromFile) {
     });
     swipe("V01");
     EXPECT_EQ(dialogs.messages(), QStringList({"打开设备失败"}));
+}
+
+// The deposit: the riders multiply the item's deposit per vehicle; another item shows its
+// deposit for one vehicle until the riders are typed again; no item, no deposit.
+TEST_P(VehicleDialogs, StartDepositFollowsItemAndRiders) {
+    addVehicle();
+    dialogs.modal([](QDialog& d) {
+        QComboBox* items = combo(d, "edit2");
+        setBox(d, "Edit6", "3");
+        EXPECT_EQ(box(d, "Edit3"), "60");
+        const int pair = items->findText("双人车"); // 50 a vehicle
+        items->setCurrentIndex(pair);
+        emit items->activated(pair);
+        expectBoxes(d, {{"Edit3", "50"}, {"elsyj", "50"}, {"Edit6", "3"}});
+        setBox(d, "Edit6", "2");
+        EXPECT_EQ(box(d, "Edit3"), "100");
+        setBox(d, "Edit6", "x");
+        EXPECT_EQ(box(d, "Edit3"), "100") << "not a number: the deposit stays";
+        items->setCurrentIndex(-1);
+        emit items->activated(-1);
+        expectBoxes(d, {{"Edit3", ""}, {"elsyj", "0"}});
+        click(d, "BitBtn2");
+    });
+    swipe("V01");
+    EXPECT_EQ(row("select * from fkb").text("sfzy"), "否") << "cancelled: nothing written";
 }
 
 // A per-use charge whose receipt fails stays open with its uses taken once.
