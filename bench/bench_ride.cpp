@@ -202,7 +202,7 @@ void BM_MemberRide(benchmark::State& state, Backend backend) {
         const QDateTime now = appclock::now();
         startRide(*db, i, now);
         const RideSettleFill fill = rideSettleFill(*db, swiped(*db, phone(i)), now);
-        const MemberSettlementResult r =
+        const SettlementResult r =
             settleMemberRide(*db, settlementOf(fill), QStringLiteral("收银员"), now);
         if (r.outcome != SettlementOutcome::Settled) {
             state.SkipWithError("a ride was not settled");

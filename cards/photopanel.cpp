@@ -7,7 +7,6 @@
 #include <QCamera>
 #include <QCameraDevice>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,8 +44,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 } // namespace
 
 MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
-    : QWidget(parent), Image1(pictureBox(this, QStringLiteral("Image1"), photoSize)),
-      ComboBox7(new QComboBox(this)),
+    : QWidget(parent), Image1(new PhotoBox(this, photoSize)), ComboBox7(new QComboBox(this)),
       ImageEnView1(pictureBox(this, QStringLiteral("ImageEnView1"), liveSize)),
       ListBox1(new QListWidget(this)),
       Button6(button(this, QStringLiteral("Button6"), QStringLiteral("连结摄像头"))),
@@ -206,48 +204,12 @@ void MemberPhotoPanel::takeSnapshot() {
 
 void MemberPhotoPanel::takeSnapshot(const QImage& frame) {
     try {
-        const QByteArray jpeg = memberphoto::saveSnapshot(frame);
-        setPhoto(frame, jpeg);
+        Image1->showPhoto(memberphoto::saveSnapshot(frame));
     } catch (const UserError& e) {
         showMessage(e.text(), QStringLiteral("错误"), MessageIcon::Error);
     }
 }
 
 void MemberPhotoPanel::choosePhotoFile() {
-    const QString path = dialogs().openFile(
-        QStringLiteral("导入照片窗口----Torvan电子相册"), QString(),
-        QStringLiteral(
-            "All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        clearPhoto();
-        return;
-    }
-    try {
-        const QImage image = memberphoto::readFile(path);
-        setPhoto(image, memberphoto::toJpeg(image));
-    } catch (const UserError& e) {
-        showMessage(e.text(), QStringLiteral("错误"), MessageIcon::Error);
-    }
-}
-
-void MemberPhotoPanel::showPhoto(const QByteArray& jpeg) {
-    QImage image;
-    if (jpeg.isEmpty() || !image.loadFromData(jpeg)) {
-        clearPhoto();
-        return;
-    }
-    setPhoto(image, jpeg);
-}
-
-void MemberPhotoPanel::clearPhoto() {
-    jpeg_.clear();
-    Image1->clear();
-}
-
-void MemberPhotoPanel::setPhoto(const QImage& image, const QByteArray& jpeg) {
-    jpeg_ = jpeg;
-    Image1->setPixmap(
-        QPixmap::fromImage(image.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Image1->choosePhotoFile(QStringLiteral("导入照片窗口----Torvan电子相册"));
 }

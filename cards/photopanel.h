@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/photobox.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
@@ -23,11 +25,11 @@ public:
     explicit MemberPhotoPanel(QWidget* parent = nullptr);
     ~MemberPhotoPanel() override;
 
-    bool hasPhoto() const { return !jpeg_.isEmpty(); }
-    QByteArray photo() const { return jpeg_; } // JPEG; empty when there is none
+    bool hasPhoto() const { return Image1->hasPhoto(); }
+    QByteArray photo() const { return Image1->photo(); } // JPEG; empty when there is none
     // A stored photo; bytes that are no picture empty the photo.
-    void showPhoto(const QByteArray& jpeg);
-    void clearPhoto(); // "清除照片"
+    void showPhoto(const QByteArray& jpeg) { Image1->showPhoto(jpeg); }
+    void clearPhoto() { Image1->clearPhoto(); } // "清除照片"
 
     void choosePhotoFile(); // "选择照片"
     void connectCamera();   // "连结摄像头"
@@ -36,7 +38,7 @@ public:
     // Makes the frame the photo, as a snapshot does; pic/torvan.bmp and .jpg keep it.
     void takeSnapshot(const QImage& frame);
 
-    QLabel* Image1;
+    PhotoBox* Image1;
     QComboBox* ComboBox7;  // the video inputs
     QLabel* ImageEnView1;  // live view
     QListWidget* ListBox1; // the device's formats (hidden)
@@ -54,9 +56,7 @@ private:
     void listCameras();
     void listCameraFormats();
     void showFrame(const QVideoFrame& frame);
-    void setPhoto(const QImage& image, const QByteArray& jpeg);
 
-    QByteArray jpeg_;
     QImage lastFrame_;
     bool camerasListed_ = false;
     QCamera* camera_ = nullptr;

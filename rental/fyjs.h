@@ -1,41 +1,27 @@
 #pragma once
 
-#include "rental/settlement.h"
-#include "rental/swipefill.h"
-
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "rental/settledialog.h"
 
 // "会员卡结束计时(收银管理)": settles a riding member card. The swipe fills it with the card,
-// the times and the fee; confirming stores the settlement (all or nothing) and prints the
-// receipt. Only the total counts for the money taken; a fee or discount typed is stored as
-// typed and recomputes nothing.
-class TFormfyjs : public QDialog {
+// the times and the fee; confirming stores the settlement (all or nothing): the record, the
+// stored value debited, the points, the goods on account; then the receipt prints.
+class TFormfyjs : public RideSettleDialog {
     Q_OBJECT
 public:
     explicit TFormfyjs(QWidget* parent = nullptr);
 
-    // The swipe's values (settle fill).
-    void fill(const RideSettleFill& values);
+    void fill(const RideSettleFill& values) override;
 
-    QLineEdit *Edit1, *Edit8, *Edit10, *Edit7, *Edit6, *Edit2, *Edit3, *Edit12, *Edit4, *Edit5, *Edit16,
-        *Edit9, *Edit11, *Edit14, *Edit15, *Edit13;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt, *BitBtn4, *BitBtn5;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    QLineEdit* Edit6; // the balance when swiped
+    QPushButton *BitBtn4, *BitBtn5;
 
 private:
-    void settleMemberSession();
-    void printSessionReceipt();
-    // Puts the defaults into empty boxes and reads them; throws UserError for a box that is
-    // not a number or a date-time.
-    MemberSettlementInput readBoxes();
+    void readBoxes() override;
+    QString refusal() const override;
+    SettlementResult store() override;
+    ReportRow receiptRow() const override;
 
-    QList<qint64> goodsLines_;
+    MemberSettlementInput input_;
 };
 
 // Creates the dialog for one swipe, fills it, runs it modally and destroys it.

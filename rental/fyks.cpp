@@ -1,13 +1,11 @@
 #include "rental/fyks.h"
 
+#include "cards/photobox.h"
 #include "platform/clock.h"
-#include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/usererror.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
-#include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -17,35 +15,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The holder's photo; an empty picture when there is none or it cannot be read.
-QPixmap holderPhoto(const QString& khkh) {
-    QPixmap photo;
-    try {
-        Query q(dbhouse->adoacccon, QStringLiteral("select * from x_tpb where khkh= :khkh"));
-        q.bind(QStringLiteral("khkh"), khkh);
-        q.exec();
-        if (q.next())
-            photo.loadFromData(q.bytes(QStringLiteral("tp")), "JPG");
-    } catch (const DbError&) {
-        photo = QPixmap(); // the start goes on without the photo
-    }
-    return photo;
-}
-
-} // namespace
-
-TFormfyks::TFormfyks(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     setObjectName(QStringLiteral("TFormfyks"));
     setWindowTitle(QStringLiteral("会员卡开始计时"));
 
@@ -86,18 +61,11 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFrameShape(QFrame::StyledPanel);
-    Image1 = new QLabel(Panel3);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setFixedSize(150, 190);
+    Image1 = new PhotoBox(Panel3, QSize(150, 190));
     auto* photoLayout = new QVBoxLayout(Panel3);
     photoLayout->addWidget(Image1);
 
-    BitBtn1 = namedButton(this, "BitBtn1", "确定");
-    BitBtn2 = namedButton(this, "BitBtn2", "取消");
-    BitBtn3 = namedButton(this, "BitBtn3", "报表设计");
-    prt = namedButton(this, "prt", "prt");
-    prt->setVisible(false);
+    RideButtons::operator=(rideButtons(this, RideReceipt::MemberStart));
     // Item lending from the start is its own piece of work; until it is built the button
     // does nothing.
     BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
@@ -106,22 +74,11 @@ TFormfyks::TFormfyks(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 1);
     top->addWidget(Panel3, 0, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layOutRideDialog(this, nullptr, top, {BitBtn4}, *this);
 
     connect(edit2, &QComboBox::activated, this, &TFormfyks::edit2Change);
     connect(Edit10, &QLineEdit::textEdited, this, &TFormfyks::Edit10Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormfyks::startMemberSession);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [] { openReceiptDesigner(RideReceipt::MemberStart); });
     connect(prt, &QPushButton::clicked, this, &TFormfyks::printSessionReceipt);
 }
 
@@ -148,12 +105,8 @@ void TFormfyks::showEvent(QShowEvent* event) {
 // The ride starts at the moment the dialog is shown, not when it is confirmed.
 void TFormfyks::FormShow() {
     Edit4->setText(appclock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    const QPixmap photo = holderPhoto(Edit1->text());
-    if (photo.isNull())
-        Image1->clear();
-    else
-        Image1->setPixmap(photo.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    BitBtn4->setVisible(globalSettings->strghf != QStringLiteral("否"));
+    showHolderPhoto(Image1, Edit1->text());
+    BitBtn4->setVisible(itemLendingOn());
     layout()->activate(); // the button takes its place before the first paint
 }
 
@@ -164,15 +117,7 @@ void TFormfyks::edit2Change() {
 }
 
 void TFormfyks::Edit10Change() {
-    if (Edit10->text().isEmpty())
-        Edit10->setText(QStringLiteral("1"));
-    if (elsyj->text().isEmpty())
-        elsyj->setText(QStringLiteral("0"));
-    try {
-        Edit3->setText(numberText(numberFromText(Edit10->text()) * numberFromText(elsyj->text())));
-    } catch (const UserError&) {
-        // Typing goes on: the deposit is checked at the confirmation.
-    }
+    depositFollowsRiders(Edit10, elsyj, Edit3);
 }
 
 MemberStartInput TFormfyks::readBoxes() const {

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "rental/swipefill.h"
 
 #include <QDialog>
 
+class PhotoBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "会员卡开始计时": starts a timed ride on an idle member card. The swipe fills it; confirming
 // checks the deposit and the validity, marks the card as riding, sends the SMS and prints the
 // start receipt. It confirms once.
-class TFormfyks : public QDialog {
+class TFormfyks : public QDialog, public RideButtons {
     Q_OBJECT
 public:
     explicit TFormfyks(QWidget* parent = nullptr);
@@ -23,8 +24,8 @@ public:
 
     QLineEdit *Edit4, *Edit1, *Edit8, *Edit6, *Edit7, *Edit11, *Edit10, *Edit3, *Edit5, *elsyj, *Edit9;
     QComboBox* edit2;
-    QLabel* Image1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *prt, *BitBtn4;
+    PhotoBox* Image1;
+    QPushButton* BitBtn4;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,6 +40,9 @@ const Buffer& buffer(RideReceipt receipt) {
          "xhrs,bzsm,skfs)"
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:klx,:spzkhje,:zjer,"
          ":xhrs,:bzsm,:skfs)"},
+        {"qfyjs", "report/fyjsbbc.rmf", "delete from tb_fyjsbb  ",
+         "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye)"},
     };
     return buffers[static_cast<int>(receipt)];
 }
@@ -62,6 +65,18 @@ void bindValue(Query& q, const QString& column, const QVariant& value) {
     default:
         q.bind(column, value.toString());
     }
+}
+
+// Empties the receipt's buffer, writes the one row and reads it back as the template sees it.
+ReportRow fillBuffer(RideReceipt receipt, const ReportRow& row) {
+    const Buffer& b = buffer(receipt);
+    Database& scratch = dbhouse->bdado;
+    Query(scratch, QString::fromLatin1(b.emptyStatement)).exec();
+    Query insert(scratch, QString::fromLatin1(b.insertStatement));
+    for (const QString& column : receiptColumns(receipt))
+        bindValue(insert, column, row.value(column));
+    insert.exec();
+    return readReportRows(scratch, Tdbhouse::reportDatasetStatement(QString::fromLatin1(b.dataset))).value(0);
 }
 
 } // namespace
@@ -87,20 +102,15 @@ int receiptCopies() {
 }
 
 void printRideReceipt(RideReceipt receipt, const ReportRow& row) {
-    const Buffer& b = buffer(receipt);
-    Database& scratch = dbhouse->bdado;
-    Query(scratch, QString::fromLatin1(b.emptyStatement)).exec();
-    Query insert(scratch, QString::fromLatin1(b.insertStatement));
-    for (const QString& column : receiptColumns(receipt))
-        bindValue(insert, column, row.value(column));
-    insert.exec();
-
-    const QList<ReportRow> rows =
-        readReportRows(scratch, Tdbhouse::reportDatasetStatement(QString::fromLatin1(b.dataset)));
+    const ReportRow buffered = fillBuffer(receipt, row);
     appclock::wait(1000); // the printer takes the previous copy first
-    printTemplate(receiptTemplatePath(receipt), rows.value(0), {}, QString());
+    printTemplate(receiptTemplatePath(receipt), buffered, {}, QString());
     if (globalSettings->strkqx == QStringLiteral("是"))
         kickCashDrawer(paths::inProgramFolder(installation().drawerDevice));
+}
+
+void printReceiptOnce(RideReceipt receipt, const ReportRow& row) {
+    printTemplate(receiptTemplatePath(receipt), fillBuffer(receipt, row), {}, QString());
 }
 
 void printRideReceipts(RideReceipt receipt, const ReportRow& row) {

@@ -12,6 +12,7 @@ enum class RideReceipt {
     MemberSettlement,  // tb_fyjsbb, report/fyjsbb.rmf
     VehicleStart,      // tb_ffyksbb, report/qtksbb.rmf
     VehicleSettlement, // tb_ffyjsbb, report/qtjsbb.rmf
+    CountCharge,       // tb_fyjsbb (its first 15 columns), report/fyjsbbc.rmf
 };
 
 // The receipt's template in the program folder.
@@ -34,6 +35,10 @@ int receiptCopies();
 // without preview and, when strkqx is "是", kicks the cash drawer. A missing template prints
 // nothing and says nothing. Throws DbError when the scratch file fails.
 void printRideReceipt(RideReceipt receipt, const ReportRow& row);
+
+// The receipt of a per-use charge: empties the buffer, writes `row` and prints the template
+// once, at once, without opening the cash drawer. Throws DbError when the scratch file fails.
+void printReceiptOnce(RideReceipt receipt, const ReportRow& row);
 
 // The copies loop of a confirmed ride: nothing unless strdyr is "是"; else receiptCopies()
 // copies, each a complete printRideReceipt.

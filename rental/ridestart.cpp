@@ -14,7 +14,7 @@ QString memberStartRefusal(const MemberStartInput& in, const QDate& today) {
         return kCardNumberEmptyMessage;
     if (in.cx.isEmpty())
         return kNoChargingItemMessage;
-    if (in.riders < 0 || std::trunc(in.riders) != in.riders)
+    if (!ridersAreWhole(in.riders))
         return kRidersNotWholeMessage;
     const bool noDeposit = in.klx == cardtypes::count || cardtypes::isPeriod(in.klx);
     if (!noDeposit && in.deposit > in.balance)
@@ -22,6 +22,10 @@ QString memberStartRefusal(const MemberStartInput& in, const QDate& today) {
     if (in.validUntil.isValid() && today.startOfDay() > in.validUntil)
         return QStringLiteral("卡有效期到了，请先充值再刷卡！");
     return {};
+}
+
+bool ridersAreWhole(double riders) {
+    return riders >= 0 && std::trunc(riders) == riders;
 }
 
 void startMemberRide(Database& db, const MemberStartInput& in, const QString& operatorName,

@@ -28,6 +28,9 @@ struct MemberStartInput {
 // within the balance (not asked of count and period cards), validity through its whole day.
 QString memberStartRefusal(const MemberStartInput& input, const QDate& today);
 
+// Riders (vehicles or people) are counted in whole numbers, 0 and up.
+bool ridersAreWhole(double riders);
+
 // Marks the card as riding from input.start, with its item, remark, riders and operator, no
 // deposit held, and no lock: a lock left from an earlier ride must not end this one.
 // Writes nothing else (not the balance). Throws DbError.

@@ -5,6 +5,7 @@
 #include "rental/points.h"
 #include "rental/receipts.h"
 #include "rental/ridestart.h"
+#include "rental/vehiclestart.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
@@ -63,6 +64,71 @@ QString memberSettlementRefusal(const MemberSettlementInput& input) {
 
 namespace {
 
+// The frame of every ride settlement, in one transaction: the duplicate guard, the bill
+// number, the ride's own writes, the goods lines the fee included, the commit.
+SettlementResult settleRide(Database& db, const RideSettlementInput& in,
+                            const std::function<void(const QString& djh)>& writeRide) {
+    SettlementResult result;
+    Transaction t(db);
+    bool recorded = false;
+    settlementStep(QStringLiteral("检查重复结算"),
+                   [&] { recorded = rideAlreadyRecorded(db, in.khkh, in.shownStart); });
+    if (recorded) {
+        result.outcome = SettlementOutcome::AlreadyRecorded;
+        return result;
+    }
+    settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
+    writeRide(result.djh);
+    if (in.goods != 0)
+        settlementStep(QStringLiteral("结算挂账商品"),
+                       [&] { markGoodsPaid(db, result.djh, in.khkh, in.goodsLines); });
+    settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
+    return result;
+}
+
+// The record's columns that every ride settlement writes alike.
+void bindRideRecord(Query& q, const RideSettlementInput& in, const QString& djh, const QString& operatorName,
+                    const QDateTime& now) {
+    q.bind(QStringLiteral("djh"), djh)
+        .bind(QStringLiteral("khkh"), in.khkh)
+        .bind(QStringLiteral("khmc"), in.khmc)
+        .bind(QStringLiteral("klx"), in.klx)
+        .bindNumber(QStringLiteral("kzk"), in.kzk)
+        .bind(QStringLiteral("sflb"), in.sflb)
+        .bindMoney(QStringLiteral("dwje"), 0)
+        .bindDateTime(QStringLiteral("jssj"), in.end)
+        .bindNumber(QStringLiteral("sc"), in.hours)
+        .bindDateTime(QStringLiteral("rq"), now)
+        .bindDate(QStringLiteral("drq"), now.date())
+        .bind(QStringLiteral("czy"), operatorName)
+        .bind(QStringLiteral("bzsm"), in.remark)
+        .bindNumber(QStringLiteral("xhrs"), in.riders);
+}
+
+// The ride columns that every settlement empties: idle, unlocked, no start, no riders, no
+// renter. The times are NULL, never an empty text.
+void bindEndedRide(Query& q, const QString& khkh) {
+    q.bindNull(QStringLiteral("kssj"))
+        .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
+        .bind(QStringLiteral("bzsm"), QString())
+        .bind(QStringLiteral("sdf"), QStringLiteral("否"))
+        .bindNull(QStringLiteral("sdsj"))
+        .bindNull(QStringLiteral("yjrq"))
+        .bindNumber(QStringLiteral("xhrs"), 0)
+        .bind(QStringLiteral("xmz"), QString())
+        .bind(QStringLiteral("sfzhz"), QString())
+        .bind(QStringLiteral("lxdh"), QString())
+        .bind(QStringLiteral("khkh"), khkh);
+}
+
+// The deposit, the running fee and the operator of the ride, emptied with it.
+void bindClearedDeposit(Query& q) {
+    q.bindMoney(QStringLiteral("yjyj"), 0)
+        .bindMoney(QStringLiteral("dqxhje"), 0)
+        .bindNumber(QStringLiteral("sc"), 0)
+        .bind(QStringLiteral("czy"), QString());
+}
+
 struct StoredRide {
     QDateTime kssj;
     double ye = 0;
@@ -77,8 +143,8 @@ StoredRide readStoredRide(Database& db, const QString& khkh) {
     return {q.dateTime(QStringLiteral("kssj")), q.number(QStringLiteral("ye"))};
 }
 
-void insertRecord(Database& db, const MemberSettlementInput& in, const StoredRide& stored, const QString& djh,
-                  const QString& operatorName, const QDateTime& now) {
+void insertMemberRecord(Database& db, const MemberSettlementInput& in, const StoredRide& stored,
+                        const QString& djh, const QString& operatorName, const QDateTime& now) {
     // A period card has no stored value: its record carries no amounts.
     const bool period = cardtypes::isPeriod(in.klx);
     const auto amount = [period](double value) { return period ? 0.0 : value; };
@@ -88,35 +154,22 @@ void insertRecord(Database& db, const MemberSettlementInput& in, const StoredRid
         " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,"
         ":drq,:czy,:kbz,:bzsm,:spzkhje,:zjer,:xhrs,:skfs) ");
     Query q(db, statement);
-    q.bind(QStringLiteral("djh"), djh)
-        .bind(QStringLiteral("khkh"), in.khkh)
-        .bind(QStringLiteral("khmc"), in.khmc)
-        .bind(QStringLiteral("klx"), in.klx)
-        .bindNumber(QStringLiteral("kzk"), in.kzk)
-        .bind(QStringLiteral("sflb"), in.sflb)
-        .bindMoney(QStringLiteral("dwje"), 0)
-        .bindDateTime(QStringLiteral("kssj"), stored.kssj)
-        .bindDateTime(QStringLiteral("jssj"), in.end)
-        .bindNumber(QStringLiteral("sc"), in.hours)
+    bindRideRecord(q, in, djh, operatorName, now);
+    q.bindDateTime(QStringLiteral("kssj"), stored.kssj)
         .bindMoney(QStringLiteral("zje"), amount(in.timeFee))
         .bindMoney(QStringLiteral("zkhje"), amount(in.discounted))
         .bindMoney(QStringLiteral("yye"), amount(stored.ye))
         .bindMoney(QStringLiteral("xye"), amount(stored.ye - in.total))
-        .bindDateTime(QStringLiteral("rq"), now)
-        .bindDate(QStringLiteral("drq"), now.date())
-        .bind(QStringLiteral("czy"), operatorName)
         .bind(QStringLiteral("kbz"), QStringLiteral("是"))
-        .bind(QStringLiteral("bzsm"), in.remark)
         .bindMoney(QStringLiteral("spzkhje"), amount(in.goods))
         .bindMoney(QStringLiteral("zjer"), amount(in.total))
-        .bindNumber(QStringLiteral("xhrs"), in.riders)
         .bind(QStringLiteral("skfs"), QStringLiteral("会员卡"));
     q.exec();
 }
 
-// Ends the ride on the card: idle, unlocked, no start, no item. The times are NULL, never an
-// empty text.
-void endRide(Database& db, const MemberSettlementInput& in) {
+// Ends the ride on a member card and debits its stored value (a period card's is set to 0);
+// its charging item goes with the ride.
+void endMemberRide(Database& db, const MemberSettlementInput& in) {
     const bool period = cardtypes::isPeriod(in.klx);
     const QString statement =
         period
@@ -127,60 +180,70 @@ void endRide(Database& db, const MemberSettlementInput& in) {
                              "sdsj= :sdsj,cx= :cx,yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,"
                              "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh  where khkh= :khkh ");
     Query q(db, statement);
-    q.bindNull(QStringLiteral("kssj"))
-        .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
-        .bindMoney(QStringLiteral("t0"), period ? 0.0 : -roundTo(in.total, 2))
-        .bind(QStringLiteral("bzsm"), QString())
-        .bind(QStringLiteral("sdf"), QStringLiteral("否"))
-        .bindNull(QStringLiteral("sdsj"))
-        .bind(QStringLiteral("cx"), QString())
-        .bindNull(QStringLiteral("yjrq"))
-        .bindNumber(QStringLiteral("xhrs"), 0)
-        .bind(QStringLiteral("xmz"), QString())
-        .bind(QStringLiteral("sfzhz"), QString())
-        .bind(QStringLiteral("lxdh"), QString())
-        .bind(QStringLiteral("khkh"), in.khkh);
-    if (!period) {
-        q.bindMoney(QStringLiteral("yjyj"), 0)
-            .bindMoney(QStringLiteral("dqxhje"), 0)
-            .bindNumber(QStringLiteral("sc"), 0)
-            .bind(QStringLiteral("czy"), QString());
-    }
+    bindEndedRide(q, in.khkh);
+    q.bindMoney(QStringLiteral("t0"), period ? 0.0 : -roundTo(in.total, 2))
+        .bind(QStringLiteral("cx"), QString());
+    if (!period)
+        bindClearedDeposit(q);
     q.exec();
 }
 
+void insertVehicleRecord(Database& db, const VehicleSettlementInput& in, const QString& djh,
+                         const QString& operatorName, const QDateTime& now) {
+    const QString statement = QStringLiteral(
+        "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,drq,czy,kbz,"
+        "bzsm,spzkhje,zjer,xhrs,skfs,yjje,xmz,sfzhz,lxdh)"
+        " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,:drq,:czy,"
+        ":kbz,:bzsm,:spzkhje,:zjer,:xhrs,:skfs,:yjje,:xmz,:sfzhz,:lxdh ) ");
+    Query q(db, statement);
+    bindRideRecord(q, in, djh, operatorName, now);
+    q.bindDateTime(QStringLiteral("kssj"), in.shownStart)
+        .bindMoney(QStringLiteral("zje"), in.timeFee)
+        .bindMoney(QStringLiteral("zkhje"), in.discounted)
+        .bindMoney(QStringLiteral("yye"), 0)
+        .bindMoney(QStringLiteral("xye"), 0)
+        .bind(QStringLiteral("kbz"), QStringLiteral("否"))
+        .bindMoney(QStringLiteral("spzkhje"), in.goods)
+        .bindMoney(QStringLiteral("zjer"), in.total)
+        .bind(QStringLiteral("skfs"), in.paymentMethod)
+        .bindMoney(QStringLiteral("yjje"), in.deposit)
+        .bind(QStringLiteral("xmz"), in.xmz)
+        .bind(QStringLiteral("sfzhz"), in.sfzhz)
+        .bind(QStringLiteral("lxdh"), in.lxdh);
+    q.exec();
+}
+
+// Frees a vehicle card for its next renter: its balance and charging item stay.
+void freeVehicleCard(Database& db, const VehicleSettlementInput& in) {
+    Query q(db,
+            QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,bzsm= :bzsm,sdf= :sdf,sdsj= :sdsj,"
+                           "yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,czy= :czy,xhrs= :xhrs,xmz= :xmz,"
+                           "sfzhz= :sfzhz,lxdh= :lxdh,zwmc= :zwmc where khkh= :khkh "));
+    bindEndedRide(q, in.khkh);
+    bindClearedDeposit(q);
+    q.bind(QStringLiteral("zwmc"), QString());
+    q.exec();
+}
+
+const QString kRecordStep = QStringLiteral("写入消费记录");
+
 } // namespace
 
-MemberSettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in,
-                                        const QString& operatorName, const QDateTime& now) {
+SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in, const QString& operatorName,
+                                  const QDateTime& now) {
     const QString refused = memberSettlementRefusal(in);
     if (!refused.isEmpty())
         throw UserError(refused);
-
-    MemberSettlementResult result;
-    Transaction t(db);
-    StoredRide stored;
-    bool recorded = false;
-    settlementStep(QStringLiteral("读取卡信息"), [&] { stored = readStoredRide(db, in.khkh); });
-    settlementStep(QStringLiteral("检查重复结算"),
-                   [&] { recorded = rideAlreadyRecorded(db, in.khkh, in.shownStart); });
-    if (recorded) {
-        result.outcome = SettlementOutcome::AlreadyRecorded;
-        return result;
-    }
-    settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
-    settlementStep(QStringLiteral("写入消费记录"),
-                   [&] { insertRecord(db, in, stored, result.djh, operatorName, now); });
-    settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endRide(db, in); });
-    settlementStep(QStringLiteral("记录积分"), [&] {
-        bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), result.djh},
-                   PointsIncrement::Rounded);
+    return settleRide(db, in, [&](const QString& djh) {
+        StoredRide stored;
+        settlementStep(QStringLiteral("读取卡信息"), [&] { stored = readStoredRide(db, in.khkh); });
+        settlementStep(kRecordStep, [&] { insertMemberRecord(db, in, stored, djh, operatorName, now); });
+        settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endMemberRide(db, in); });
+        settlementStep(QStringLiteral("记录积分"), [&] {
+            bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), djh},
+                       PointsIncrement::Rounded);
+        });
     });
-    if (in.goods != 0)
-        settlementStep(QStringLiteral("结算挂账商品"),
-                       [&] { markGoodsPaid(db, result.djh, in.khkh, in.goodsLines); });
-    settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
-    return result;
 }
 
 ReportRow memberSettlementReceipt(const MemberSettlementInput& in) {
@@ -207,5 +270,49 @@ ReportRow memberSettlementReceipt(const MemberSettlementInput& in) {
         {QStringLiteral("xhrs"), in.riders},
         {QStringLiteral("bzsm"), in.remark},
         {QStringLiteral("skfs"), in.klx},
+    };
+}
+
+QString vehicleSettlementRefusal(const VehicleSettlementInput& in) {
+    if (in.khkh.isEmpty())
+        return kCardNumberEmptyMessage;
+    if (in.paymentMethod.isEmpty())
+        return kNoPaymentMethodMessage;
+    if (in.total < 0)
+        return kVehicleNegativeTotalMessage;
+    return {};
+}
+
+SettlementResult settleVehicleRide(Database& db, const VehicleSettlementInput& in,
+                                   const QString& operatorName, const QDateTime& now) {
+    const QString refused = vehicleSettlementRefusal(in);
+    if (!refused.isEmpty())
+        throw UserError(refused);
+    return settleRide(db, in, [&](const QString& djh) {
+        settlementStep(kRecordStep, [&] { insertVehicleRecord(db, in, djh, operatorName, now); });
+        settlementStep(QStringLiteral("更新计时状态"), [&] { freeVehicleCard(db, in); });
+    });
+}
+
+ReportRow vehicleSettlementReceipt(const VehicleSettlementInput& in) {
+    return {
+        {QStringLiteral("khkh"), in.khkh},
+        {QStringLiteral("khmc"), in.khmc},
+        {QStringLiteral("kzk"), in.kzk},
+        {QStringLiteral("cx"), in.sflb},
+        {QStringLiteral("yjje"), in.deposit},
+        {QStringLiteral("jssj"), in.end},
+        {QStringLiteral("sc"), in.hours},
+        {QStringLiteral("xhje"), in.timeFee},
+        {QStringLiteral("yhhje"), in.discounted},
+        {QStringLiteral("czy"), shared.operatorName},
+        {QStringLiteral("sydw"), globalSettings->strsydw},
+        {QStringLiteral("kssj"), dateTimeText(in.shownStart)},
+        {QStringLiteral("klx"), in.klx},
+        {QStringLiteral("spzkhje"), in.goods},
+        {QStringLiteral("zjer"), in.total},
+        {QStringLiteral("xhrs"), in.riders},
+        {QStringLiteral("bzsm"), in.remark},
+        {QStringLiteral("skfs"), in.paymentMethod},
     };
 }

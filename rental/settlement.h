@@ -35,8 +35,8 @@ bool rideAlreadyRecorded(Database& db, const QString& khkh, const QDateTime& kss
 // in the meantime fails the settlement (its amount would be taken twice).
 void markGoodsPaid(Database& db, const QString& djh, const QString& khkh, const QList<qint64>& lines);
 
-// What the operator confirms in the member settlement, read from its boxes.
-struct MemberSettlementInput {
+// What the operator confirms in a ride settlement, read from its boxes.
+struct RideSettlementInput {
     QString khkh, khmc, klx;
     QString sflb;   // the ride's charging item
     QString remark; // goes into the record; the card's remark is emptied
@@ -45,37 +45,63 @@ struct MemberSettlementInput {
     double timeFee = 0;
     double discounted = 0;
     double goods = 0; // the goods on account that the total includes
-    double total = 0; // what the card pays: only this amount counts
+    double total = 0; // what the ride costs: only this amount counts
     double riders = 1;
     double deposit = 0;
-    double balanceShown = 0; // the balance when swiped
-    QDateTime shownStart;    // the start as shown: the duplicate guard's key
+    QDateTime shownStart; // the start as shown: the duplicate guard's key
     QDateTime end;
     QList<qint64> goodsLines; // the open goods lines whose sum is `goods`
 };
-
-// Why the settlement must not run, checked before anything is written; empty when it may.
-QString memberSettlementRefusal(const MemberSettlementInput& input);
 
 enum class SettlementOutcome {
     Settled,
     AlreadyRecorded, // the duplicate guard found the ride's record: nothing written
 };
 
-struct MemberSettlementResult {
+struct SettlementResult {
     SettlementOutcome outcome = SettlementOutcome::Settled;
     QString djh;
 };
 
+// A member card pays from its stored value.
+struct MemberSettlementInput : RideSettlementInput {
+    double balanceShown = 0; // the balance when swiped
+};
+
+// Why the settlement must not run, checked before anything is written; empty when it may.
+QString memberSettlementRefusal(const MemberSettlementInput& input);
+
 // The member settlement in one transaction: duplicate guard, bill number, consumption record,
 // the card's ride ended and its stored value debited (a period card's set to 0), the points,
 // the goods lines. Throws SettlementError, having written nothing.
-MemberSettlementResult settleMemberRide(Database& db, const MemberSettlementInput& input,
-                                        const QString& operatorName, const QDateTime& now);
+SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& input,
+                                  const QString& operatorName, const QDateTime& now);
 
 // The settlement receipt's buffer row (tb_fyjsbb). A count or period card prints 0 for its
 // amounts, as its record stores them; the balance after is the balance shown less the total.
 ReportRow memberSettlementReceipt(const MemberSettlementInput& input);
 
+// A vehicle card holds no money: the renter paid a deposit at the start and pays the ride
+// at the desk, by the method chosen.
+struct VehicleSettlementInput : RideSettlementInput {
+    QString paymentMethod;
+    QString xmz, sfzhz, lxdh; // the renter
+};
+
+// Why the vehicle settlement must not run, checked before anything is written; empty when it
+// may: card number, payment method, a total not below 0.
+QString vehicleSettlementRefusal(const VehicleSettlementInput& input);
+
+// The vehicle settlement in one transaction: duplicate guard, bill number, the record with
+// the deposit, payment method and renter (the start as shown, no balances), the card freed
+// (its balance and charging item kept), the goods lines. No points. Throws SettlementError,
+// having written nothing.
+SettlementResult settleVehicleRide(Database& db, const VehicleSettlementInput& input,
+                                   const QString& operatorName, const QDateTime& now);
+
+// The vehicle settlement receipt's buffer row (tb_ffyjsbb).
+ReportRow vehicleSettlementReceipt(const VehicleSettlementInput& input);
+
 inline const QString kNegativeTotalMessage = QStringLiteral("合计消费金额不能小于0！");
+inline const QString kVehicleNegativeTotalMessage = QStringLiteral("合计金额不能小于0！");
 inline const QString kBalanceBelowTotalMessage = QStringLiteral("卡中金额不足付本次消费金额，请先充值！");

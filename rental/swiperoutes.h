@@ -12,13 +12,9 @@ class QWidget;
 // fill, runs it modally through dialogs().runModal and destroys it. The dialog does every
 // write itself.
 //
-// The dialogs build on the same pieces as the member ones: settlement.h (one transaction with
-// settlementStep, the duplicate guard rideAlreadyRecorded, markGoodsPaid with the fill's
-// goodsLines), points.h, and receipts.h (RideReceipt::VehicleStart, VehicleSettlement).
-//
-// The vehicle-card and per-use dialogs set their route when the rental windows are registered
-// (registerRentalWindows, at the main window's construction). Until then a route is empty and
-// that swipe opens nothing.
+// The vehicle-card start and settlement (lsks.h, lsjs.h) and the per-use charge (cssy.h) set
+// their route when the rental windows are registered (registerRentalWindows, at the main
+// window's construction). Until then a route is empty and that swipe opens nothing.
 struct SwipeRoutes {
     // An idle card that is not a member card: TFormlsks, filled from the start fill
     // (Edit1, Edit8, Edit7, edit2, Edit6 riders, elsyj and Edit3 deposit, ComboBox1 "现金").

@@ -13,7 +13,9 @@ Installation& installation() {
 }
 
 void Installation::load(const IniFile& ini) {
-    auto read = [&ini](const char* key, QString& field) { field = ini.value(section, QString::fromLatin1(key), field); };
+    auto read = [&ini](const char* key, QString& field) {
+        field = ini.value(section, QString::fromLatin1(key), field);
+    };
     read("database", database);
     read("sqlite_file", sqliteFile);
     read("database_name", databaseName);
@@ -27,6 +29,8 @@ void Installation::load(const IniFile& ini) {
     read("admin_password", adminPassword);
     read("drawer_device", drawerDevice);
     read("sms_outbox", smsOutbox);
+    read("idcard_card_folder", idCardCardFolder);
+    read("idcard_work_folder", idCardWorkFolder);
     bool ok = false;
     const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
     if (ok && p > 0)

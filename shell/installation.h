@@ -30,6 +30,12 @@ struct Installation {
     QString drawerDevice = QStringLiteral("/dev/lp0");
     // Where the SMS sender appends the messages it sends, relative to the program folder.
     QString smsOutbox = QStringLiteral("sms/outbox.txt");
+    // The card of the simulated ID-card reader: a folder holding the "wz.txt" and "zp.bmp" of
+    // the card on the reader (no folder: no reader; no wz.txt: no card). Relative to the program folder.
+    QString idCardCardFolder = QStringLiteral("dat/idcard-card");
+    // Where the ID-card reader leaves its files during a read, owner-only and emptied after
+    // each read. Relative to the program folder.
+    QString idCardWorkFolder = QStringLiteral("dat/idcard");
 
     void load(const IniFile& ini);
 

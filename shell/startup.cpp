@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/devices/simulatedidcardreader.h"
 #include "platform/devices/simulatedmifarereader.h"
 #include "platform/devices/smssender.h"
 #include "platform/ini/inifile.h"
@@ -26,6 +27,10 @@ int runApplication(QApplication& app) {
     // The chip-card reader is simulated: its card is the file the installation names.
     static SimulatedMifareReader cardReader(paths::inProgramFolder(installation().mifareCardFile));
     setMifareReader(&cardReader);
+    // So is the ID-card reader: its card is a folder, its output goes to a private work folder.
+    static SimulatedIdCardReader idReader(paths::inProgramFolder(installation().idCardCardFolder),
+                                          paths::inProgramFolder(installation().idCardWorkFolder));
+    setIdCardReader(&idReader);
     static OutboxSmsSender sms(installation().smsOutbox);
     setSmsSender(&sms);
     app.setApplicationName(QStringLiteral("Veloquant"));

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/devices/cashdrawer.h"
 #include "platform/report/reportdata.h"
+#include "rental/countcharge.h"
 #include "rental/receipts.h"
 #include "rental/ridestart.h"
 #include "rental/settlement.h"
@@ -166,11 +167,17 @@ TEST_P(RideReceipts, EachTemplateShowsEveryBufferColumn) {
         {RideReceipt::MemberSettlement, "tb_fyjsbb", "会员卡结束计时单"},
         {RideReceipt::VehicleStart, "tb_ffyksbb", "租车开始计时单"},
         {RideReceipt::VehicleSettlement, "tb_ffyjsbb", "租车结束计时单"},
+        {RideReceipt::CountCharge, "tb_fyjsbb", "次数卡消费单"},
     };
     for (const auto& r : receipts) {
         SCOPED_TRACE(r.table);
         output->pages.clear();
         QStringList columns = receiptColumns(r.receipt);
+        if (r.receipt == RideReceipt::CountCharge) {
+            // A count card has no deposit, no duration and no start worth printing.
+            for (const char* none : {"yjje", "sc", "kssj"})
+                columns.removeOne(none);
+        }
         if (r.receipt == RideReceipt::VehicleSettlement)
             columns << "jzkh"
                     << "jzxm"
@@ -242,6 +249,34 @@ TEST_P(RideReceipts, StartReceiptShowsHeaderAndValues) {
                               "2026-12-16 09:05:00", "两个孩子", "管理员"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_EQ(output->pages.last().jobName, "fyksbb");
+}
+
+// The per-use receipt: the count-card template once, at once, the drawer shut, whatever the
+// copies and drawer settings say; the member settlement's buffer holds its row.
+TEST_P(RideReceipts, CountChargeReceiptPrintsOnce) {
+    globalSettings->strjdyfs = "3";
+    CountChargeInput in;
+    in.khkh = "C01";
+    in.khmc = "李四";
+    in.klx = "次数卡";
+    in.cx = "单车";
+    in.kzk = 10;
+    in.usesLeft = 3;
+    in.uses = 2;
+    in.usesTaken = 2;
+    in.end = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0));
+    printReceiptOnce(RideReceipt::CountCharge, countChargeReceipt(in));
+    EXPECT_EQ(output->printed(), 1);
+    EXPECT_EQ(output->pages.last().jobName, "fyjsbbc");
+    EXPECT_EQ(clock.waited(), 0);
+    EXPECT_TRUE(drawerBytes().isEmpty());
+    const ReportRow row = scratchRow("tb_fyjsbb");
+    EXPECT_EQ(row.value("xhje").toDouble(), 2);
+    EXPECT_EQ(row.value("yhhje").toDouble(), 2);
+    EXPECT_EQ(row.value("ye").toDouble(), 3);
+    EXPECT_EQ(row.value("lastye").toDouble(), 1);
+    EXPECT_EQ(row.value("sydw").toString(), "快乐车行");
+    EXPECT_TRUE(row.value("zjer").isNull()) << "the columns after lastye are the ride receipt's";
 }
 
 // A missing template prints nothing and says nothing; the designer opens the template file.

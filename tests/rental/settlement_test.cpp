@@ -53,7 +53,7 @@ protected:
         return in;
     }
 
-    MemberSettlementResult settle(const MemberSettlementInput& in) {
+    SettlementResult settle(const MemberSettlementInput& in) {
         return settleMemberRide(db(), in, "管理员", swipe);
     }
 
@@ -69,7 +69,7 @@ protected:
 TEST_P(MemberSettlement, WritesTheRecordEndsTheRideAndBooksThePoints) {
     MemberSettlementInput in = riding();
     in.total = 12.125; // typed by the operator: only the total counts
-    const MemberSettlementResult r = settle(in);
+    const SettlementResult r = settle(in);
     EXPECT_EQ(r.outcome, SettlementOutcome::Settled);
     EXPECT_EQ(r.djh, "XH26121600100001");
 

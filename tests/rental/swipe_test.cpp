@@ -1,120 +1,17 @@
-#include "platform/db/query.h"
 #include "rental/fee.h"
 #include "rental/swipe.h"
-#include "rental/swiperoutes.h"
-#include "shell/global.h"
-#include "shell/installation.h"
-#include "tests/rental/ridecards.h"
-#include "tests/support/mainwindowfixture.h"
-#include "tests/support/recordingoutput.h"
+#include "tests/rental/swipedesk.h"
 #include "tests/support/typing.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 using namespace ridetest;
+using namespace swipedesk;
 
-namespace {
-
-const QDateTime opening(QDate(2026, 12, 16), QTime(10, 0, 0));
-
-QString box(QDialog& d, const char* name) {
-    auto* edit = d.findChild<QLineEdit*>(name);
-    return edit ? edit->text() : QStringLiteral("<no box %1>").arg(name);
-}
-
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(name)->click();
-}
-
-void expectBoxes(QDialog& d, const QList<std::pair<const char*, QString>>& boxes) {
-    for (const auto& [name, value] : boxes)
-        EXPECT_EQ(box(d, name), value) << name;
-}
-
-// Everything a test reads off the card row.
-struct CardState {
-    QString sfzy, cx, czy, sdf;
-    QDateTime kssj;
-    bool sdsjNull = false;
-    double ye = 0, yjf = 0, xhrs = 0;
-};
-
-} // namespace
-
-class Swipe : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        addBicycle(db());
-        setCardType(db(), "会员卡", 10, true);
-        globalSettings->strfdxr = "Y";
-        globalSettings->strdxgg = "【快乐车行】";
-        globalSettings->strdyr = "是";
-        globalSettings->strjdyfs = "1";
-        globalSettings->strsydw = "快乐车行";
-        output = std::make_unique<RecordingOutput>();
-        loginAsSuperUser();
-        dialogs.clear();
-    }
-    void TearDown() override {
-        swipeRoutes() = SwipeRoutes{};
-        output.reset();
-        MainWindowTest::TearDown();
-    }
-
-    void swipe(const QString& text) {
-        QTest::keyClicks(window->eiid(), text);
-        QTest::keyClick(window->eiid(), Qt::Key_Return);
-    }
-
-    void queuePassword(const QString& password) {
-        dialogs.modal([password](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "TFormmmsr");
-            QTest::keyClicks(d.findChild<QLineEdit*>("Edit1"), password);
-            click(d, "BitBtn1");
-        });
-    }
-
-    QStringList modalsShown() const {
-        QStringList names;
-        for (const auto& s : dialogs.shown())
-            if (s.kind == "modal")
-                names << s.text;
-        return names;
-    }
-
-    CardState card(const QString& khkh = "1001") {
-        Query q(db(), "select * from fkb where khkh= :khkh");
-        q.bind("khkh", khkh);
-        q.exec();
-        EXPECT_TRUE(q.next());
-        return {q.text("sfzy"),   q.text("cx"),   q.text("czy"),   q.text("sdf"),   q.dateTime("kssj"),
-                q.isNull("sdsj"), q.number("ye"), q.number("yjf"), q.number("xhrs")};
-    }
-
-    QString outbox() {
-        QFile f(QDir(home()).filePath("sms/outbox.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    void ridingSince(const QDateTime& start, Card c = {}) {
-        c.sfzy = "是";
-        c.kssj = start;
-        addCard(db(), c);
-    }
-
-    std::unique_ptr<RecordingOutput> output;
-};
+class Swipe : public SwipeDesk {};
 
 // The member road: a start with table A, then 41 minutes later a settlement with table C.
 TEST_P(Swipe, MemberRideStartsAndSettles) {
@@ -458,8 +355,9 @@ TEST_P(Swipe, OtherCardsFollowTheirRoutes) {
     addCard(db(), count);
 
     QStringList followed;
+    swipeRoutes() = SwipeRoutes{};
     swipe("V01");
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << "no route yet: nothing opens";
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "no route: nothing opens";
 
     swipeRoutes().vehicleStart = [&](QWidget* owner, const RideStartFill& f) {
         EXPECT_EQ(owner, window.get());

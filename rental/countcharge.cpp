@@ -1,0 +1,119 @@
+#include "rental/countcharge.h"
+
+#include "platform/db/query.h"
+#include "platform/usererror.h"
+#include "rental/ridestart.h"
+#include "rental/settlement.h"
+#include "shell/billnumbers.h"
+#include "shell/global.h"
+#include "shell/sharedstate.h"
+
+QString countChargeRefusal(const CountChargeInput& in) {
+    if (in.khkh.isEmpty())
+        return kCardNumberEmptyMessage;
+    if (in.uses < 1)
+        return kUsesBelowOneMessage;
+    if (in.usesTaken < 1)
+        return kUsesTakenBelowOneMessage;
+    if (in.usesLeft < in.usesTaken)
+        return kNotEnoughUsesMessage;
+    return {};
+}
+
+namespace {
+
+double storedUses(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select * from fkb where khkh= :khkh "));
+    q.bind(QStringLiteral("khkh"), khkh);
+    q.exec();
+    if (!q.next())
+        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(khkh));
+    return q.number(QStringLiteral("ye"));
+}
+
+void insertRecord(Database& db, const CountChargeInput& in, double before, const QString& djh,
+                  const QString& operatorName, const QDateTime& now) {
+    Query q(db,
+            QStringLiteral(
+                "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,drq,"
+                "czy,kbz,bzsm,spxhje,spzkhje,zjer)"
+                " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,"
+                ":drq,:czy,:kbz,:bzsm,:spxhje,:spzkhje,:zjer) "));
+    q.bind(QStringLiteral("djh"), djh)
+        .bind(QStringLiteral("khkh"), in.khkh)
+        .bind(QStringLiteral("khmc"), in.khmc)
+        .bind(QStringLiteral("klx"), in.klx)
+        .bindNumber(QStringLiteral("kzk"), in.kzk)
+        .bind(QStringLiteral("sflb"), in.cx)
+        .bindMoney(QStringLiteral("dwje"), 0)
+        .bindNull(QStringLiteral("kssj"))
+        .bindNull(QStringLiteral("jssj"))
+        .bindNumber(QStringLiteral("sc"), in.hours)
+        .bindMoney(QStringLiteral("zje"), in.uses)
+        .bindMoney(QStringLiteral("zkhje"), in.usesTaken)
+        .bindMoney(QStringLiteral("yye"), before)
+        .bindMoney(QStringLiteral("xye"), before - in.usesTaken)
+        .bindDateTime(QStringLiteral("rq"), now)
+        .bindDate(QStringLiteral("drq"), now.date())
+        .bind(QStringLiteral("czy"), operatorName)
+        .bind(QStringLiteral("kbz"), QStringLiteral("是"))
+        .bind(QStringLiteral("bzsm"), in.remark)
+        .bindMoney(QStringLiteral("spxhje"), 0)
+        .bindMoney(QStringLiteral("spzkhje"), 0)
+        .bindMoney(QStringLiteral("zjer"), in.usesTaken);
+    q.exec();
+}
+
+void takeUses(Database& db, const CountChargeInput& in) {
+    Query q(db, QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye+ :t0,bzsm= :bzsm,sdf= :sdf,"
+                               "sdsj= :sdsj,cx= :cx,yjyj= :yjyj  where khkh= :khkh "));
+    q.bindNull(QStringLiteral("kssj"))
+        .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
+        .bindMoney(QStringLiteral("t0"), -in.usesTaken)
+        .bind(QStringLiteral("bzsm"), QString())
+        .bind(QStringLiteral("sdf"), QStringLiteral("否"))
+        .bindNull(QStringLiteral("sdsj"))
+        .bind(QStringLiteral("cx"), QString())
+        .bindMoney(QStringLiteral("yjyj"), 0)
+        .bind(QStringLiteral("khkh"), in.khkh);
+    q.exec();
+}
+
+} // namespace
+
+QString chargeCountCard(Database& db, const CountChargeInput& in, const QString& operatorName,
+                        const QDateTime& now) {
+    const QString refused = countChargeRefusal(in);
+    if (!refused.isEmpty())
+        throw UserError(refused);
+    Transaction t(db);
+    double before = 0;
+    QString djh;
+    settlementStep(QStringLiteral("读取卡信息"), [&] { before = storedUses(db, in.khkh); });
+    settlementStep(QStringLiteral("生成消费单号"), [&] { djh = nextConsumptionBillNumber(db); });
+    settlementStep(QStringLiteral("写入消费记录"),
+                   [&] { insertRecord(db, in, before, djh, operatorName, now); });
+    settlementStep(QStringLiteral("扣除卡中次数"), [&] { takeUses(db, in); });
+    settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
+    return djh;
+}
+
+ReportRow countChargeReceipt(const CountChargeInput& in) {
+    return {
+        {QStringLiteral("khkh"), in.khkh},
+        {QStringLiteral("khmc"), in.khmc},
+        {QStringLiteral("kzk"), in.kzk},
+        {QStringLiteral("cx"), in.cx},
+        {QStringLiteral("yjje"), 0},
+        {QStringLiteral("jssj"), in.end},
+        {QStringLiteral("sc"), in.hours},
+        {QStringLiteral("xhje"), in.uses},
+        {QStringLiteral("yhhje"), in.usesTaken},
+        {QStringLiteral("czy"), shared.operatorName},
+        {QStringLiteral("sydw"), globalSettings->strsydw},
+        {QStringLiteral("kssj"), in.startText},
+        {QStringLiteral("ye"), in.usesLeft},
+        {QStringLiteral("klx"), in.klx},
+        {QStringLiteral("lastye"), in.usesLeft - in.usesTaken},
+    };
+}

@@ -1,0 +1,101 @@
+#include "rental/lsjs.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/usererror.h"
+#include "rental/ridedialog.h"
+#include "rental/vehiclestart.h"
+#include "shell/dbware.h"
+#include "shell/helpers.h"
+#include "shell/sharedstate.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+
+TFormlsjs::TFormlsjs(QWidget* parent)
+    : RideSettleDialog(parent, {"TFormlsjs", "其它卡结束计时(收银管理)", "临时卡结束计时", "BitBtn5",
+                                "BitBtn6", RideReceipt::VehicleSettlement}),
+      ComboBox1(new QComboBox(this)), Edit6(rideBox(this, "Edit6", false)),
+      Edit23(rideBox(this, "Edit23", true)), Edit25(rideBox(this, "Edit25", true)),
+      Edit24(rideBox(this, "Edit24", true)), BitBtn5(lendingButton()), BitBtn6(changeButton()) {
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(paymentMethods());
+    ComboBox1->setCurrentIndex(-1);
+
+    QGridLayout* g = grid();
+    addLabelled(g, 2, 0, QStringLiteral("收费项目名称"), Edit2);
+    addLabelled(g, 2, 1, QStringLiteral("押金"), Edit3);
+    addLabelled(g, 3, 0, QStringLiteral("开始时间"), Edit12);
+    addLabelled(g, 3, 1, QStringLiteral("结束时间"), Edit4);
+    addLabelled(g, 4, 0, QStringLiteral("消费时长"), Edit5, QStringLiteral("小时"));
+    addLabelled(g, 4, 1, QStringLiteral("消费人数"), Edit16);
+    addLabelled(g, 5, 0, QStringLiteral("计时消费金额"), Edit9);
+    addLabelled(g, 5, 1, QStringLiteral("计时优惠后金额"), Edit11);
+    addLabelled(g, 6, 0, QStringLiteral("商品消费金额"), Edit14);
+    addLabelled(g, 6, 1, QStringLiteral("收款方式"), ComboBox1);
+    addLabelled(g, 7, 0, QStringLiteral("合计金额"), Edit15);
+    addLabelled(g, 7, 1, QStringLiteral("找零"), Edit6, QStringLiteral("(负数表示用户欠费)"));
+    addLabelled(g, 8, 0, QStringLiteral("租车人姓名"), Edit23);
+    addLabelled(g, 8, 1, QStringLiteral("租车人身份证号"), Edit25);
+    addLabelled(g, 9, 0, QStringLiteral("租车人电话"), Edit24);
+    addRemarkRow(10);
+    enlarge(Edit6, 4);
+
+    connect(Edit15, &QLineEdit::textChanged, this, &TFormlsjs::Edit15Change);
+}
+
+void TFormlsjs::fill(const RideSettleFill& v) {
+    Edit23->setText(v.xmz);
+    Edit25->setText(v.sfzhz);
+    Edit24->setText(v.lxdh);
+    ComboBox1->setCurrentIndex(static_cast<int>(paymentMethods().indexOf(v.zwmc)));
+    RideSettleDialog::fill(v); // the total last: the change follows it
+}
+
+// The change follows the total. While the total is not a number the change stays as it is;
+// the confirmation refuses it.
+void TFormlsjs::Edit15Change() {
+    if (Edit15->text().isEmpty())
+        return;
+    if (Edit3->text().isEmpty())
+        Edit3->setText(QStringLiteral("0"));
+    try {
+        Edit6->setText(numberText(numberFromText(Edit3->text()) - numberFromText(Edit15->text())));
+    } catch (const UserError&) {
+        // Typing goes on.
+    }
+}
+
+void TFormlsjs::readBoxes() {
+    // The payment method first: the operator is told what is missing before what is wrong.
+    if (ComboBox1->currentIndex() < 0)
+        throw UserError(kNoPaymentMethodMessage);
+    if (Edit6->text().isEmpty())
+        Edit6->setText(QStringLiteral("0"));
+    VehicleSettlementInput in;
+    readRideBoxes(in);
+    in.paymentMethod = ComboBox1->currentText();
+    in.xmz = Edit23->text();
+    in.sfzhz = Edit25->text();
+    in.lxdh = Edit24->text();
+    input_ = in;
+}
+
+QString TFormlsjs::refusal() const {
+    return vehicleSettlementRefusal(input_);
+}
+
+SettlementResult TFormlsjs::store() {
+    return settleVehicleRide(dbhouse->adoacccon, input_, shared.operatorName, appclock::now());
+}
+
+ReportRow TFormlsjs::receiptRow() const {
+    return vehicleSettlementReceipt(input_);
+}
+
+void runVehicleSettlement(QWidget* owner, const RideSettleFill& values) {
+    TFormlsjs dialog(owner);
+    dialog.fill(values);
+    dialogs().runModal(dialog);
+}
