@@ -8,13 +8,10 @@ QList<SchemaStep> cardsSchemaSteps() {
         SchemaStep::run(QStringLiteral("cards/schema/0120_builtin_card_types"), cardtypes::seedBuiltInTypes,
                         SchemaStep::Kind::Seed),
         SchemaStep::sql(QStringLiteral("cards/schema/0130_vouchers_and_refunds")),
-        // The branch code of a voucher is as wide as the card's (SQLite keeps any length).
-        SchemaStep::run(
-            QStringLiteral("cards/schema/0140_voucher_branch_code"),
-            [](Database& db) {
-                if (db.backend() == Backend::PostgreSQL)
-                    db.execute(QStringLiteral("alter table czpzb alter column fd type varchar(40)"));
-            },
-            SchemaStep::Kind::Structure),
+        // The branch code of a voucher is as wide as the card's; a remark as long as its box.
+        SchemaStep::widenText(QStringLiteral("cards/schema/0140_voucher_branch_code"),
+                              QStringLiteral("czpzb"), QStringLiteral("fd"), 40),
+        SchemaStep::widenText(QStringLiteral("cards/schema/0150_card_remark"), QStringLiteral("fkb"),
+                              QStringLiteral("bzsm"), 245),
     };
 }

@@ -9,6 +9,9 @@ QList<SchemaStep> rentalSchemaSteps() {
         SchemaStep::sql(QStringLiteral("rental/schema/0130_renters")),
         // Timing modes and their fee ladder.
         SchemaStep::sql(QStringLiteral("rental/schema/0200_timing_modes")),
+        // A record's remark as long as the ride dialogs' remark box.
+        SchemaStep::widenText(QStringLiteral("rental/schema/0210_record_remark"), QStringLiteral("js_jsmxb"),
+                              QStringLiteral("bzsm"), 245),
     };
 }
 

@@ -23,6 +23,18 @@ SchemaStep SchemaStep::run(const QString& id, std::function<void(Database&)> cod
     return step;
 }
 
+SchemaStep SchemaStep::widenText(const QString& id, const QString& table, const QString& column, int length) {
+    return run(
+        id,
+        [=](Database& db) {
+            if (db.backend() == Backend::PostgreSQL)
+                db.execute(QStringLiteral("alter table %1 alter column %2 type varchar(%3)")
+                               .arg(table, column)
+                               .arg(length));
+        },
+        Kind::Structure);
+}
+
 void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
     if (step.code) {
         step.code(db);
@@ -39,7 +51,8 @@ void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
 int SchemaRunner::apply(Database& db) const {
     dialect::prepareSchema(db);
     db.execute(dialect::translateDdl(
-        QStringLiteral("create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
+        QStringLiteral(
+            "create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
         db.backend()));
     QSet<QString> done;
     {
@@ -56,8 +69,7 @@ int SchemaRunner::apply(Database& db) const {
             Transaction t(db);
             runStep(db, step);
             Query q(db, QStringLiteral("insert into schema_steps (id, applied) values (:id, :applied)"));
-            q.bind(QStringLiteral("id"), step.id).bindDateTime(QStringLiteral("applied"),
-                                                               appclock::now());
+            q.bind(QStringLiteral("id"), step.id).bindDateTime(QStringLiteral("applied"), appclock::now());
             q.exec();
             t.commit();
         } catch (const DbError& e) {

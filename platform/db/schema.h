@@ -23,6 +23,8 @@ struct SchemaStep {
     static SchemaStep sql(const QString& id, Kind kind = Kind::Structure);
     static SchemaStep run(const QString& id, std::function<void(Database&)> code,
                           Kind kind = Kind::Seed);
+    // Makes a text column hold up to `length` characters (SQLite keeps any length already).
+    static SchemaStep widenText(const QString& id, const QString& table, const QString& column, int length);
 };
 
 class SchemaRunner {

@@ -195,4 +195,22 @@ TEST_P(Database_, SchemaStepsApplyOnceAndKeepRows) {
         other.execute("drop schema " + other.settings().schema + " cascade");
 }
 
+TEST_P(Database_, WidenedTextColumnTakesLongerTexts) {
+    Database other("widen_probe");
+    other.open(testdb::settings(GetParam(), home(), "_widen"));
+    other.execute(dialect::translateDdl("create table narrow_probe (t TEXT(3))", other.backend()));
+    const auto insert = [&] {
+        Query q(other, "insert into narrow_probe (t) values (:t)");
+        q.bind("t", "12345678");
+        q.exec();
+    };
+    if (GetParam() == Backend::PostgreSQL) {
+        EXPECT_THROW(insert(), DbError) << "varchar(3) holds three characters";
+    }
+    SchemaRunner({SchemaStep::widenText("t/widen", "narrow_probe", "t", 8)}).apply(other);
+    EXPECT_NO_THROW(insert());
+    if (GetParam() == Backend::PostgreSQL)
+        other.execute("drop schema " + other.settings().schema + " cascade");
+}
+
 VQ_DB_TESTS(Database_);
