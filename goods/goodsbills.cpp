@@ -2,9 +2,9 @@
 
 #include "cards/cardtypes.h"
 #include "goods/goodscard.h"
-#include "goods/goodspoints.h"
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
+#include "rental/points.h"
 
 namespace goodsbills {
 
@@ -106,16 +106,10 @@ void deleteBill(Database& db, const BillRow& row, const QString& czy) {
     card.bind(QStringLiteral("khkh"), row.khkh);
     card.exec();
     const QString klx = card.next() ? card.text(QStringLiteral("klx")) : QString();
-    goodspoints::Entry points;
-    points.khkh = row.khkh;
-    points.khmc = row.khmc;
-    points.klx = klx;
-    points.drq = row.drq;
-    points.amount = -total;
-    points.czy = czy;
-    points.djh = row.djh;
-    points.bzsm = QStringLiteral("商品消费删除时产生的负积分");
-    goodspoints::book(db, points, goodsCardType(db, klx).jfl);
+    bookPoints(db,
+               {row.khkh, row.khmc, klx, -total, czy, row.drq, row.djh,
+                QStringLiteral("商品消费删除时产生的负积分")},
+               PointsIncrement::Exact);
 
     deleteLines(db, row.djh);
     t.commit();

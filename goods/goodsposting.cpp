@@ -1,8 +1,8 @@
 #include "goods/goodsposting.h"
 
-#include "goods/goodspoints.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
+#include "rental/points.h"
 
 namespace {
 
@@ -92,15 +92,8 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
         result.balanceAfter = roundMoney(result.balanceBefore - result.total);
     }
     insertLines(db, bill, yes, czy, now, &result);
-    goodspoints::Entry points;
-    points.khkh = bill.card.khkh;
-    points.khmc = bill.card.khmc;
-    points.klx = bill.card.klx;
-    points.drq = bill.drq;
-    points.amount = result.total;
-    points.czy = czy;
-    points.djh = bill.djh;
-    goodspoints::book(db, points, goodsCardType(db, bill.card.klx).jfl);
+    bookPoints(db, {bill.card.khkh, bill.card.khmc, bill.card.klx, result.total, czy, bill.drq, bill.djh, {}},
+               PointsIncrement::Exact);
     t.commit();
     return result;
 }

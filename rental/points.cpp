@@ -12,8 +12,8 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         return 0;
 
     const double points = e.amount * jfl / 100;
-    Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh) "
-                                 "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh)"));
+    Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
+                                 "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh,:bzsm)"));
     row.bind(QStringLiteral("khkh"), e.khkh)
         .bind(QStringLiteral("khmc"), e.khmc)
         .bind(QStringLiteral("klx"), e.klx)
@@ -22,6 +22,10 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         .bindNumber(QStringLiteral("jf"), points)
         .bind(QStringLiteral("czy"), e.operatorName)
         .bind(QStringLiteral("djh"), e.djh);
+    if (e.remark.isEmpty())
+        row.bindNull(QStringLiteral("bzsm"));
+    else
+        row.bind(QStringLiteral("bzsm"), e.remark);
     row.exec();
 
     Query card(db, QStringLiteral("update fkb set yjf=yjf+ :t1  where khkh= :khkh "));

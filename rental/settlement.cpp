@@ -240,7 +240,7 @@ SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in,
         settlementStep(kRecordStep, [&] { insertMemberRecord(db, in, stored, djh, operatorName, now); });
         settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endMemberRide(db, in); });
         settlementStep(QStringLiteral("记录积分"), [&] {
-            bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), djh},
+            bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), djh, {}},
                        PointsIncrement::Rounded);
         });
     });

@@ -288,14 +288,14 @@ TEST_P(MemberSettlement, PointsRateZeroOrMissingBooksNothing) {
     addCard(db(), c);
     setCardType(db(), "会员卡", 0, true);
     for (const char* klx : {"会员卡", "散客卡"})
-        EXPECT_EQ(bookPoints(db(), {"1001", "张三", klx, 50, "管理员", swipe.date(), "XH1"},
+        EXPECT_EQ(bookPoints(db(), {"1001", "张三", klx, 50, "管理员", swipe.date(), "XH1", {}},
                              PointsIncrement::Rounded),
                   0);
     EXPECT_EQ(rowCount("js_jfb"), 0);
     EXPECT_EQ(card().number("yjf"), 0);
     setCardType(db(), "会员卡", 3, true);
     EXPECT_DOUBLE_EQ(
-        bookPoints(db(), {"1001", "张三", "会员卡", 0.5, "管理员", swipe.date(), ""}, PointsIncrement::Exact),
+        bookPoints(db(), {"1001", "张三", "会员卡", 0.5, "管理员", swipe.date(), "", {}}, PointsIncrement::Exact),
         0.015);
     EXPECT_DOUBLE_EQ(card().number("yjf"), 0.015) << "the manual consumption adds them unrounded";
 }
