@@ -11,6 +11,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/snapshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,7 @@ protected:
         window->show();
     }
     void TearDown() override {
+        snapshotOpenWindows();
         window.reset();
         DbTest::TearDown();
     }

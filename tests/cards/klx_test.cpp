@@ -3,6 +3,7 @@
 #include "tests/cards/cardrows.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/snapshot.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -57,8 +58,7 @@ TEST_P(CardTypesWindow, ShowsTheTypesInTheirOrder) {
     EXPECT_EQ(gridtest::column(*grid, "klx"),
               QStringList({"次数卡", "年卡", "半年卡", "季卡", "月卡", "会员卡"}));
     EXPECT_EQ(grid->state(), TableGrid::State::Browse);
-    form->window()->grab().save("/tmp/vq_klx_main.png");
-    form->grab().save("/tmp/vq_klx.png");
+    snapshot(form, "TFormklx");
 }
 
 // A new type typed into the grid and saved: the data module's check decides.

@@ -11,6 +11,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/snapshot.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,7 @@ protected:
         window->show();
     }
     void TearDown() override {
+        snapshotOpenWindows();
         window.reset();
         DbTest::TearDown();
     }

@@ -3,6 +3,7 @@
 #include "rental/chargingitems.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/typing.h"
 
 #include <QDir>
@@ -77,7 +78,6 @@ TEST_P(ChargingItemsWindow, AddChangeAndDeleteItems) {
         }
         EXPECT_EQ(name->text(), "") << "a refused name keeps the boxes";
         EXPECT_EQ(deposit->text(), "10");
-        d.grab().save("/tmp/vq_xzbkcx.png");
         d.findChild<QPushButton*>("BitBtn2")->click();
     });
     click("spSkinButton1");
@@ -99,7 +99,7 @@ TEST_P(ChargingItemsWindow, AddChangeAndDeleteItems) {
     EXPECT_EQ(dialogs.messages(), QStringList{"修改成功！"});
     EXPECT_EQ(listed(), QStringList({"单人车 50", "双人车 120"}));
     EXPECT_EQ(grid->text("sflb"), "双人车");
-    form->grab().save("/tmp/vq_bklxcx.png");
+    snapshot(form, "TFormbklxcx");
 
     // Delete asks first.
     dialogs.clear();

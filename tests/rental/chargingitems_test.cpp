@@ -98,7 +98,6 @@ TEST_P(ChargingItems, ChangeDepositDialog) {
         EXPECT_EQ(name->text(), "单人车");
         EXPECT_TRUE(name->isReadOnly());
         EXPECT_EQ(deposit->text(), "50");
-        d.grab().save("/tmp/vq_xgyj.png");
 
         // Not a number: the message, the dialog stays open, nothing written.
         deposit->clear();

@@ -4,6 +4,7 @@
 #include "rental/timingmode.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/snapshot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -87,7 +88,7 @@ TEST_P(TimingModeList, ListsEveryModeByItemAndFiltersByPrefix) {
     filter->setEditText("");
     click("spSkinButton2");
     EXPECT_EQ(grid->recordCount(), 2);
-    form->grab().save("/tmp/vq_jgsz.png");
+    snapshot(form, "TFormjgsz");
 }
 
 // "新增" and "修改" go through the editor; the list shows what it saved.

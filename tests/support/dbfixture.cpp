@@ -1,5 +1,7 @@
 #include "tests/support/dbfixture.h"
 
+#include "tests/support/snapshot.h"
+
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
@@ -77,7 +79,8 @@ void DbTest::SetUp() {
         QDir(home_.path()).mkpath(QStringLiteral("report"));
         const QDir reports(QDir(source).filePath(QStringLiteral("report")));
         for (const QString& name : reports.entryList(QDir::Files))
-            QFile::copy(reports.filePath(name), QDir(home_.path()).filePath(QStringLiteral("report/") + name));
+            QFile::copy(reports.filePath(name),
+                        QDir(home_.path()).filePath(QStringLiteral("report/") + name));
     }
 
     shared = SharedState{};
@@ -112,6 +115,7 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+    snapshotOpenWindows();
     dbhouse = nullptr;
     dataModule_.reset();
     delete globalSettings;

@@ -44,8 +44,7 @@ private:
 };
 
 // Runs every TEST_P of the suite on both backends: ".../SQLite" and ".../PostgreSQL".
-#define VQ_DB_TESTS(Suite)                                                                              \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),  \
-                             [](const ::testing::TestParamInfo<Backend>& info) {                       \
-                                 return backendName(info.param).toStdString();                         \
-                             })
+#define VQ_DB_TESTS(Suite)                                                                                   \
+    INSTANTIATE_TEST_SUITE_P(                                                                                \
+        Backends, Suite, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),                            \
+        [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param).toStdString(); })

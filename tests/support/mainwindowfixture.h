@@ -7,6 +7,7 @@
 #include "shell/installation.h"
 #include "shell/main.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/snapshot.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,6 +42,7 @@ protected:
     }
 
     void TearDown() override {
+        snapshotOpenWindows();
         Formmain = nullptr;
         window.reset();
         installation() = Installation{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/reportoutput.h"
+#include "tests/support/snapshot.h"
 
 #include <QList>
 #include <QTextDocument>
@@ -26,9 +27,11 @@ public:
 
     void print(const QString& html, const PageSetup& page, const QString& jobName) override {
         pages.append({QStringLiteral("print"), jobName, html, page});
+        keepPicture(html, page, jobName);
     }
     void preview(const QString& html, const PageSetup& page, const QString& jobName) override {
         pages.append({QStringLiteral("preview"), jobName, html, page});
+        keepPicture(html, page, jobName);
     }
 
     int printed() const {
@@ -39,4 +42,10 @@ public:
     }
 
     QList<Page> pages;
+
+private:
+    static void keepPicture(const QString& html, const PageSetup& page, const QString& jobName) {
+        if (const QString path = snapshotPath(jobName, QStringLiteral("pdf")); !path.isEmpty())
+            writePdf(html, page, path);
+    }
 };

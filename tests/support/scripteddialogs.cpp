@@ -1,5 +1,7 @@
 #include "tests/support/scripteddialogs.h"
 
+#include "tests/support/snapshot.h"
+
 #include <gtest/gtest.h>
 
 ScriptedDialogs::ScriptedDialogs() {
@@ -82,6 +84,7 @@ int ScriptedDialogs::runModal(QDialog& dialog) {
     dialog.setResult(QDialog::Rejected);
     auto handler = modals_.dequeue();
     dialog.show();
+    snapshot(&dialog, dialog.objectName());
     handler(dialog);
     if (dialog.isVisible())
         dialog.hide();

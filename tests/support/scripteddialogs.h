@@ -34,7 +34,7 @@ public:
     const QList<Shown>& shown() const { return shown_; }
     QStringList messages() const; // the texts of the message boxes, in order
     QString lastMessage() const;
-    QStringList opened() const;   // paths opened with the desktop's program
+    QStringList opened() const; // paths opened with the desktop's program
     int beeps() const { return beeps_; }
     void clear();
 
