@@ -1,10 +1,9 @@
 #include "tests/support/dbfixture.h"
 
-#include "tests/support/snapshot.h"
-
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
+#include "tests/support/snapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
