@@ -5,6 +5,8 @@
 #include "platform/usererror.h"
 #include "shell/sharedstate.h"
 
+#include <algorithm>
+
 namespace {
 
 // One numbering: the prefix, the day and operator it counts for, and how the operator is
@@ -17,8 +19,8 @@ struct Series {
     QString dayText; // "今天"
 };
 
-QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
-    const QString stem = series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
+// The largest number of the series stored in `statement`'s table, or empty.
+QString largestStored(Database& db, const QString& statement, const QString& parameter, const QString& stem) {
     // Each statement also bounds the number by the range [stem, stem with its last character
     // raised): the index then finds the largest number at once, where "like" alone would walk
     // the whole index on the first number of an operator's day.
@@ -27,7 +29,11 @@ QString nextNumber(Database& db, const Series& series, const QString& statement,
     Query q(db, statement);
     q.bind(parameter, stem + u'%').bind(QStringLiteral("lo"), stem).bind(QStringLiteral("hi"), above);
     q.exec();
-    const QString largest = q.next() ? q.text(QStringLiteral("expr1000")) : QString();
+    return q.next() ? q.text(QStringLiteral("expr1000")) : QString();
+}
+
+// The number after `largest` in the series (the first when it is empty).
+QString numberAfter(const Series& series, const QString& stem, const QString& largest) {
     if (largest.isEmpty())
         return stem + QStringLiteral("1").rightJustified(series.digits, u'0');
 
@@ -47,6 +53,28 @@ QString nextNumber(Database& db, const Series& series, const QString& statement,
                             .arg(shared.operatorId, series.dayText, series.kind)
                             .arg(last));
     return stem + QStringLiteral("%1").arg(next, series.digits, 10, QChar(u'0'));
+}
+
+// Takes the next number: one above the largest of the series, whether stored with its bill
+// or only handed out, and registers it in bill_numbers. When another desk registered that
+// number first, the next one is tried.
+QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
+    const QString stem = series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
+    const QString handedOut = QStringLiteral(
+        "select max(number) as expr1000 from bill_numbers where number like :n and number>= :lo and number< :hi");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString number =
+            numberAfter(series, stem,
+                        std::max(largestStored(db, statement, parameter, stem),
+                                 largestStored(db, handedOut, QStringLiteral("n"), stem)));
+        Query take(db, QStringLiteral("insert into bill_numbers(number,taken) values(:n,:t) "
+                                      "on conflict (number) do nothing"));
+        take.bind(QStringLiteral("n"), number).bindDateTime(QStringLiteral("t"), appclock::now());
+        take.exec();
+        if (take.rowsAffected() == 1)
+            return number;
+    }
+    throw UserError(QStringLiteral("其他收银台正在同时生成%1号，请稍后再试！").arg(series.kind));
 }
 
 Series billSeries(const QString& prefix) {

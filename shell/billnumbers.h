@@ -7,7 +7,10 @@
 // The next bill number: a two-letter prefix, today's date (the clock's, not the business
 // date) as yymmdd, the logged-in operator's three-character id and a five-digit serial one
 // above the largest number with the same prefix, day and operator ("00001" first), e.g.
-// XH26121500100001. The number is not reserved: the caller writes it with its record.
+// XH26121500100001. Every number is registered in bill_numbers as it is taken, so no other
+// desk, not even one of the same operator, can take it: inside the caller's transaction it is
+// released when that rolls back; outside one (a number shown when a bill starts) it stays
+// taken whether or not its bill is written.
 //
 // Throws UserError, before anything is written, when the day's serials of that operator
 // are used up (99999 reached) or the largest stored number has no five-digit serial;

@@ -12,7 +12,7 @@ QList<SchemaStep> rentalScratchSteps();
 QList<SchemaStep> goodsScratchSteps();
 
 Tdbhouse* dbhouse = nullptr;
-SharedState shared;
+thread_local SharedState shared;
 
 bool isSuperUser(const QString& operatorCode) {
     return operatorCode.trimmed().compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0;

@@ -8,5 +8,6 @@ QList<SchemaStep> shellSchemaSteps() {
         SchemaStep::sql(QStringLiteral("shell/schema/0120_operator_log")),
         SchemaStep::run(QStringLiteral("shell/schema/0130_rights_catalogue_rows"), seedRightsCatalogue),
         SchemaStep::run(QStringLiteral("shell/schema/0140_super_user"), seedSuperUser),
+        SchemaStep::sql(QStringLiteral("shell/schema/0150_bill_numbers")),
     };
 }

@@ -5,7 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-// The process-wide state of the run: one copy each, set as the comments say.
+// The state of the run, set as the comments say. The program runs on one thread and so has one
+// copy; it is per thread so that the tests can run two desks of one operator side by side, each
+// on a thread of its own, as two programs would.
 struct SharedState {
     // 1 = the main window accepts card swipes. Login sets it; child windows clear it while open.
     int swipeEnabled = 0;
@@ -49,7 +51,7 @@ struct SharedState {
     QString lastCardSerial;
 };
 
-extern SharedState shared;
+extern thread_local SharedState shared;
 
 // "ADMIN" in any case, trimmed: the super user.
 bool isSuperUser(const QString& operatorCode);

@@ -62,8 +62,35 @@ void Database::close() {
 
 void Database::execute(const QString& statement) {
     QSqlQuery q(handle());
-    if (!q.exec(statement))
-        throw DbError(q.lastError().text(), statement);
+    if (q.exec(statement))
+        return;
+    const DbError error = failure(q.lastError(), statement);
+    if (inTransaction() || !reopenIfLost())
+        throw error;
+    QSqlQuery again(handle());
+    if (!again.exec(statement))
+        throw failure(again.lastError(), statement);
+}
+
+DbError Database::failure(const QSqlError& error, const QString& statement) {
+    const DbError::Kind kind = dialect::errorKind(*this, error);
+    QString text = error.text().trimmed();
+    if (kind == DbError::Kind::Lost)
+        text = text.isEmpty() ? kDatabaseUnreachableMessage : kDatabaseUnreachableMessage + u'\n' + text;
+    else if (text.isEmpty())
+        text = QStringLiteral("数据库操作失败，数据库没有说明原因。");
+    return DbError(text, statement, kind);
+}
+
+bool Database::reopenIfLost() {
+    if (!dialect::sessionLost(*this))
+        return false;
+    try {
+        open(ConnectionSettings(settings_));
+    } catch (const DbError& e) {
+        throw DbError(kDatabaseUnreachableMessage + u'\n' + e.driverText(), e.statement(), DbError::Kind::Lost);
+    }
+    return true;
 }
 
 void Database::begin() {
@@ -71,8 +98,7 @@ void Database::begin() {
         ++transactionDepth_;
         return;
     }
-    if (!handle().transaction())
-        throw DbError(handle().lastError().text(), QStringLiteral("begin"));
+    execute(settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
     transactionDepth_ = 1;
     rolledBack_ = false;
 }
@@ -86,10 +112,11 @@ void Database::commit() {
         rolledBack_ = false;
         throw DbError(QStringLiteral("transaction rolled back"), QStringLiteral("commit"));
     }
-    if (!handle().commit()) {
-        const QString text = handle().lastError().text();
-        handle().rollback();
-        throw DbError(text, QStringLiteral("commit"));
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("commit"))) {
+        const DbError error = failure(q.lastError(), QStringLiteral("commit"));
+        QSqlQuery(handle()).exec(QStringLiteral("rollback"));
+        throw error;
     }
 }
 
@@ -97,7 +124,7 @@ void Database::rollback() {
     if (transactionDepth_ == 0)
         return;
     if (!rolledBack_ && isOpen())
-        handle().rollback();
+        QSqlQuery(handle()).exec(QStringLiteral("rollback"));
     rolledBack_ = --transactionDepth_ > 0;
 }
 

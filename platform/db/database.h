@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 enum class Backend { SQLite, PostgreSQL };
@@ -40,9 +41,22 @@ public:
     // Runs a statement without parameters (schema work, session settings). Throws DbError.
     void execute(const QString& statement);
 
+    // The DbError for a failed statement: its kind read off the driver, and, for a server
+    // that cannot be reached, the operator's message before the driver's text.
+    DbError failure(const QSqlError& error, const QString& statement);
+
+    // After a statement failed outside a transaction: when the server session was lost, the
+    // connection is opened again, once, and true says the statement may be run again. A
+    // connection that cannot be opened again throws DbError(Lost).
+    bool reopenIfLost();
+
     // Transactions nest by counting: only the outermost begin and commit reach the server.
     // A rollback at any depth rolls the whole transaction back; the statements and the
     // commit that follow it at an outer depth then fail instead of running outside it.
+    // Every transaction is a writing one: on SQLite it begins "immediate", taking the write
+    // lock at once, so that what it reads stays as read until it commits (other connections
+    // wait for it through the busy timeout). On PostgreSQL a reading statement that must
+    // keep its rows locked says so (Query::ForUpdate).
     void begin();
     void commit();
     void rollback();

@@ -3,7 +3,9 @@
 #include "platform/db/query.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace dialect {
@@ -22,7 +24,45 @@ sqlite3* sqliteHandle(Database& db) {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
+PGconn* postgresHandle(Database& db) {
+    if (!QSqlDatabase::contains(db.connectionName()))
+        return nullptr;
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "pg_conn*") != 0) // the driver's name for PGconn*
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.data());
+}
+
 } // namespace
+
+DbError::Kind errorKind(Database& db, const QSqlError& error) {
+    if (db.backend() == Backend::PostgreSQL) {
+        const QString state = error.nativeErrorCode();
+        if (state == QLatin1StringView("23505"))
+            return DbError::Kind::Duplicate;
+        if (state == QLatin1StringView("40001") || state == QLatin1StringView("40P01") ||
+            state == QLatin1StringView("55P03"))
+            return DbError::Kind::Conflict;
+        if (state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01") || sessionLost(db) ||
+            error.type() == QSqlError::ConnectionError)
+            return DbError::Kind::Lost;
+        return DbError::Kind::Failed;
+    }
+    sqlite3* handle = QSqlDatabase::contains(db.connectionName()) ? sqliteHandle(db) : nullptr;
+    const int code = handle ? sqlite3_extended_errcode(handle) : error.nativeErrorCode().toInt();
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return DbError::Kind::Duplicate;
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return DbError::Kind::Conflict;
+    return DbError::Kind::Failed;
+}
+
+bool sessionLost(Database& db) {
+    if (db.backend() != Backend::PostgreSQL)
+        return false;
+    PGconn* connection = postgresHandle(db);
+    return connection != nullptr && PQstatus(connection) == CONNECTION_BAD;
+}
 
 void prepareSession(Database& db) {
     if (db.backend() == Backend::SQLite) {

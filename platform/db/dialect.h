@@ -12,6 +12,15 @@ namespace dialect {
 // PostgreSQL the schema search path.
 void prepareSession(Database& db);
 
+// What kind of failure the driver reported: a unique key (PostgreSQL 23505; SQLite's
+// unique and primary-key constraints), a conflict with another connection (serialization
+// failure, deadlock, a busy SQLite file), a lost server session, or anything else.
+DbError::Kind errorKind(Database& db, const QSqlError& error);
+
+// The PostgreSQL session behind the connection is gone (the server closed it, the network
+// broke). Never true on SQLite.
+bool sessionLost(Database& db);
+
 // Objects the translated DDL relies on (PostgreSQL: the citext extension). Idempotent.
 void prepareSchema(Database& db);
 

@@ -1,5 +1,7 @@
 #include "platform/db/query.h"
 
+#include "platform/amounts.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -26,14 +28,31 @@ double roundMoney(double amount) {
     return static_cast<double>(std::nearbyint(static_cast<long double>(amount) * 10000.0L) / 10000.0L);
 }
 
-Query::Query(Database& db, const QString& statement)
-    : db_(db), statement_(statement), query_(db.handle()), placeholders_(placeholdersOf(statement)) {
+Query::Query(Database& db, const QString& statement, Locking locking)
+    : db_(db), statement_(statement), placeholders_(placeholdersOf(statement)) {
     if (statement.contains(u'\''))
         throw DbError(QStringLiteral("a statement may not hold a quoted literal"), statement);
-    query_.setForwardOnly(true);
-    query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!query_.prepare(statement))
-        throw DbError(query_.lastError().text(), statement);
+    if (locking == ForUpdate) {
+        if (!db.inTransaction())
+            throw DbError(QStringLiteral("a locking read needs a transaction"), statement);
+        if (db.backend() == Backend::PostgreSQL)
+            statement_ += QStringLiteral(" for update");
+    }
+    prepare(true);
+}
+
+void Query::prepare(bool mayReopen) {
+    for (;;) {
+        query_ = QSqlQuery(db_.handle());
+        query_.setForwardOnly(true);
+        query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (query_.prepare(statement_))
+            return;
+        const DbError error = db_.failure(query_.lastError(), statement_);
+        if (!mayReopen || db_.inTransaction() || !db_.reopenIfLost())
+            throw error;
+        mayReopen = false;
+    }
 }
 
 Query& Query::put(const QString& name, const QVariant& value) {
@@ -41,7 +60,7 @@ Query& Query::put(const QString& name, const QVariant& value) {
     if (!placeholders_.contains(k))
         throw DbError(QStringLiteral("no parameter :%1 in the statement").arg(k), statement_);
     query_.bindValue(u':' + k, value);
-    bound_.insert(k);
+    bound_.insert(k, value);
     return *this;
 }
 
@@ -51,10 +70,14 @@ Query& Query::bind(const QString& name, const QString& text) {
 }
 
 Query& Query::bindMoney(const QString& name, double amount) {
+    if (!storableNumber(amount))
+        throw DbError(numberOutOfRangeMessage(QString::number(amount, 'g', 17)), statement_);
     return put(name, roundMoney(amount));
 }
 
 Query& Query::bindNumber(const QString& name, double value) {
+    if (!std::isfinite(value))
+        throw DbError(numberOutOfRangeMessage(QString::number(value)), statement_);
     return put(name, value);
 }
 
@@ -98,8 +121,16 @@ void Query::exec() {
     for (const QString& name : placeholders_)
         if (!bound_.contains(name))
             throw DbError(QStringLiteral("parameter :%1 not bound").arg(name), statement_);
-    if (!query_.exec())
-        throw DbError(query_.lastError().text(), statement_);
+    if (!query_.exec()) {
+        const DbError error = db_.failure(query_.lastError(), statement_);
+        if (db_.inTransaction() || !db_.reopenIfLost())
+            throw error;
+        prepare(false);
+        for (auto it = bound_.cbegin(); it != bound_.cend(); ++it)
+            query_.bindValue(u':' + it.key(), it.value());
+        if (!query_.exec())
+            throw db_.failure(query_.lastError(), statement_);
+    }
     record_ = query_.record();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,9 +20,21 @@
 //  - dates and date-times bind as the text "yyyy-MM-dd HH:mm:ss" in whole seconds, a date
 //    being its midnight, so that they compare correctly on both databases
 // The statement may hold no quoted literal; a placeholder left unbound fails the statement.
+// A number that is not finite, or money beyond what the columns hold (platform/amounts.h),
+// is refused by the binder whatever the caller checked.
+//
+// A statement that fails outside a transaction because the server session was lost is run
+// once more on a connection opened again (Database::reopenIfLost).
 class Query {
 public:
-    Query(Database& db, const QString& statement);
+    enum Locking {
+        Plain,
+        // A read inside a transaction whose rows stay locked until it ends: "for update" on
+        // PostgreSQL; on SQLite the transaction holds the write lock already.
+        ForUpdate,
+    };
+
+    Query(Database& db, const QString& statement, Locking locking = Plain);
 
     Query& bind(const QString& name, const QString& text);
     Query& bind(const QString& name, const char* text) { return bind(name, QString::fromUtf8(text)); }
@@ -57,6 +70,7 @@ public:
 
 private:
     Query& put(const QString& name, const QVariant& value);
+    void prepare(bool mayReopen);
     int column(const QString& name) const;
 
     Database& db_;
@@ -64,7 +78,7 @@ private:
     QSqlQuery query_;
     QSqlRecord record_; // the result's columns, taken once per exec: wide rows are read by name
     QSet<QString> placeholders_;
-    QSet<QString> bound_;
+    QHash<QString, QVariant> bound_; // kept to bind again on a connection opened again
 };
 
 // Money as the database keeps it: four decimals, half to even.

@@ -1,5 +1,6 @@
 #include "platform/text/displaytext.h"
 
+#include "platform/amounts.h"
 #include "platform/usererror.h"
 
 #include <QLocale>
@@ -53,8 +54,10 @@ double numberFromText(const QString& text) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok)
         throw UserError(QStringLiteral("“%1”不是有效的数字！").arg(text));
+    if (!storableNumber(value))
+        throw UserError(numberOutOfRangeMessage(text.trimmed()));
     return value;
 }
 

@@ -15,7 +15,8 @@ QString dateText(const QDate& date);             // "" for an invalid date
 QString dateTimeText(const QDateTime& dateTime); // "" for an invalid date-time
 
 // Typed text back to a value. Blanks around the text are ignored. A text that is not a
-// number or a date throws UserError with a message naming the text.
+// number or a date throws UserError with a message naming the text; so does a number that no
+// column could hold (see platform/amounts.h).
 //   numbers     "12.5", "-3", ".5", "5.", "1e3"; no grouping separators
 //   date-times  "2026-12-16", "2026-1-5", "2026-12-16 9:05:00", "2026-12-16 9:05"
 double numberFromText(const QString& text);

@@ -249,7 +249,8 @@ TEST_P(GoodsBillEntry, DeleteLineAndNewBill) {
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(boxText(*window, "Edit1"), "");
     EXPECT_EQ(boxText(*window, "Edit13"), "8");
-    EXPECT_EQ(boxText(*window, "Edit12"), "SP26121600100001") << "nothing was posted";
+    EXPECT_EQ(boxText(*window, "Edit12"), "SP26121600100002")
+        << "the number shown first stays taken, though nothing was posted";
 
     addItem("A011", "可乐大瓶", "瓶", 8, "是");
     dialogs.modal([](QDialog& d) {

@@ -3,6 +3,8 @@
 #include "platform/db/schema.h"
 #include "tests/support/dbfixture.h"
 
+#include <cmath>
+
 // The binding rules, transactions and schema steps, on both databases.
 class Database_ : public DbTest {
 protected:
@@ -213,4 +215,123 @@ TEST_P(Database_, WidenedTextColumnTakesLongerTexts) {
         other.execute("drop schema " + other.settings().schema + " cascade");
 }
 
+// The binder refuses what no column can hold, whatever the caller checked: nothing is written.
+TEST_P(Database_, BinderRefusesNumbersNoColumnHolds) {
+    const double refused[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e15, -1e20};
+    for (const double value : refused) {
+        Query q(db(), "insert into probe (t, ye) values (:t, :ye)");
+        q.bind("t", "x");
+        EXPECT_THROW(q.bindMoney("ye", value), DbError) << value;
+    }
+    Query q(db(), "insert into probe (t, ye) values (:t, :ye)");
+    EXPECT_THROW(q.bindNumber("ye", std::nan("")), DbError);
+    q.bind("t", "x").bindMoney("ye", 999999999999999.0);
+    q.exec();
+    EXPECT_EQ(count("select count(*) as expr1001 from probe", [](Query&) {}), 1);
+}
+
+// A unique key that refuses a row is reported as such, apart from other failures.
+TEST_P(Database_, UniqueKeyViolationsAreTheirOwnKind) {
+    db().execute("create unique index if not exists probe_t on probe (t)");
+    insert("same");
+    try {
+        insert("same");
+        ADD_FAILURE() << "a second row with one key";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Duplicate) << e.driverText().toStdString();
+    }
+    try {
+        Query(db(), "insert into nowhere (t) values (:t)").bind("t", "x").exec();
+        ADD_FAILURE() << "a row into no table";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Failed);
+    }
+    db().execute("drop index probe_t");
+}
+
+// A locking read inside a transaction keeps another connection's write out until it ends.
+TEST_P(Database_, ForUpdateHoldsTheRowUntilTheTransactionEnds) {
+    insert("row", 10);
+    EXPECT_THROW(Query(db(), "select * from probe", Query::ForUpdate), DbError); // outside a transaction
+    Database other(QStringLiteral("other"));
+    other.open(dbSettings());
+    if (GetParam() == Backend::SQLite)
+        other.execute("pragma busy_timeout = 100");
+    else
+        other.execute("set lock_timeout = 100");
+    Transaction t(db());
+    {
+        Query read(db(), "select * from probe where t= :t", Query::ForUpdate);
+        read.bind("t", "row").exec();
+        ASSERT_TRUE(read.next());
+    }
+    try {
+        Query(other, "update probe set ye= :ye where t= :t").bindMoney("ye", 20).bind("t", "row").exec();
+        ADD_FAILURE() << "another connection changed a locked row";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Conflict) << e.driverText().toStdString();
+    }
+    t.commit();
+    Query(other, "update probe set ye= :ye where t= :t").bindMoney("ye", 20).bind("t", "row").exec();
+}
+
 VQ_DB_TESTS(Database_);
+
+// A lost server session: the next statement opens the connection again and runs; when the
+// server cannot be reached, the operator reads that it cannot, not an empty text.
+class LostSession : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!IsSkipped() && GetParam() == Backend::SQLite)
+            GTEST_SKIP() << "an embedded file has no session to lose";
+    }
+
+    void terminate(Database& victim) {
+        Query pid(victim, "select pg_backend_pid() as p");
+        pid.exec();
+        pid.next();
+        Query(db(), "select pg_terminate_backend(:p)").bindInt("p", pid.integer("p")).exec();
+    }
+};
+
+TEST_P(LostSession, TheNextStatementReopensOnce) {
+    Database desk(QStringLiteral("desk"));
+    desk.open(dbSettings());
+    terminate(desk);
+    Query q(desk, "select count(*) as n from userk where dm= :dm");
+    q.bind("dm", "admin").exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer("n"), 1);
+
+    terminate(desk);
+    Transaction t(desk); // the begin reopens too
+    Query(desk, "update userk set loginuser= :u where dm= :dm").bind("u", "x").bind("dm", "admin").exec();
+    t.commit();
+}
+
+TEST_P(LostSession, AnUnreachableServerIsSaidSo) {
+    // A database of this test alone, which stops taking connections once the desk is in.
+    const QString name = QStringLiteral("vq_lost_%1").arg(QCoreApplication::applicationPid());
+    db().execute("drop database if exists " + name);
+    db().execute("create database " + name);
+    ConnectionSettings s = dbSettings();
+    s.databaseName = name;
+    s.schema.clear();
+    {
+        Database desk(QStringLiteral("desk"));
+        desk.open(s);
+        db().execute("alter database " + name + " allow_connections false");
+        terminate(desk);
+        try {
+            Query(desk, "select count(*) as n from pg_class").exec();
+            ADD_FAILURE() << "a statement ran without a server";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Lost);
+            EXPECT_TRUE(e.driverText().startsWith(kDatabaseUnreachableMessage)) << e.driverText().toStdString();
+        }
+    }
+    db().execute("drop database " + name);
+}
+
+VQ_DB_TESTS(LostSession);

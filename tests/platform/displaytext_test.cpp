@@ -1,3 +1,4 @@
+#include "platform/amounts.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 
@@ -50,6 +51,16 @@ TEST(DisplayText, TypedTextReadsBackOrNamesTheBadText) {
             ADD_FAILURE() << bad << " read as a number";
         } catch (const UserError& e) {
             EXPECT_EQ(e.text(), QStringLiteral("“%1”不是有效的数字！").arg(QString::fromUtf8(bad)));
+        }
+    }
+    // Numbers that no column holds: one message, whatever the database.
+    EXPECT_DOUBLE_EQ(numberFromText("999999999999999"), 999999999999999.0);
+    for (const char* huge : {"1e15", "-1e20", "inf", "nan"}) {
+        try {
+            numberFromText(QString::fromUtf8(huge));
+            ADD_FAILURE() << huge << " read as a number";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), numberOutOfRangeMessage(QString::fromUtf8(huge)));
         }
     }
 

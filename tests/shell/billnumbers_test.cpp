@@ -52,6 +52,7 @@ TEST_P(BillNumbers, SerialPerPrefixDayAndOperator) {
         {2, {"XH26121600300012"}, "003", "XH26121600300013"},
     };
     for (const auto& c : cases) {
+        db().execute("delete from bill_numbers");
         for (const Register& r : registers)
             db().execute(QStringLiteral("delete from %1").arg(r.table));
         // A consumption number never counts for the checkout register and the other way round.
@@ -72,6 +73,21 @@ TEST_P(BillNumbers, FirstAndNextGoodsBillOfADay) {
     EXPECT_EQ(nextGoodsBillNumber(db()), "SP27030100200002");
 }
 
+// A number handed out is taken, whether or not its bill is written yet; one taken inside a
+// transaction that rolls back is free again. Both XH registers draw from the one series.
+TEST_P(BillNumbers, NumbersHandedOutAreTakenUntilTheirTransactionRollsBack) {
+    EXPECT_EQ(nextGoodsBillNumber(db()), "SP26121600100001");
+    EXPECT_EQ(nextGoodsBillNumber(db()), "SP26121600100002");
+    {
+        Transaction t(db());
+        EXPECT_EQ(nextConsumptionBillNumber(db()), "XH26121600100001");
+    }
+    EXPECT_EQ(nextConsumptionBillNumber(db()), "XH26121600100001");
+    EXPECT_EQ(nextCheckoutBillNumber(db()), "XH26121600100002");
+    EXPECT_EQ(nextTopUpVoucherNumber(db()), "CZ2612160010001");
+    EXPECT_EQ(nextTopUpVoucherNumber(db()), "CZ2612160010002");
+}
+
 // Beyond the last serial, or after a number whose serial is not digits, no number is made.
 TEST_P(BillNumbers, RefusesWhenNoCorrectNumberCanFollow) {
     const struct {
@@ -85,6 +101,7 @@ TEST_P(BillNumbers, RefusesWhenNoCorrectNumberCanFollow) {
     };
     for (const auto& c : cases) {
         for (const Register& r : {registers[0], registers[2]}) {
+            db().execute("delete from bill_numbers");
             db().execute(QStringLiteral("delete from %1").arg(r.table));
             store(r, c.stored);
             try {
@@ -118,6 +135,7 @@ TEST_P(BillNumbers, TopUpVouchersCountPerBusinessDateAndOperator) {
          "充值凭证号“CZ261201001999A”的流水号不是四位数字，无法生成新的充值凭证号！"},
     };
     for (const auto& c : cases) {
+        db().execute("delete from bill_numbers");
         db().execute("delete from czpzb");
         for (const QString& n : c.stored) {
             Query q(db(), "insert into czpzb(czpzh) values(:n)");

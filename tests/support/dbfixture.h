@@ -30,6 +30,8 @@ protected:
     Database& db() { return dbhouse->adoacccon; }
     Database& scratch() { return dbhouse->bdado; }
     QString home() const { return home_.path(); }
+    // What a second connection to the test's database opens with (the two-desk tests).
+    ConnectionSettings dbSettings() const { return testdb::settings(GetParam(), home_.path()); }
 
     // Counts the rows of a table; a condition may follow ("where khkh= :k" style is not
     // needed: tests read their own rows with Query).
