@@ -34,7 +34,6 @@ int runApplication(QApplication& app) {
     static OutboxSmsSender sms(installation().smsOutbox);
     setSmsSender(&sms);
     app.setApplicationName(QStringLiteral("Veloquant"));
-    app.setApplicationDisplayName(QStringLiteral("Veloquant"));
 
     // Created in this order; the main window comes first and touches no data until shown.
     auto mainWindow = std::make_unique<TFormmain>();
