@@ -58,7 +58,7 @@ void fillRoad(Database& db) {
         .bind(QStringLiteral("klx"), QStringLiteral("会员卡"));
     type.exec();
 
-    const QString password = scrambledCardPassword(QStringLiteral("1234"));
+    const QString password = cardPasswordHash(QStringLiteral("1234")); // one slow hash serves every card
     bench::fillRows(db,
                     QStringLiteral("insert into fkb(khkh,klx,kbz,sfzy,khmc,tell,snr,cx,mm,ye,kzk,sdf) "
                                    "values(:khkh,:klx,:kbz,:sfzy,:khmc,:tell,:snr,:cx,:mm,:ye,:kzk,:sdf)"),

@@ -414,7 +414,7 @@ void TFormblxk::issueMember(const NewCard& typed) {
         showMessage(QStringLiteral("密码长度错误(不能超过7位),请重输！"), QStringLiteral("卡系统"));
         return;
     }
-    card.mm = scrambledCardPassword(shared.newPassword);
+    card.mm = typeAsksPassword_ ? cardPasswordHash(shared.newPassword) : defaultCardPasswordHash();
     card.photo = photo->photo();
 
     const QString failed = QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
@@ -469,7 +469,7 @@ void TFormblxk::issueOther(const NewCard& typed) {
     // A vehicle card always gets the default password, whatever its type says.
     shared.enteredPassword = shared.newPassword = installation().defaultCardPassword;
     shared.hasPasswordFlag = QStringLiteral("否");
-    card.mm = scrambledCardPassword(shared.newPassword);
+    card.mm = defaultCardPasswordHash();
 
     QDateTime issued;
     try {

@@ -22,7 +22,7 @@ struct NewCard {
     QString klx;
     QString cx;
     QString snr;
-    QString mm; // scrambled
+    QString mm; // the password's hash
     double kzk = 10;
     double cash = 0;    // received (cvalue)
     double balance = 0; // ye: money or uses; 0 for a period card

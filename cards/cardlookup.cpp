@@ -1,8 +1,10 @@
 #include "cards/cardlookup.h"
 
-#include "platform/crypto/scramble.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "shell/installation.h"
+
+#include <QMutex>
 
 QString findCardNumber(Database& db, const QString& numberSerialOrPhone) {
     if (numberSerialOrPhone.isEmpty())
@@ -31,10 +33,21 @@ bool isCardLost(Database& db, const QString& khkh) {
     return q.first();
 }
 
-QString scrambledCardPassword(const QString& plain) {
-    return lock(installation().scrambleKey, plain);
+QString cardPasswordHash(const QString& plain) {
+    return hashPassword(plain);
 }
 
-QString scrambledDefaultCardPassword() {
-    return scrambledCardPassword(installation().defaultCardPassword);
+// The default password is no secret (it guards the cards whose type asks for none, and the
+// installation's settings name it), so one hash of it serves every such card of the run
+// rather than a slow hash at each issue. A changed setting gets a hash of its own.
+QString defaultCardPasswordHash() {
+    static QMutex mutex;
+    static QString hashedText, hash;
+    const QString text = installation().defaultCardPassword;
+    const QMutexLocker locker(&mutex);
+    if (hash.isEmpty() || text != hashedText) {
+        hash = hashPassword(text);
+        hashedText = text;
+    }
+    return hash;
 }

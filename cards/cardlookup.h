@@ -14,7 +14,8 @@ QString findCardNumber(Database& db, const QString& numberSerialOrPhone);
 // The card's loss-register row says "Y": the card is refused.
 bool isCardLost(Database& db, const QString& khkh);
 
-// A card password as fkb.mm stores it: never in clear.
-QString scrambledCardPassword(const QString& plain);
-// What a card whose type asks for no password stores: the installation's default password.
-QString scrambledDefaultCardPassword();
+// A card password as fkb.mm stores it: a salted slow hash, never the password.
+QString cardPasswordHash(const QString& plain);
+// What a card whose type asks for no password stores: a hash of the installation's default
+// password.
+QString defaultCardPasswordHash();

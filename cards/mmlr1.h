@@ -4,7 +4,8 @@
 
 // "密码录入框" for the old password (Edit1) and a new one typed twice (card-data change,
 // operator password change). Digits, at most seven. A confirmed change leaves the old
-// password in shared.enteredPassword and the new one in shared.newPassword.
+// password in shared.enteredPassword and the new one in shared.newPassword; the caller checks
+// the old one against the stored hash after reading the row (verifyPassword), never in SQL.
 class Tmmlr1_fm : public PasswordDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "platform/db/schema.h"
 #include "cards/cardtypes.h"
+#include "platform/crypto/passwordhash.h"
 
 QList<SchemaStep> cardsSchemaSteps() {
     return {
@@ -13,5 +14,8 @@ QList<SchemaStep> cardsSchemaSteps() {
                               QStringLiteral("czpzb"), QStringLiteral("fd"), 40),
         SchemaStep::widenText(QStringLiteral("cards/schema/0150_card_remark"), QStringLiteral("fkb"),
                               QStringLiteral("bzsm"), 245),
+        // A card password is stored as its hash.
+        SchemaStep::widenText(QStringLiteral("cards/schema/0160_card_password_hash"), QStringLiteral("fkb"),
+                              QStringLiteral("mm"), kPasswordHashWidth),
     };
 }

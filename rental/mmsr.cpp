@@ -1,6 +1,6 @@
 #include "rental/mmsr.h"
 
-#include "cards/cardlookup.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>
@@ -58,5 +58,5 @@ std::optional<QString> promptCardPassword() {
 }
 
 bool cardPasswordMatches(const QString& entered, const QString& storedMm) {
-    return scrambledCardPassword(entered) == storedMm;
+    return verifyPassword(entered, storedMm);
 }

@@ -8,8 +8,8 @@ class QPushButton;
 class QLabel;
 
 // The card password prompt: one instance for the run, shown modally by the swipe, the
-// manual consumption and the goods checkout. It checks nothing itself; the caller compares
-// the scrambled entry with the card's stored password and shows its own message.
+// manual consumption and the goods checkout. It checks nothing itself; the caller checks the
+// entry against the card's stored password hash and shows its own message.
 class TFormmmsr : public QDialog {
     Q_OBJECT
 public:
@@ -31,5 +31,5 @@ extern TFormmmsr* Formmmsr;
 // Shows the prompt; the text entered when it was closed with "确定", nothing when cancelled.
 std::optional<QString> promptCardPassword();
 
-// Whether an entered password, scrambled, is the card's stored one.
+// Whether an entered password is the one whose hash the card stores (fkb.mm).
 bool cardPasswordMatches(const QString& entered, const QString& storedMm);

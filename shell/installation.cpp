@@ -20,7 +20,6 @@ void Installation::load(const IniFile& ini) {
     read("sqlite_file", sqliteFile);
     read("database_name", databaseName);
     read("user", user);
-    read("scramble_key", scrambleKey);
     read("mifare_key", mifareKeyHex);
     read("printer", printer);
     read("print_folder", printFolder);

@@ -15,16 +15,15 @@ struct Installation {
     QString sqliteFile = QStringLiteral("dat/iddb.sqlite3"); // relative to the program folder
     int port = 8829;                                         // PostgreSQL; the host is the login's server box
     QString databaseName = QStringLiteral("iddb");
-    QString user;                                // PostgreSQL user; empty = libpq's default
-    QString scrambleKey = QStringLiteral("qlm"); // key of the password scramble
+    QString user; // PostgreSQL user; empty = libpq's default
     QString mifareKeyHex = QStringLiteral("9C2E7B5A1D08");
     QString printer;                               // a CUPS printer; empty = PDF files
     QString printFolder = QStringLiteral("print"); // where PDF prints go, relative to the program folder
     // The card of the simulated card reader, relative to the program folder.
     QString mifareCardFile = QStringLiteral("dat/mifare-card.ini");
-    // Stored, scrambled, on every card whose type asks for no password.
+    // Stored, as its hash, on every card whose type asks for no password.
     QString defaultCardPassword = QStringLiteral("649");
-    // The super user's password in a new database (stored scrambled); the login's hint names it.
+    // The super user's password in a new database (stored as its hash); the login's hint names it.
     QString adminPassword = QStringLiteral("1");
     // The cash drawer's device: the receipt printer's port. Absolute, or relative to the program folder.
     QString drawerDevice = QStringLiteral("/dev/lp0");

@@ -6,9 +6,9 @@ class QLineEdit;
 class QTimer;
 
 // The login dialog: connects the main database on the server named in Edit3, identifies the
-// operator by code and scrambled password, allows three failed attempts, fills the operator
-// state, applies the operator's rights and switches card swipes on. Leaving it without a
-// login ends the program.
+// operator by code and password (checked against its stored hash), allows three failed
+// attempts, fills the operator state, applies the operator's rights and switches card swipes
+// on. Leaving it without a login ends the program.
 class Tloginfm : public QDialog {
     Q_OBJECT
 public:

@@ -1,9 +1,8 @@
 #include "shell/operatorlogin.h"
 
-#include "platform/crypto/scramble.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "shell/dbware.h"
-#include "shell/installation.h"
 #include "shell/main.h"
 
 #include <QAction>
@@ -40,7 +39,7 @@ std::optional<OperatorRow> findOperator(Database& db, const QString& code) {
 }
 
 bool passwordMatches(const OperatorRow& row, const QString& typed) {
-    return lock(installation().scrambleKey, typed) == row.pd;
+    return verifyPassword(typed, row.pd);
 }
 
 QStringList operatorGrants(Database& db, const QString& operatorCode) {

@@ -12,7 +12,7 @@ class QAction;
 struct OperatorRow {
     QString dm;        // code
     QString loginuser; // name
-    QString pd;        // scrambled password
+    QString pd;        // the password's hash
     QString userid;    // three-character id
 };
 
@@ -23,7 +23,7 @@ bool isNumericPassword(const QString& text);
 // The operator whose code is exactly the text typed.
 std::optional<OperatorRow> findOperator(Database& db, const QString& code);
 
-// The typed password, scrambled with the installation's key, against the stored one.
+// Whether the typed password is the one whose hash the row holds.
 bool passwordMatches(const OperatorRow& row, const QString& typed);
 
 // The names the operator's rights rows grant, in their order.

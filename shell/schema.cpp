@@ -1,4 +1,5 @@
 #include "platform/db/schema.h"
+#include "platform/crypto/passwordhash.h"
 #include "shell/seedrows.h"
 
 QList<SchemaStep> shellSchemaSteps() {
@@ -7,6 +8,9 @@ QList<SchemaStep> shellSchemaSteps() {
         SchemaStep::sql(QStringLiteral("shell/schema/0110_rights_catalogue")),
         SchemaStep::sql(QStringLiteral("shell/schema/0120_operator_log")),
         SchemaStep::run(QStringLiteral("shell/schema/0130_rights_catalogue_rows"), seedRightsCatalogue),
+        // Before the super user's row: a password hash is longer than the old digest was.
+        SchemaStep::widenText(QStringLiteral("shell/schema/0135_operator_password_hash"),
+                              QStringLiteral("userk"), QStringLiteral("pd"), kPasswordHashWidth),
         SchemaStep::run(QStringLiteral("shell/schema/0140_super_user"), seedSuperUser),
         SchemaStep::sql(QStringLiteral("shell/schema/0150_bill_numbers")),
     };

@@ -1,6 +1,6 @@
 #include "shell/seedrows.h"
 
-#include "platform/crypto/scramble.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "shell/installation.h"
 #include "shell/mainentries.h"
@@ -49,7 +49,7 @@ void seedSuperUser(Database& db) {
                                "values(:dm,:loginuser,:pd,:grant1,:userid,:yfjejx)"));
     q.bind(QStringLiteral("dm"), superUser)
         .bind(QStringLiteral("loginuser"), QStringLiteral("管理员"))
-        .bind(QStringLiteral("pd"), lock(installation().scrambleKey, installation().adminPassword))
+        .bind(QStringLiteral("pd"), hashPassword(installation().adminPassword))
         .bind(QStringLiteral("grant1"), QString())
         .bind(QStringLiteral("userid"), QStringLiteral("001"))
         .bindMoney(QStringLiteral("yfjejx"), 0);

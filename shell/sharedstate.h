@@ -21,14 +21,14 @@ struct SharedState {
     QString operatorCode;                              // dm; "ADMIN" in any case is the super user
     QString operatorName;                              // loginuser: written into records
     QString operatorId = QStringLiteral("001");        // userid: part of every bill number
-    QString operatorPassword;                          // pd as stored (scrambled)
+    QString operatorPassword;                          // pd as stored (the password's hash)
 
     int loggedIn = 0;       // a login attempt reached the operator lookup
     int loginConnected = 0; // the main database is open and the typed password is numeric
     int loginSucceeded = 0;
     int loginFailures = 0;
 
-    // Results of the last password dialog; newPassword is what is scrambled and stored.
+    // Results of the last password dialog; newPassword is what is hashed and stored.
     QString enteredPassword;
     QString newPassword;
     QString hasPasswordFlag; // "是"/"否": the type of the card issued, changed or looked up last

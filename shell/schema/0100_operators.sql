@@ -1,5 +1,5 @@
--- Operators: the code typed at login, the name written into records, the scrambled numeric
--- password (64 hex characters), the three-character id of bill numbers and the largest
+-- Operators: the code typed at login, the name written into records, the hash of the numeric
+-- password (made wide enough by 0135), the three-character id of bill numbers and the largest
 -- discount the operator may grant at the station cashier. One row per code, compared
 -- without regard to case (typed codes are trimmed); two codes that differ only in case or
 -- trailing blanks cannot both exist.

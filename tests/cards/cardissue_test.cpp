@@ -2,6 +2,7 @@
 #include "cards/cardissue.h"
 #include "cards/cardlookup.h"
 #include "cards/photopanel.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
@@ -159,7 +160,7 @@ TEST_P(CardIssue, MemberCardWithPasswordAndPhoto) {
     EXPECT_EQ(c.dateTime("bkrq"), issuedAt) << "the time of the issue, not of the window";
     EXPECT_EQ(c.number("cvalue"), 100);
     EXPECT_EQ(c.number("ye"), 120);
-    EXPECT_EQ(c.text("mm"), scrambledCardPassword("1234"));
+    EXPECT_TRUE(verifyPassword("1234", c.text("mm")));
     EXPECT_EQ(c.date("dbkrq"), shared.businessDate);
     EXPECT_EQ(c.text("jsr"), "张三");
     EXPECT_EQ(c.text("czy"), "张三");
@@ -209,6 +210,24 @@ TEST_P(CardIssue, MemberCardWithPasswordAndPhoto) {
 }
 
 // Member-card checks in their order; each refusal writes nothing and keeps the boxes.
+// Two different entries are refused in the dialog; the card stores only the pair confirmed.
+TEST_P(CardIssue, MismatchedNewPasswordIsTypedAgain) {
+    fill({"会员卡", "5550009", "8009", "李四", "", "100", "100", "", "", {}});
+    dialogs.modal([this](QDialog& d) {
+        typePassword(d, "1234", "1243");
+        EXPECT_EQ(dialogs.lastMessage(), "新密码与确认密码不相符,请重输！");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(rowCount("fkb"), 0);
+        d.findChild<QLineEdit*>("Edit3")->clear();
+        QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), "1234");
+        d.findChild<QPushButton*>("BitBtn1")->click();
+    });
+    issue();
+    const QString stored = row("fkb", "8009").text("mm");
+    EXPECT_TRUE(verifyPassword("1234", stored));
+    EXPECT_FALSE(verifyPassword("1243", stored));
+}
+
 TEST_P(CardIssue, MemberCardRefusals) {
     const Typed good{"会员卡", "5550001", "8001", "李四", "", "100", "100", "", "", {}};
     const struct {
@@ -256,7 +275,7 @@ TEST_P(CardIssue, MemberCardRefusals) {
     Query c = row("fkb", "8002");
     EXPECT_EQ(c.number("ye"), 0);
     EXPECT_EQ(c.text("khmc"), "8002") << "no name: the card number";
-    EXPECT_EQ(c.text("mm"), scrambledDefaultCardPassword());
+    EXPECT_TRUE(verifyPassword("649", c.text("mm")));
     EXPECT_EQ(c.number("kzk"), 8);
     EXPECT_EQ(shared.hasPasswordFlag, "否");
 }
@@ -332,7 +351,7 @@ TEST_P(CardIssue, VehicleCard) {
     Query c = row("fkb", "C01");
     EXPECT_EQ(c.text("kbz"), "否");
     EXPECT_EQ(c.text("cx"), "自行车");
-    EXPECT_EQ(c.text("mm"), scrambledDefaultCardPassword());
+    EXPECT_TRUE(verifyPassword("649", c.text("mm")));
     EXPECT_EQ(c.number("ye"), 0);
     EXPECT_EQ(c.number("cvalue"), 0);
     EXPECT_EQ(c.text("khmc"), "C01");

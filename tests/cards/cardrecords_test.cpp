@@ -1,6 +1,6 @@
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
-#include "platform/crypto/scramble.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "shell/installation.h"
 #include "tests/support/dbfixture.h"
@@ -100,10 +100,26 @@ TEST_P(CardRecords, LookupByNumberSerialOrPhone) {
         EXPECT_EQ(findCardNumber(db(), c.typed), QString::fromUtf8(c.found)) << c.typed;
 }
 
+// The default password is hashed once and that hash reused; another setting gets its own.
 TEST(CardPasswords, DefaultIsAnInstallationSetting) {
     EXPECT_EQ(installation().defaultCardPassword, "649");
-    EXPECT_EQ(scrambledDefaultCardPassword(), lock(installation().scrambleKey, "649"));
-    EXPECT_NE(scrambledDefaultCardPassword(), "649");
+    const QString shipped = defaultCardPasswordHash();
+    EXPECT_TRUE(verifyPassword("649", shipped));
+    EXPECT_EQ(defaultCardPasswordHash(), shipped);
+
+    installation().defaultCardPassword = "7070";
+    const QString other = defaultCardPasswordHash();
+    installation() = Installation{};
+    EXPECT_TRUE(verifyPassword("7070", other));
+    EXPECT_FALSE(verifyPassword("649", other));
+    EXPECT_TRUE(verifyPassword("649", defaultCardPasswordHash()));
+}
+
+TEST(CardPasswords, EachCardPasswordHashIsSalted) {
+    const QString first = cardPasswordHash("1234");
+    EXPECT_NE(cardPasswordHash("1234"), first);
+    EXPECT_TRUE(verifyPassword("1234", first));
+    EXPECT_FALSE(verifyPassword("1243", first));
 }
 
 VQ_DB_TESTS(CardRecords);

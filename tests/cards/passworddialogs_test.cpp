@@ -1,5 +1,6 @@
 #include "cards/mmlr1.h"
 #include "cards/mmlr99.h"
+#include "platform/crypto/passwordhash.h"
 #include "shell/sharedstate.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -128,6 +129,23 @@ TEST(ChangePasswordDialog, ChecksAsATableOfCases) {
         if (*c.message) {
             EXPECT_EQ(dialogs.shown().last().caption, c.caption);
         }
+    }
+}
+
+// The dialog confirms any old password; the change goes on only when what it hands over
+// verifies against the stored hash, so a wrong old password changes nothing.
+TEST(ChangePasswordDialog, OldPasswordIsCheckedAgainstTheStoredHash) {
+    const QString stored = hashPassword("111");
+    const struct {
+        const char* old;
+        bool matches;
+    } cases[] = {{"111", true}, {"112", false}, {"1110", false}, {"11", false}};
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.modal([&](QDialog& d) { type(d, {c.old, "2222", "2222", true}); });
+        ASSERT_TRUE(askOldAndNewPassword(nullptr)) << c.old;
+        EXPECT_EQ(verifyPassword(shared.enteredPassword, stored), c.matches) << c.old;
+        EXPECT_FALSE(verifyPassword(shared.newPassword, stored)) << c.old;
     }
 }
 

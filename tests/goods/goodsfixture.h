@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cards/cardlookup.h"
 #include "platform/db/query.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/passwordhashes.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ protected:
             .bindNumber("kzk", kzk)
             .bind("tell", tell)
             .bind("snr", snr)
-            .bind("mm", scrambledCardPassword(password));
+            .bind("mm", storedPasswordHash(password));
         q.exec();
     }
 

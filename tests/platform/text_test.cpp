@@ -1,4 +1,3 @@
-#include "platform/crypto/scramble.h"
 #include "platform/text/gbk.h"
 #include "platform/text/pinyin.h"
 
@@ -25,14 +24,4 @@ TEST(Pinyin, InitialsOfChineseLettersAndDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(pinyinInitials(QString::fromUtf8(c.text)), QString::fromUtf8(c.initials)) << c.text;
-}
-
-TEST(Scramble, DeterministicKeyedAndEqualExactlyForEqualTexts) {
-    EXPECT_EQ(lock("qlm", "123456"), QStringLiteral("83fb381d0341866b00d626a7e7fd8affa944f1ee218dc467e232260f68c2d2b3"));
-    EXPECT_EQ(lock("qlm", "888888"), lock("qlm", "888888"));
-    EXPECT_NE(lock("qlm", "888888"), lock("qlm", "888889"));
-    EXPECT_NE(lock("qlm", "888888"), lock("qlm", "888888 "));
-    EXPECT_NE(lock("qlm", "888888"), lock("other", "888888"));
-    EXPECT_NE(lock("qlm", ""), lock("qlm", " "));
-    EXPECT_EQ(lock("qlm", "密码").size(), 64);
 }

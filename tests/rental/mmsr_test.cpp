@@ -1,4 +1,4 @@
-#include "cards/cardlookup.h"
+#include "platform/crypto/passwordhash.h"
 #include "rental/mmsr.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -38,9 +38,11 @@ TEST(CardPasswordPrompt, ReturnsTheEntryOnlyWhenConfirmed) {
     EXPECT_EQ(Formmmsr->findChild<QLineEdit*>("Edit1")->echoMode(), QLineEdit::Password);
 }
 
-TEST(CardPasswordPrompt, ComparesTheScrambledEntry) {
-    const QString stored = scrambledCardPassword("8888");
+TEST(CardPasswordPrompt, ChecksTheEntryAgainstTheStoredHash) {
+    const QString stored = hashPassword("8888");
     EXPECT_TRUE(cardPasswordMatches("8888", stored));
     EXPECT_FALSE(cardPasswordMatches("888", stored));
+    EXPECT_FALSE(cardPasswordMatches("", stored));
     EXPECT_FALSE(cardPasswordMatches("8888", "8888")) << "a stored clear text never matches";
+    EXPECT_FALSE(cardPasswordMatches("", "")) << "nor does an empty column";
 }

@@ -105,7 +105,7 @@ TEST_P(Login, TwoFailuresThenSuccessLogsIn) {
     EXPECT_EQ(shared.operatorCode, "op1");
     EXPECT_EQ(shared.operatorName, "张三");
     EXPECT_EQ(shared.operatorId, "002");
-    EXPECT_EQ(shared.operatorPassword, lock(installation().scrambleKey, "123"));
+    EXPECT_EQ(shared.operatorPassword, storedPasswordHash("123")) << "the row's hash, as stored";
     EXPECT_EQ(shared.swipeEnabled, 1);
     EXPECT_EQ(shared.businessDate, QDate(2026, 12, 17));
     EXPECT_EQ(window->statusText(1), "张三");
@@ -125,6 +125,28 @@ TEST_P(Login, ThirdFailureInAnyMixEndsTheProgram) {
     EXPECT_EQ(shared.loginSucceeded, 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(rowCount("yhczrz"), 0) << "no exit record without a login";
+}
+
+// A row whose pd is not a hash of the typed password (a clear text, an older build's digest,
+// nothing) is a wrong password like any other, never a match nor a failure of its own.
+TEST_P(Login, StoredValueThatIsNoHashIsAWrongPassword) {
+    const QString stored[] = {"123", "a665a45920422f9d417e4867efdc4fb8a04a1f3fff1fa07e998e86f7f7a27ae3", ""};
+    for (const QString& pd : stored) {
+        SCOPED_TRACE(pd.toStdString());
+        Query clear(db(), "delete from userk where dm= :dm");
+        clear.bind("dm", "op1");
+        clear.exec();
+        Query q(db(), "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)");
+        q.bind("dm", "op1").bind("n", "张三").bind("pd", pd).bind("id", "002");
+        q.exec();
+        dialogs.clear();
+        shared = SharedState{};
+        freshWindow();
+        showAndLogin({{"op1", "123"}}, [](QDialog& d) { EXPECT_TRUE(d.isVisible()); });
+        EXPECT_EQ(dialogs.messages(), QStringList({"口令错误!,请核对后重新输入！"}));
+        EXPECT_EQ(shared.loginSucceeded, 0);
+        EXPECT_EQ(shared.loginFailures, 1);
+    }
 }
 
 TEST_P(Login, SuperUserLogsInWithTheShippedPasswordAndGetsEveryItem) {

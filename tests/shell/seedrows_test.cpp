@@ -1,4 +1,4 @@
-#include "platform/crypto/scramble.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "shell/installation.h"
 #include "shell/mainentries.h"
@@ -38,14 +38,15 @@ TEST_P(SeedRows, RightsCatalogueFollowsTheMenu) {
         QSet<QString>(owners.begin(), owners.end()).subtract({groups.begin(), groups.end()}).isEmpty());
 }
 
-TEST_P(SeedRows, SuperUserWithScrambledPasswordAndEveryGrant) {
+TEST_P(SeedRows, SuperUserWithHashedPasswordAndEveryGrant) {
     Query q(db(), "select * from userk");
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text("dm"), "admin");
     EXPECT_EQ(q.text("userid"), "001");
-    EXPECT_EQ(q.text("pd"), lock(installation().scrambleKey, "1"));
-    EXPECT_NE(q.text("pd"), "1") << "never stored in clear";
+    EXPECT_TRUE(verifyPassword(installation().adminPassword, q.text("pd")));
+    EXPECT_FALSE(verifyPassword("2", q.text("pd")));
+    EXPECT_TRUE(q.text("pd").startsWith("$argon2id$")) << "never stored in clear";
     EXPECT_FALSE(q.next());
 
     const QStringList granted = operatorGrants(db(), "admin");
@@ -54,6 +55,25 @@ TEST_P(SeedRows, SuperUserWithScrambledPasswordAndEveryGrant) {
     EXPECT_EQ(QSet<QString>(granted.begin(), granted.end()),
               QSet<QString>(catalogue.begin(), catalogue.end()));
     EXPECT_EQ(granted.size(), catalogue.size());
+}
+
+// A hash fits both password columns whole: steps widen what the tables were first made with.
+TEST_P(SeedRows, PasswordColumnsHoldAWholeHash) {
+    const QString widest(kPasswordHashWidth, u'$');
+    Query op(db(), "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)");
+    op.bind("dm", "op9").bind("n", "x").bind("pd", widest).bind("id", "009");
+    op.exec();
+    Query card(db(), "insert into fkb(khkh,mm) values(:khkh,:mm)");
+    card.bind("khkh", "9001").bind("mm", widest);
+    card.exec();
+    for (const auto& [statement, key] : {std::pair{"select pd as v from userk where dm= :k", "op9"},
+                                         std::pair{"select mm as v from fkb where khkh= :k", "9001"}}) {
+        Query q(db(), statement);
+        q.bind("k", key);
+        q.exec();
+        ASSERT_TRUE(q.next()) << statement;
+        EXPECT_EQ(q.text("v"), widest) << statement;
+    }
 }
 
 // Codes are one per operator whatever their case and trailing blanks, as the login compared them.

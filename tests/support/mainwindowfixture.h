@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/crypto/scramble.h"
 #include "platform/db/query.h"
 #include "shell/entries.h"
 #include "shell/entryopener.h"
 #include "shell/installation.h"
 #include "shell/main.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/passwordhashes.h"
 #include "tests/support/snapshot.h"
 
 #include <QAbstractButton>
@@ -89,10 +89,7 @@ protected:
 
     void addOperator(const QString& code, const QString& name, const QString& password, const QString& id) {
         Query q(db(), "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)");
-        q.bind("dm", code)
-            .bind("n", name)
-            .bind("pd", lock(installation().scrambleKey, password))
-            .bind("id", id);
+        q.bind("dm", code).bind("n", name).bind("pd", storedPasswordHash(password)).bind("id", id);
         q.exec();
     }
 
