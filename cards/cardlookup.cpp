@@ -4,7 +4,6 @@
 #include "platform/db/query.h"
 #include "shell/installation.h"
 
-#include <QMutex>
 
 QString findCardNumber(Database& db, const QString& numberSerialOrPhone) {
     if (numberSerialOrPhone.isEmpty())
@@ -38,16 +37,7 @@ QString cardPasswordHash(const QString& plain) {
 }
 
 // The default password is no secret (it guards the cards whose type asks for none, and the
-// installation's settings name it), so one hash of it serves every such card of the run
-// rather than a slow hash at each issue. A changed setting gets a hash of its own.
+// installation's settings name it): one hash of it serves every such card of the run.
 QString defaultCardPasswordHash() {
-    static QMutex mutex;
-    static QString hashedText, hash;
-    const QString text = installation().defaultCardPassword;
-    const QMutexLocker locker(&mutex);
-    if (hash.isEmpty() || text != hashedText) {
-        hash = hashPassword(text);
-        hashedText = text;
-    }
-    return hash;
+    return runWideHash(installation().defaultCardPassword);
 }

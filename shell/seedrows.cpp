@@ -49,7 +49,7 @@ void seedSuperUser(Database& db) {
                                "values(:dm,:loginuser,:pd,:grant1,:userid,:yfjejx)"));
     q.bind(QStringLiteral("dm"), superUser)
         .bind(QStringLiteral("loginuser"), QStringLiteral("管理员"))
-        .bind(QStringLiteral("pd"), hashPassword(installation().adminPassword))
+        .bind(QStringLiteral("pd"), runWideHash(installation().adminPassword))
         .bind(QStringLiteral("grant1"), QString())
         .bind(QStringLiteral("userid"), QStringLiteral("001"))
         .bindMoney(QStringLiteral("yfjejx"), 0);

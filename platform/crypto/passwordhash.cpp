@@ -1,5 +1,7 @@
 #include "platform/crypto/passwordhash.h"
 
+#include <QHash>
+#include <QMutex>
 #include <new>
 #include <sodium.h>
 #include <stdexcept>
@@ -40,4 +42,14 @@ bool verifyPassword(const QString& typed, const QString& storedHash) {
     const QByteArray bytes = typed.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
                                     static_cast<unsigned long long>(bytes.size())) == 0;
+}
+
+QString runWideHash(const QString& text) {
+    static QMutex mutex;
+    static QHash<QString, QString> hashes;
+    const QMutexLocker locker(&mutex);
+    auto it = hashes.find(text);
+    if (it == hashes.end())
+        it = hashes.insert(text, hashPassword(text));
+    return *it;
 }

@@ -18,3 +18,8 @@ QString hashPassword(const QString& password);
 // Whether the typed password is the one the stored hash was made from. False for an empty,
 // malformed or foreign stored value (a clear text, an old digest): it never matches.
 bool verifyPassword(const QString& typed, const QString& storedHash);
+
+// One hash of the text for the whole run, made at its first use: for the shipped passwords that
+// are no secret (the default card password, a new database's first super-user password), so
+// that every card or database given one does not pay a slow hash again.
+QString runWideHash(const QString& text);

@@ -2,7 +2,7 @@
 
 #include "platform/db/query.h"
 #include "tests/support/dbfixture.h"
-#include "tests/support/passwordhashes.h"
+#include "platform/crypto/passwordhash.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ protected:
             .bindNumber("kzk", kzk)
             .bind("tell", tell)
             .bind("snr", snr)
-            .bind("mm", storedPasswordHash(password));
+            .bind("mm", runWideHash(password));
         q.exec();
     }
 

@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "rental/chargingitems.h"
 #include "rental/timingmode.h"
-#include "tests/support/passwordhashes.h"
+#include "platform/crypto/passwordhash.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,7 +45,7 @@ inline void addCard(Database& db, const Card& c) {
         .bind(QStringLiteral("tell"), c.tell)
         .bind(QStringLiteral("snr"), c.snr)
         .bind(QStringLiteral("cx"), c.cx)
-        .bind(QStringLiteral("mm"), storedPasswordHash(c.password))
+        .bind(QStringLiteral("mm"), runWideHash(c.password))
         .bind(QStringLiteral("bzsm"), c.bzsm)
         .bindMoney(QStringLiteral("ye"), c.ye)
         .bindNumber(QStringLiteral("kzk"), c.kzk)

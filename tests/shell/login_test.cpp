@@ -105,7 +105,7 @@ TEST_P(Login, TwoFailuresThenSuccessLogsIn) {
     EXPECT_EQ(shared.operatorCode, "op1");
     EXPECT_EQ(shared.operatorName, "张三");
     EXPECT_EQ(shared.operatorId, "002");
-    EXPECT_EQ(shared.operatorPassword, storedPasswordHash("123")) << "the row's hash, as stored";
+    EXPECT_EQ(shared.operatorPassword, runWideHash("123")) << "the row's hash, as stored";
     EXPECT_EQ(shared.swipeEnabled, 1);
     EXPECT_EQ(shared.businessDate, QDate(2026, 12, 17));
     EXPECT_EQ(window->statusText(1), "张三");

@@ -6,7 +6,7 @@
 #include "shell/installation.h"
 #include "shell/main.h"
 #include "tests/support/dbfixture.h"
-#include "tests/support/passwordhashes.h"
+#include "platform/crypto/passwordhash.h"
 #include "tests/support/snapshot.h"
 
 #include <QAbstractButton>
@@ -89,7 +89,7 @@ protected:
 
     void addOperator(const QString& code, const QString& name, const QString& password, const QString& id) {
         Query q(db(), "insert into userk(dm,loginuser,pd,userid) values(:dm,:n,:pd,:id)");
-        q.bind("dm", code).bind("n", name).bind("pd", storedPasswordHash(password)).bind("id", id);
+        q.bind("dm", code).bind("n", name).bind("pd", runWideHash(password)).bind("id", id);
         q.exec();
     }
 
