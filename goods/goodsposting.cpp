@@ -44,6 +44,12 @@ void insertLines(Database& db, const GoodsBill& bill, const QString& sfjz, const
     }
 }
 
+// Every line is checked before the bill's transaction begins.
+void checkLines(const GoodsBill& bill) {
+    for (const GoodsLine& line : bill.lines)
+        goodsline::check(line);
+}
+
 } // namespace
 
 double GoodsBill::total() const {
@@ -75,6 +81,7 @@ QString storedPassword(Database& db, const QString& khkh) {
 }
 
 GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    checkLines(bill);
     GoodsCheckout result;
     result.total = bill.total();
     result.fromBalance = paysFromBalance(bill.card);
@@ -99,6 +106,7 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
 }
 
 void postOnAccount(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    checkLines(bill);
     Transaction t(db);
     insertLines(db, bill, no, czy, now, nullptr);
     t.commit();
