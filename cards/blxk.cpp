@@ -4,6 +4,7 @@
 #include "cards/cardtypes.h"
 #include "cards/mmlr99.h"
 #include "cards/photopanel.h"
+#include "cards/typedamount.h"
 #include "cards/vouchers.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
@@ -403,6 +404,16 @@ void TFormblxk::issueMember(const NewCard& typed) {
         showMessage(QStringLiteral("可消费金额不能为零"));
         return;
     }
+    // The amounts are read and checked before the password is asked and anything is written.
+    const QString failed = QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
+    try {
+        card.cash = typedAmount(Edit7->text(), failed);
+        card.balance = typedAmount(Edit8->text(), failed);
+        checkNewCardAmounts(card);
+    } catch (const UserError& e) {
+        showMessage(e.text());
+        return;
+    }
 
     shared.hasPasswordFlag = typeAsksPassword_ ? QStringLiteral("是") : QStringLiteral("否");
     if (!typeAsksPassword_) {
@@ -417,14 +428,6 @@ void TFormblxk::issueMember(const NewCard& typed) {
     card.mm = typeAsksPassword_ ? cardPasswordHash(shared.newPassword) : defaultCardPasswordHash();
     card.photo = photo->photo();
 
-    const QString failed = QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
-    try {
-        card.cash = numberFromText(Edit7->text());
-        card.balance = numberFromText(Edit8->text());
-    } catch (const UserError&) {
-        showMessage(failed);
-        return;
-    }
     QDateTime issued;
     try {
         issued = issueMemberCard(db, card);

@@ -2,8 +2,10 @@
 
 #include "cards/cardtypes.h"
 #include "cards/memberphoto.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
@@ -11,9 +13,19 @@
 
 namespace {
 
+QString duplicateNumberMessage(CardKind kind) {
+    return kind == CardKind::Member ? QStringLiteral("客户卡号不能重复！")
+                                    : QStringLiteral("会员卡号不能重复！");
+}
+
 // The card row with its loss-register row and its issue voucher, at the time of the issue
 // (returned). A vehicle card holds no money and no validity, whatever the boxes said.
 QDateTime insertCard(Database& db, const NewCard& typed, CardKind kind) {
+    // Issues take the card types' rows in turn, always in one order: on PostgreSQL an issue
+    // at another desk waits here until its card is written, so that the checks below see it
+    // (a chip serial has no key of its own). On SQLite the transaction holds the write lock.
+    Query types(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
+    types.exec();
     checkNewCard(db, typed, kind);
     NewCard c = typed;
     if (kind == CardKind::Other) {
@@ -21,6 +33,7 @@ QDateTime insertCard(Database& db, const NewCard& typed, CardKind kind) {
         c.balance = 0;
         c.validUntil = {};
     }
+    checkNewCardAmounts(c);
     const QDateTime now = appclock::now();
     Query card(
         db,
@@ -48,7 +61,14 @@ QDateTime insertCard(Database& db, const NewCard& typed, CardKind kind) {
         .bind("snr", c.snr)
         .bind("czy", shared.operatorName)
         .bindDateTime("yxrq", c.validUntil); // NULL when there is none
-    card.exec();
+    try {
+        card.exec();
+    } catch (const DbError& e) {
+        // The card number's key: a card written by a way that does not take the turn above.
+        if (e.kind() == DbError::Kind::Duplicate)
+            throw UserError(duplicateNumberMessage(kind));
+        throw;
+    }
 
     Query gsb(db, "insert into gsb(khkh,sfzh,gsflag) values(:khkh2,:sfzh2,:gsflag2)");
     gsb.bind("khkh2", c.khkh).bind("sfzh2", c.khmc).bind("gsflag2", "N");
@@ -77,8 +97,7 @@ void checkNewCard(Database& db, const NewCard& card, CardKind kind) {
     same.bind("qlm1", card.khkh);
     same.exec();
     if (same.next())
-        throw UserError(kind == CardKind::Member ? QStringLiteral("客户卡号不能重复！")
-                                                 : QStringLiteral("会员卡号不能重复！"));
+        throw UserError(duplicateNumberMessage(kind));
     if (!card.snr.isEmpty()) {
         Query chip(db, "select * from fkb where snr= :snr order by iid");
         chip.bind("snr", card.snr);
@@ -89,6 +108,16 @@ void checkNewCard(Database& db, const NewCard& card, CardKind kind) {
     }
     if (kind == CardKind::Member && cardtypes::isPeriod(card.klx) && !card.validUntil.isValid())
         throw UserError(QStringLiteral("%1的有效日期至不能为空！").arg(card.klx));
+}
+
+void checkNewCardAmounts(const NewCard& card) {
+    for (const double amount : {card.cash, card.balance})
+        if (!storableNumber(amount))
+            throw UserError(numberOutOfRangeMessage(numberText(amount)));
+    if (card.cash < 0)
+        throw UserError(QStringLiteral("收现不能小于零！"));
+    if (card.balance < 0)
+        throw UserError(QStringLiteral("可消费金额不能小于零！"));
 }
 
 QDateTime issueMemberCard(Database& db, const NewCard& c) {

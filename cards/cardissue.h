@@ -43,6 +43,14 @@ QDate proposedValidUntil(const QString& klx, const QDate& today);
 // expire). Throws UserError with the operator's text.
 void checkNewCard(Database& db, const NewCard& card, CardKind kind);
 
+// Refuses, before anything is written, cash or a balance that no column can hold or that is
+// below 0. Throws UserError with the operator's text.
+void checkNewCardAmounts(const NewCard& card);
+
+// Each issue checks the card again and writes in one transaction, after any issue running at
+// another desk: of two desks issuing one card number or chip serial at once, one issues the
+// card and the other is refused as checkNewCard says, having written nothing.
+//
 // fkb, gsb, bkpzh, the czpzb issue row under the next top-up voucher number (also left in
 // shared.topUpVoucherNumber) and the photo, at the time of the issue (returned). Throws
 // UserError or DbError; nothing is written then.

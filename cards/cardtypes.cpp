@@ -32,12 +32,15 @@ void seedBuiltInTypes(Database& db) {
 } // namespace cardtypes
 
 void pushTypeDiscounts(Database& db) {
+    Transaction t(db);
+    // The types are read inside the transaction and locked: a discount saved at another desk
+    // meanwhile waits for the push, and the push writes what the types hold now, not what they
+    // held before it began. The card issue takes these rows in the same order.
     QList<std::pair<QString, double>> discounts;
-    Query types(db, "select * from fyklxb order by klx ");
+    Query types(db, "select * from fyklxb order by klx,iid", Query::ForUpdate);
     types.exec();
     while (types.next())
         discounts.append({types.text("klx"), types.isNull("zk") ? 10 : types.number("zk")});
-    Transaction t(db);
     for (const auto& [klx, zk] : discounts) {
         Query q(db, "update fkb set kzk= :kzk where klx= :klx ");
         q.bindNumber("kzk", zk).bind("klx", klx);

@@ -30,5 +30,6 @@ void seedBuiltInTypes(Database& db);
 
 // Copies every type's discount into the issued cards of that type, all or nothing. A type
 // whose discount is empty counts as no discount (10). Cards of a type that no longer exists
-// keep their discount. Throws DbError; nothing is changed then.
+// keep their discount. The types are locked while the push runs. Throws DbError; nothing is
+// changed then.
 void pushTypeDiscounts(Database& db);

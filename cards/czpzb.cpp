@@ -4,6 +4,7 @@
 #include "cards/cardtypes.h"
 #include "cards/czkhcx.h"
 #include "cards/topup.h"
+#include "cards/typedamount.h"
 #include "cards/vouchers.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
@@ -274,10 +275,10 @@ void TFormczpzb::topUpCard() {
     t.skfs = ComboBox3->currentText();
     TopUpDone done;
     try {
-        t.amount = numberFromText(Edit5->text());
-        t.cash = numberFromText(Edit7->text());
-    } catch (const UserError&) {
-        showMessage(failed);
+        t.amount = typedAmount(Edit5->text(), failed);
+        t.cash = typedAmount(Edit7->text(), failed);
+    } catch (const UserError& e) {
+        showMessage(e.text());
         return;
     }
     try {

@@ -1,16 +1,23 @@
 #include "cards/topup.h"
 
 #include "cards/cardtypes.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
 #include "shell/sharedstate.h"
 
 void checkTopUp(const TopUp& t) {
+    for (const double amount : {t.amount, t.cash})
+        if (!storableNumber(amount))
+            throw UserError(numberOutOfRangeMessage(numberText(amount)));
     if (t.amount <= 0)
         throw UserError(QStringLiteral("本次充值金额必须大于零！"));
+    if (t.cash < 0)
+        throw UserError(QStringLiteral("收现不能小于零！"));
     if (cardtypes::isPeriod(t.klx) && !t.validUntil.isValid())
         throw UserError(QStringLiteral("%1充值时，充值后有效日期至不能为空！").arg(t.klx));
 }
@@ -18,20 +25,20 @@ void checkTopUp(const TopUp& t) {
 TopUpDone topUpCard(Database& db, const TopUp& t) {
     checkTopUp(t);
     Transaction transaction(db);
-    TopUpDone done;
-    done.voucherNumber = nextTopUpVoucherNumber(db);
-    shared.topUpVoucherNumber = done.voucherNumber;
-
-    // The balance and total as stored now, not as shown since the lookup.
-    Query card(db, "select * from fkb where khkh= :khkh");
+    // The card's row is locked first: the balance and total read here stay as read until the
+    // commit, whatever another desk does to the card, so the voucher shows the balance the
+    // card really had and the credit below lands on it.
+    Query card(db, "select * from fkb where khkh= :khkh", Query::ForUpdate);
     card.bind("khkh", t.khkh);
     card.exec();
     if (!card.next())
         throw UserError(QStringLiteral("会员不存在!"));
+    TopUpDone done;
     done.oldBalance = card.number("ye");
-    done.newBalance = done.oldBalance + t.amount;
-    const double totalPaid = card.number("cvalue") + t.cash;
+    done.newBalance = roundMoney(done.oldBalance + t.amount);
     const QString branch = card.text("fd");
+    done.voucherNumber = nextTopUpVoucherNumber(db);
+    shared.topUpVoucherNumber = done.voucherNumber;
 
     Query voucher(db,
                   "insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd,skfs,yxrq,klx) "
@@ -53,12 +60,19 @@ TopUpDone topUpCard(Database& db, const TopUp& t) {
         .bind("klx", t.klx);
     voucher.exec();
 
-    Query credit(db, "update fkb set ye=:yeye,cvalue=:value5,yxrq= :yxrq where khkh=:sskhhk");
-    credit.bindMoney("yeye", cardtypes::isPeriod(t.klx) ? 0 : done.newBalance)
-        .bindMoney("value5", totalPaid)
+    // Relative to the stored values; a period card holds no balance.
+    Query credit(db, cardtypes::isPeriod(t.klx)
+                         ? QStringLiteral("update fkb set ye= :yeye,cvalue=cvalue+ :value5,yxrq= :yxrq "
+                                          "where khkh=:sskhhk")
+                         : QStringLiteral("update fkb set ye=ye+ :yeye,cvalue=cvalue+ :value5,yxrq= :yxrq "
+                                          "where khkh=:sskhhk"));
+    credit.bindMoney("yeye", cardtypes::isPeriod(t.klx) ? 0 : t.amount)
+        .bindMoney("value5", t.cash)
         .bindDateTime("yxrq", t.validUntil)
         .bind("sskhhk", t.khkh);
     credit.exec();
+    if (credit.rowsAffected() != 1)
+        throw UserError(QStringLiteral("会员不存在!"));
 
     if (branch != globalSettings->strfd) {
         Query fd(db, "update fkb set fd= :fd where khkh= :khkh");

@@ -30,13 +30,16 @@ struct TopUpDone {
     double newBalance = 0; // old balance + amount; a period card keeps 0 all the same
 };
 
-// Refuses, before anything is written, an amount of 0 or less and a period card without a
-// valid-until date (it would never expire). Throws UserError.
+// Refuses, before anything is written, an amount or cash that no column can hold, an amount
+// of 0 or less, cash below 0 and a period card without a valid-until date (it would never
+// expire). Throws UserError.
 void checkTopUp(const TopUp& topUp);
 
-// The top-up in one transaction: checks it, draws the voucher number (left in
-// shared.topUpVoucherNumber too), reads the stored balance and total, writes the voucher
-// row from them and credits the card: balance + amount (0 for a period card), total paid in
-// + cash, the valid-until date as given, and the desk's branch code. Throws UserError
-// (refused, or no voucher number left) or DbError; nothing is written then.
+// The top-up in one transaction: checks it, locks the card's row and reads its stored
+// balance, draws the voucher number (left in shared.topUpVoucherNumber too), writes the
+// voucher row with the balance before and after, and credits the card relative to what it
+// holds: balance + amount (0 for a period card), total paid in + cash, the valid-until date
+// as given, and the desk's branch code. Another desk working on the card meanwhile waits for
+// it, or it for the other. Throws UserError (refused, card gone, or no voucher number left)
+// or DbError; nothing is written then.
 TopUpDone topUpCard(Database& db, const TopUp& topUp);

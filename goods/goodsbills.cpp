@@ -4,6 +4,7 @@
 #include "goods/goodscard.h"
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
+#include "platform/usererror.h"
 #include "rental/points.h"
 
 namespace goodsbills {
@@ -13,17 +14,38 @@ namespace {
 const QString yes = QStringLiteral("是");
 const QString all = QStringLiteral("所有");
 
-double billTotal(Database& db, const QString& djh) {
-    Query q(db, QStringLiteral("select sum(zkhje) as expr1000 from js_spxhmxb where djh= :djh"));
-    q.bind(QStringLiteral("djh"), djh);
+// The lines of the bill that the deletion removes: the bill's number and card, in the state
+// the list showed. They are locked until the deletion ends: a desk deleting or settling them
+// at the same time waits, and then finds them gone.
+struct BillLines {
+    int count = 0;
+    double total = 0; // the sum of their amounts after discount
+    bool storedValue = false;
+};
+
+BillLines lockLines(Database& db, const BillRow& row) {
+    Query q(db,
+            QStringLiteral("select iid,zkhje,sfczk from js_spxhmxb where djh= :djh and khkh= :khkh and "
+                           "sfjz= :sfjz order by iid"),
+            Query::ForUpdate);
+    q.bind(QStringLiteral("djh"), row.djh)
+        .bind(QStringLiteral("khkh"), row.khkh)
+        .bind(QStringLiteral("sfjz"), row.sfjz);
     q.exec();
-    return q.next() ? roundMoney(q.number(QStringLiteral("expr1000"))) : 0;
+    BillLines lines;
+    while (q.next()) {
+        ++lines.count;
+        lines.total += roundMoney(q.number(QStringLiteral("zkhje")));
+        lines.storedValue = lines.storedValue || q.text(QStringLiteral("sfczk")) == yes;
+    }
+    lines.total = roundMoney(lines.total);
+    return lines;
 }
 
-void deleteLines(Database& db, const QString& djh) {
-    Query q(db, QStringLiteral("delete from  js_spxhmxb   where djh= :djh  "));
-    q.bind(QStringLiteral("djh"), djh);
-    q.exec();
+UserError billGone(const BillRow& row) {
+    return UserError(
+        QStringLiteral("单据号为%1的商品消费记录已不存在（已被其他收银台删除或结账），请重新查询！")
+            .arg(row.djh));
 }
 
 } // namespace
@@ -70,30 +92,42 @@ Select select(const Filter& filter) {
 
 void deleteBill(Database& db, const BillRow& row, const QString& czy) {
     Transaction t(db);
+    const BillLines lines = lockLines(db, row);
+    if (lines.count == 0)
+        throw billGone(row);
+    Query remove(
+        db, QStringLiteral("delete from  js_spxhmxb   where djh= :djh and khkh= :khkh and sfjz= :sfjz "));
+    remove.bind(QStringLiteral("djh"), row.djh)
+        .bind(QStringLiteral("khkh"), row.khkh)
+        .bind(QStringLiteral("sfjz"), row.sfjz);
+    remove.exec();
+    if (remove.rowsAffected() != lines.count)
+        throw billGone(row);
     if (row.sfjz != yes) {
-        deleteLines(db, row.djh);
         t.commit();
         return;
     }
-    const double total = billTotal(db, row.djh);
-    const bool storedValue = row.sfczk == yes;
+    // What is given back is what was removed, nothing else.
+    const double total = lines.total;
+    const bool storedValue = lines.storedValue;
 
     // The consumption record of the ride that paid the lines, when a ride did.
-    Query ride(db, QStringLiteral("select * from js_jsmxb where djh= :djh order by iid"));
-    ride.bind(QStringLiteral("djh"), row.djh);
+    Query ride(db, QStringLiteral("select * from js_jsmxb where djh= :djh and khkh= :khkh order by iid"));
+    ride.bind(QStringLiteral("djh"), row.djh).bind(QStringLiteral("khkh"), row.khkh);
     ride.exec();
     const bool paidByRide = ride.next();
     const bool paidByPeriodCard = paidByRide && cardtypes::isPeriod(ride.text(QStringLiteral("klx")));
     if (paidByRide && !paidByPeriodCard) {
-        Query record(db,
-                     storedValue
-                         ? QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1,xye=xye+ :t2 "
-                                          "where djh= :djh")
-                         : QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1 where djh= :djh"));
+        Query record(
+            db, storedValue
+                    ? QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1,xye=xye+ :t2 "
+                                     "where djh= :djh and khkh= :khkh")
+                    : QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1 where djh= :djh and "
+                                     "khkh= :khkh"));
         record.bindMoney(QStringLiteral("t0"), 0).bindMoney(QStringLiteral("t1"), total);
         if (storedValue)
             record.bindMoney(QStringLiteral("t2"), total);
-        record.bind(QStringLiteral("djh"), row.djh);
+        record.bind(QStringLiteral("djh"), row.djh).bind(QStringLiteral("khkh"), row.khkh);
         record.exec();
     }
     if (storedValue && !paidByPeriodCard) {
@@ -110,8 +144,6 @@ void deleteBill(Database& db, const BillRow& row, const QString& czy) {
                {row.khkh, row.khmc, klx, -total, czy, row.drq, row.djh,
                 QStringLiteral("商品消费删除时产生的负积分")},
                PointsIncrement::Exact);
-
-    deleteLines(db, row.djh);
     t.commit();
 }
 

@@ -41,7 +41,8 @@ struct BillRow {
     QString sfczk;
 };
 
-// Deletes the bill and undoes what it did, all or nothing:
+// Deletes the bill's lines of the row's card that are still in the state the row shows, and
+// undoes what they did, all or nothing; the lines of another card under the same number stay:
 //  - an open bill ("否") took nothing: only its lines go;
 //  - a paid bill gives back its total S (the sum of zkhje) to the card's balance when it
 //    was paid from it, and takes back the points S earned, with a negative points row;
@@ -49,7 +50,9 @@ struct BillRow {
 //    their amount out of that record: goods amount 0, total lowered by S and, for a
 //    stored-value card, the balance after raised by S. A period-card ride took no money
 //    for them and recorded none: that record stays and nothing is given back.
-// Throws DbError.
+// S is the sum of the lines removed. When none are left (another desk deleted the bill, or a
+// ride paid its open lines, since the list was read) it throws UserError saying so, having
+// written nothing: no refund and no points are given twice. Throws DbError.
 void deleteBill(Database& db, const BillRow& row, const QString& czy);
 
 // The receipt of the bill again, its lines by iid. A stored-value bill paid at the goods

@@ -1,7 +1,10 @@
 #include "goods/goodscatalogue.h"
 
+#include "platform/amounts.h"
 #include "platform/db/query.h"
 #include "platform/grid/datagrid.h"
+#include "platform/text/displaytext.h"
+#include "platform/usererror.h"
 
 namespace goodscatalogue {
 
@@ -27,6 +30,10 @@ GoodsItem itemOf(const DataGrid& list) {
 }
 
 Saved saveItem(Database& db, const GoodsItem& item) {
+    if (!storableNumber(item.dj))
+        throw UserError(numberOutOfRangeMessage(numberText(item.dj)));
+    if (item.dj < 0)
+        throw UserError(QStringLiteral("单价不能小于零！"));
     const QString spbh = item.spbh.trimmed();
     const QString spmc = item.spmc.trimmed();
     Transaction t(db);

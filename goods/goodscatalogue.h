@@ -32,7 +32,8 @@ GoodsItem itemOf(const DataGrid& list);
 enum class Saved { Inserted, Updated };
 // An item is known by its number and name together: the rows with both get the unit, price
 // and flag; with none, a new row is added. Number and name are taken without surrounding
-// blanks. Throws DbError.
+// blanks. A price below 0 or beyond what the column holds is refused (UserError) before
+// anything is written. Throws DbError.
 Saved saveItem(Database& db, const GoodsItem& item);
 
 void deleteItem(Database& db, qint64 iid);

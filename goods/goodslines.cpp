@@ -1,7 +1,9 @@
 #include "goods/goodslines.h"
 
+#include "platform/amounts.h"
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
+#include "platform/usererror.h"
 
 namespace goodsline {
 
@@ -15,6 +17,20 @@ double discounted(double je, double zk) {
 
 double discountRate(const QString& text) {
     return text.trimmed().isEmpty() ? 10 : numberFromText(text);
+}
+
+void check(const GoodsLine& line) {
+    for (const double value : {line.dj, line.sl, line.je, line.zk, line.zkhje})
+        if (!storableNumber(value))
+            throw UserError(numberOutOfRangeMessage(numberText(value)));
+    if (line.sl <= 0)
+        throw UserError(QStringLiteral("数量必须大于零！"));
+    if (line.dj < 0)
+        throw UserError(QStringLiteral("单价不能小于零！"));
+    if (line.zk < 0)
+        throw UserError(QStringLiteral("折扣不能小于零！"));
+    if (line.je < 0 || line.zkhje < 0)
+        throw UserError(QStringLiteral("金额不能小于零！"));
 }
 
 void bind(Query& q, const GoodsLine& line) {
@@ -49,6 +65,7 @@ namespace scratchlines {
 const QString list = QStringLiteral("select * from js_spxhmxlsb order by khkh,iid");
 
 void add(Database& scratch, const GoodsLine& line, const Stamp& stamp) {
+    goodsline::check(line);
     Query q(scratch,
             QStringLiteral("insert into js_spxhmxlsb(khkh,khmc,spbh,spmc,dw,dj,sl,je,zk,zkhje,drq,czy,djh) "
                            "values(:khkh,:khmc,:spbh,:spmc,:dw,:dj,:sl,:je,:zk,:zkhje,:drq,:czy,:djh)"));
@@ -68,6 +85,12 @@ void remove(Database& scratch, qint64 iid) {
 }
 
 void update(Database& scratch, qint64 iid, double dj, double sl, double zkhje) {
+    GoodsLine changed;
+    changed.dj = dj;
+    changed.sl = sl;
+    changed.je = goodsline::amount(dj, sl);
+    changed.zkhje = zkhje;
+    goodsline::check(changed);
     Query q(scratch,
             QStringLiteral("update js_spxhmxlsb set dj= :dj,sl= :sl,je= :je,zkhje= :zkhje where iid= :iid"));
     q.bindMoney(QStringLiteral("dj"), dj)

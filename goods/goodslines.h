@@ -31,6 +31,11 @@ double discounted(double je, double zk);
 // The discount box as a rate: empty means no discount (10). Throws UserError when the text
 // is not a number.
 double discountRate(const QString& text);
+// Refuses a line that could not be sold as it stands: a price, quantity, amount or amount
+// after discount that no column can hold, a quantity of 0 or less (a negative one would
+// credit the card), a price, amount or amount after discount below 0, or a discount below 0.
+// Throws UserError.
+void check(const GoodsLine& line);
 // Binds the line's columns spbh, spmc, dw, dj, sl, je, zk and zkhje.
 void bind(Query& q, const GoodsLine& line);
 // A line as a statement over one of the line tables reads it.
@@ -52,6 +57,7 @@ struct Stamp {
     QString czy;
     QString djh;
 };
+// add and update refuse a line as goodsline::check does, before anything is written.
 void add(Database& scratch, const GoodsLine& line, const Stamp& stamp);
 void remove(Database& scratch, qint64 iid);
 // A line edit: the price, quantity and amount after discount of that one line; its amount

@@ -44,6 +44,12 @@ void insertLines(Database& db, const GoodsBill& bill, const QString& sfjz, const
     }
 }
 
+// Every line is checked before the bill's transaction begins.
+void checkLines(const GoodsBill& bill) {
+    for (const GoodsLine& line : bill.lines)
+        goodsline::check(line);
+}
+
 } // namespace
 
 double GoodsBill::total() const {
@@ -75,13 +81,19 @@ QString storedPassword(Database& db, const QString& khkh) {
 }
 
 GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    checkLines(bill);
     GoodsCheckout result;
     result.total = bill.total();
     result.fromBalance = paysFromBalance(bill.card);
     Transaction t(db);
     if (result.fromBalance) {
-        result.balanceBefore = storedBalance(db, bill.card.khkh);
-        // Debited only while the stored balance covers it, whatever another desk did meanwhile.
+        // The card's row is locked: the balance the receipt shows before and after is the
+        // one this debit meets, whatever another desk does to the card meanwhile.
+        Query card(db, QStringLiteral("select ye from fkb where khkh= :khkh "), Query::ForUpdate);
+        card.bind(QStringLiteral("khkh"), bill.card.khkh);
+        card.exec();
+        result.balanceBefore = card.next() ? card.number(QStringLiteral("ye")) : 0;
+        // Debited only while the stored balance covers it.
         Query debit(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
         debit.bindMoney(QStringLiteral("t0"), result.total)
             .bind(QStringLiteral("khkh"), bill.card.khkh)
@@ -99,6 +111,7 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
 }
 
 void postOnAccount(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
+    checkLines(bill);
     Transaction t(db);
     insertLines(db, bill, no, czy, now, nullptr);
     t.commit();

@@ -39,14 +39,17 @@ void checkBalance(Database& db, const GoodsBill& bill);
 // The card's password as stored.
 QString storedPassword(Database& db, const QString& khkh);
 
-// "结账": the lines as paid ("是"); a card that pays from its balance has the total debited
-// from its stored balance (refused as checkBalance says when it does not cover it), every
-// other card pays cash and keeps its balance; the points of the total are booked for any
-// card whose type has a points rate. All or nothing. Throws UserError or DbError.
+// "结账": the lines as paid ("是"); a card that pays from its balance has its row locked and
+// the total debited from its stored balance (refused as checkBalance says when it does not
+// cover it), the balances returned being those of that moment; every other card pays cash
+// and keeps its balance; the points of the total are booked for any card whose type has a
+// points rate. A line that goodsline::check refuses is refused before anything is written.
+// All or nothing. Throws UserError or DbError.
 GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now);
 
 // "暂时挂账": the lines as open ("否"), to be paid by the card's next ride settlement. No
-// balance, points or receipt. All or nothing. Throws DbError.
+// balance, points or receipt. Lines are checked as for the checkout. All or nothing. Throws
+// UserError or DbError.
 void postOnAccount(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now);
 
 } // namespace goodsposting

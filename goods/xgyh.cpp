@@ -85,9 +85,16 @@ void TFormxgyh::computeEditedLineAmounts() {
 
 void TFormxgyh::confirm() {
     guarded([this] {
-        price_ = numberOrZero(Edit4);
-        quantity_ = numberOrZero(Edit5);
-        discounted_ = numberOrZero(Edit6);
+        GoodsLine changed;
+        changed.dj = numberOrZero(Edit4);
+        changed.sl = numberOrZero(Edit5);
+        changed.je = goodsline::amount(changed.dj, changed.sl);
+        changed.zk = zk_;
+        changed.zkhje = numberOrZero(Edit6);
+        goodsline::check(changed); // the dialog stays open on a line that cannot be sold
+        price_ = changed.dj;
+        quantity_ = changed.sl;
+        discounted_ = changed.zkhje;
         accept();
     });
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -405,6 +406,46 @@ TEST_P(CardIssue, DuplicateNumberOrChipSerialIsRefused) {
     card.snr = "5550001";
     EXPECT_THROW(issueMemberCard(db(), card), UserError);
     EXPECT_EQ(rowCount("fkb"), 1);
+}
+
+// Cash and balance are read and checked before the password is asked: below 0 (cash -50 would
+// issue a card holding -50) or beyond what the columns hold on either database, the issue
+// is refused and nothing is written.
+TEST_P(CardIssue, AmountsAreCheckedBeforeThePassword) {
+    const QString tooLarge =
+        QStringLiteral("“%1”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！");
+    const struct {
+        const char* cash;
+        const char* balance;
+        QString message;
+    } cases[] = {
+        {"-50", "-50", "收现不能小于零！"},
+        {"0", "-50", "可消费金额不能小于零！"},
+        {"1e20", "100", tooLarge.arg("1e20")},
+        {"100", "1e15", tooLarge.arg("1e15")},
+        {"nan", "100", tooLarge.arg("nan")},
+        {"100", "inf", tooLarge.arg("inf")},
+        {"1O0", "100", "发卡失败，请核对一下数据后，再重新发卡"},
+    };
+    for (const auto& c : cases) {
+        fill({"会员卡", "5550001", "8001", "李四", "", c.cash, c.balance, "", "", {}});
+        issue(); // no password dialog is queued: none may open
+        EXPECT_EQ(dialogs.lastMessage(), c.message) << c.cash << " " << c.balance;
+        EXPECT_EQ(written(), QList<qint64>({0, 0, 0, 0, 0})) << c.cash << " " << c.balance;
+    }
+
+    // The logic refuses them as well, whoever calls it.
+    NewCard card;
+    card.khkh = "8010";
+    card.snr = "5550010";
+    card.klx = "会员卡";
+    for (const auto& [cash, balance] :
+         {std::pair{-50.0, 0.0}, std::pair{0.0, -50.0}, std::pair{std::nan(""), 10.0}}) {
+        card.cash = cash;
+        card.balance = balance;
+        EXPECT_THROW(issueMemberCard(db(), card), UserError) << cash << " " << balance;
+    }
+    EXPECT_EQ(written(), QList<qint64>({0, 0, 0, 0, 0}));
 }
 
 // A failure half-way through an issue leaves no row of it behind.

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -269,6 +271,13 @@ TEST_P(TopUpTest, RefusedTopUpsWriteNothing) {
         {"8001", "10", "-5", "本次充值金额必须大于零！", "系统"},
         {"8001", "", "10", "充值失败，请核对一下数据后，再重新充值", "Veloquant"},
         {"8001", "10", "1O", "充值失败，请核对一下数据后，再重新充值", "Veloquant"},
+        {"8001", "-5", "10", "收现不能小于零！", "系统"},
+        {"8001", "10", "1e20", "“1e20”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！",
+         "Veloquant"},
+        {"8001", "nan", "10", "“nan”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！",
+         "Veloquant"},
+        {"8001", "10", "-inf", "“-inf”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！",
+         "Veloquant"},
     };
     for (const auto& c : cases) {
         lookUp(c.card);
@@ -281,6 +290,16 @@ TEST_P(TopUpTest, RefusedTopUpsWriteNothing) {
     window->Edit6->clear();
     window->BitBtn1->click();
     EXPECT_EQ(dialogs.lastMessage(), "请先进行刷卡！");
+
+    // The logic refuses numbers no column holds whoever calls it.
+    for (const double amount : {std::nan(""), 1e20, -std::numeric_limits<double>::infinity()}) {
+        try {
+            topUpCard(db(), {"8001", "持卡人8001", "", "会员卡", "现金", amount, 10, {}});
+            ADD_FAILURE() << amount;
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.text().contains("超出允许的范围")) << e.text().toStdString();
+        }
+    }
     EXPECT_EQ(rowCount("czpzb"), 0);
     EXPECT_EQ(card("8001").number("ye"), 80);
 }

@@ -5,6 +5,7 @@
 #include "tests/support/typing.h"
 
 #include <QDialog>
+#include <tuple>
 
 // Entering a goods bill: the card and goods lookups, the line amounts and the line edit.
 class GoodsBillEntry : public GoodsTest {
@@ -229,6 +230,63 @@ TEST_P(GoodsBillEntry, LineEditChangesOnlyThatLine) {
     });
     click(*window, "BitBtn4");
     EXPECT_EQ(lines(), (QList<Line>{{5, 2, 10, 8, 7.5}, {5, 3, 15, 8, 12}}));
+
+    // A line that cannot be sold keeps the dialog open too.
+    dialogs.modal([&](QDialog& d) {
+        for (const auto& [box, text, message] :
+             {std::tuple{"Edit5", "0", "数量必须大于零！"}, std::tuple{"Edit5", "-10", "数量必须大于零！"},
+              std::tuple{"Edit4", "-5", "单价不能小于零！"}, std::tuple{"Edit6", "-1", "金额不能小于零！"},
+              std::tuple{"Edit5", "1e20",
+                         "“1e20”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"}}) {
+            setBox(d, "Edit4", "5");
+            setBox(d, "Edit5", "2");
+            setBox(d, "Edit6", "7.5");
+            setBox(d, box, text);
+            click(d, "BitBtn1");
+            EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8(message)) << box << text;
+            EXPECT_TRUE(d.isVisible());
+        }
+        click(d, "BitBtn2");
+    });
+    click(*window, "BitBtn4");
+    EXPECT_EQ(lines(), (QList<Line>{{5, 2, 10, 8, 7.5}, {5, 3, 15, 8, 12}}));
+}
+
+// Price, quantity and amount of a line are of the sign a sale needs and within what the
+// columns hold, on both databases alike; a refused line writes nothing.
+TEST_P(GoodsBillEntry, LineNumbersOfTheWrongSignOrSize) {
+    const QString tooLarge =
+        QStringLiteral("“%1”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！");
+    const struct {
+        const char* price;
+        const char* quantity;
+        const char* amount; // typed over the computed one; nullptr: as computed
+        QString message;
+    } cases[] = {
+        {"5", "-10", nullptr, "数量必须大于零！"}, // would credit the card 50
+        {"5", "0", nullptr, "数量必须大于零！"},
+        {"5", "", nullptr, "数量必须大于零！"},
+        {"-5", "2", nullptr, "单价不能小于零！"},
+        {"5", "2", "-1", "金额不能小于零！"},
+        {"5", "1e20", nullptr, tooLarge.arg("1e20")},
+        {"1e20", "1", nullptr, tooLarge.arg("1e20")},
+        {"5", "nan", nullptr, tooLarge.arg("nan")},
+        {"inf", "1", nullptr, tooLarge.arg("inf")},
+        {"5", "2", "1e15", tooLarge.arg("1e15")},
+        {"100000000000", "100000", nullptr, tooLarge.arg("10000000000000000")}, // price × quantity
+    };
+    lookUpCard("80010");
+    for (const auto& c : cases) {
+        setBox(*window, "Edit5", "A01");
+        setBox(*window, "Edit6", "可乐");
+        setBox(*window, "Edit8", c.price);
+        setBox(*window, "Edit9", c.quantity);
+        if (c.amount)
+            setBox(*window, "Edit10", c.amount);
+        click(*window, "BitBtn2");
+        EXPECT_EQ(dialogs.lastMessage(), c.message) << c.price << " " << c.quantity;
+        EXPECT_TRUE(lines().isEmpty()) << c.price << " " << c.quantity;
+    }
 }
 
 // Deleting asks first; a new bill empties the lines and keeps the discount box.

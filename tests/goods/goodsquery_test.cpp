@@ -1,3 +1,4 @@
+#include "goods/goodsbills.h"
 #include "goods/goodsposting.h"
 #include "goods/spxhcxr.h"
 #include "platform/grid/querygrid.h"
@@ -242,6 +243,44 @@ TEST_P(GoodsQuery, DeletingLinesARidePaid) {
         Query clean(db(), "delete from js_jsmxb");
         clean.exec();
     }
+}
+
+// The list was read before another desk deleted the bill, or a ride paid its open lines: the
+// deletion is only reported, and nothing is given back or taken twice. Lines of another card
+// under the same number (two desks of an older version drew one number) are never touched.
+TEST_P(GoodsQuery, ABillGoneSinceTheListWasReadIsOnlyReported) {
+    post("80010", "SP26121600100001", true); // 100 -> 80, 2 points
+    post("80030", "SP26121600100001", false);
+    post("80010", "SP26121600100002", false);
+    openWindow();
+    query();
+    goodsbills::deleteBill(db(), {"SP26121600100001", "80010", "张三", QDate(2026, 12, 16), "是", "是"},
+                           "王五");
+    settleByRide("80010", "会员卡", "是", 50, 20, 50); // pays SP26121600100002
+    for (const char* djh : {"SP26121600100001", "SP26121600100002"}) {
+        ASSERT_TRUE(grid->locate("djh", djh));
+        ASSERT_EQ(grid->text("khkh"), "80010");
+        dialogs.answer(Answer::Yes);
+        click(*window, "BitBtn4");
+        EXPECT_EQ(dialogs.lastMessage(),
+                  QStringLiteral("单据号为%1的商品消费记录已不存在（已被其他收银台删除或结账），请重新查询！")
+                      .arg(djh));
+    }
+    EXPECT_EQ(cardNumber("80010", "ye"), 100) << "given back once";
+    EXPECT_EQ(negativePoints().size(), 1) << "points taken back once";
+    EXPECT_EQ(ride("zjer"), 50);
+    Query left(db(), "select khkh,djh,sfjz from js_spxhmxb order by iid");
+    left.exec();
+    QStringList rows;
+    while (left.next())
+        rows << left.text("khkh") + " " + left.text("djh") + " " + left.text("sfjz");
+    EXPECT_EQ(rows, QStringList({"80030 SP26121600100001 否", "80030 SP26121600100001 否",
+                                 "80010 XH26121600100001 是", "80010 XH26121600100001 是"}));
+
+    // The other card's bill under that number goes alone.
+    deleteBill("SP26121600100001");
+    EXPECT_EQ(rowCount("js_spxhmxb"), 2);
+    EXPECT_EQ(cardNumber("80010", "ye"), 100);
 }
 
 // A failure part-way undoes the whole deletion.

@@ -1,11 +1,13 @@
 #include "goods/spxhcx.h"
 #include "platform/grid/querygrid.h"
+#include "platform/usererror.h"
 #include "rental/fee.h"
 #include "shell/global.h"
 #include "tests/goods/goodsfixture.h"
 #include "tests/support/recordingoutput.h"
 
 #include <QDialog>
+#include <cmath>
 
 // Posting a goods bill: paid from the balance, in cash, or on account for the next ride.
 class GoodsPosting : public GoodsTest {
@@ -244,6 +246,47 @@ TEST_P(GoodsPosting, OnAccountUntilTheNextRide) {
     settle.bind("djh", "XH26121600100001").bind("t0", "是").bind("khkh", "80010").bind("t1", "否");
     settle.exec();
     EXPECT_EQ(settle.rowsAffected(), 2);
+}
+
+// Lines that reach the posting however they were made are checked again: a negative
+// quantity (-10 x 5) would have credited the card 50, a price beyond the columns would have
+// been stored on one database and refused by the other. Nothing is written.
+TEST_P(GoodsPosting, PostingRefusesLinesThatCannotBeSold) {
+    GoodsBill bill;
+    bill.djh = "SP26121600100009";
+    bill.drq = QDate(2026, 12, 16);
+    bill.card = {"80010", "张三", "是", "会员卡", 100, 8};
+    const struct {
+        GoodsLine line;
+        QString message;
+    } cases[] = {
+        {{0, "A01", "可乐", "瓶", 5, -10, -50, 10, -50}, "数量必须大于零！"},
+        {{0, "A01", "可乐", "瓶", 5, 0, 0, 10, 0}, "数量必须大于零！"},
+        {{0, "A01", "可乐", "瓶", -5, 1, -5, 10, -5}, "单价不能小于零！"},
+        {{0, "A01", "可乐", "瓶", 5, 1, 5, 10, -5}, "金额不能小于零！"},
+        {{0, "A01", "可乐", "瓶", 5, 1, 5, -8, -4}, "折扣不能小于零！"},
+        {{0, "A01", "可乐", "瓶", 1e20, 1, 1e20, 10, 1e20},
+         "“100000000000000000000”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
+        {{0, "A01", "可乐", "瓶", 5, std::nan(""), 5, 10, 5},
+         "“nan”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
+    };
+    for (const auto& c : cases) {
+        bill.lines = {GoodsLine{0, "B01", "毛巾", "条", 12, 1, 12, 10, 12}, c.line};
+        for (const bool paid : {true, false}) {
+            try {
+                if (paid)
+                    goodsposting::checkout(db(), bill, "王五", clock.now());
+                else
+                    goodsposting::postOnAccount(db(), bill, "王五", clock.now());
+                ADD_FAILURE() << "posted: " << c.message.toStdString();
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.text(), c.message);
+            }
+        }
+    }
+    EXPECT_EQ(rowCount("js_spxhmxb"), 0);
+    EXPECT_EQ(rowCount("js_jfb"), 0);
+    EXPECT_EQ(cardNumber("80010", "ye"), 100);
 }
 
 // A failure part-way writes nothing: the bill stays on screen to be posted again.

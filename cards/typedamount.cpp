@@ -1,0 +1,15 @@
+#include "cards/typedamount.h"
+
+#include "platform/amounts.h"
+#include "platform/text/displaytext.h"
+#include "platform/usererror.h"
+
+double typedAmount(const QString& text, const QString& failed) {
+    try {
+        return numberFromText(text);
+    } catch (const UserError& e) {
+        if (e.text() == numberOutOfRangeMessage(text.trimmed()))
+            throw;
+        throw UserError(failed);
+    }
+}
