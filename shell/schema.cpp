@@ -1,5 +1,6 @@
 #include "platform/db/schema.h"
 #include "platform/crypto/passwordhash.h"
+#include "shell/operators.h"
 #include "shell/seedrows.h"
 
 QList<SchemaStep> shellSchemaSteps() {
@@ -13,5 +14,8 @@ QList<SchemaStep> shellSchemaSteps() {
                               QStringLiteral("userk"), QStringLiteral("pd"), kPasswordHashWidth),
         SchemaStep::run(QStringLiteral("shell/schema/0140_super_user"), seedSuperUser),
         SchemaStep::sql(QStringLiteral("shell/schema/0150_bill_numbers")),
+        // Bill numbers carry the operator id: one id, one operator.
+        SchemaStep::run(QStringLiteral("shell/schema/0160_unique_operator_ids"), operators::makeOperatorIdsUnique,
+                        SchemaStep::Kind::Structure),
     };
 }

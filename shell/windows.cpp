@@ -1,4 +1,14 @@
+// The shell's windows, by the menu item that opens them:
+//   Tuserfm    用户管理      operators: code, name, id, password          shell/operators.cpp
+//   Tyhsqglfm  用户授权管理  grants of menu items to an operator           shell/grants.cpp
+//   TFormcssz  参数设置      receipt, SMS and cash-drawer settings (ini)   shell/global.cpp
+#include "shell/cssz.h"
 #include "shell/entries.h"
+#include "shell/user.h"
+#include "shell/yhsqgl.h"
 
 void registerShellWindows() {
+    registerWindow(QStringLiteral("s_czygl"), {QStringLiteral("Tuserfm"), [] { return new Tuserfm; }});
+    registerWindow(QStringLiteral("s_sqgl"), {QStringLiteral("Tyhsqglfm"), [] { return new Tyhsqglfm; }});
+    registerWindow(QStringLiteral("s_qtcs"), {QStringLiteral("TFormcssz"), [] { return new TFormcssz; }});
 }

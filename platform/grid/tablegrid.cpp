@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -161,7 +162,7 @@ void TableGrid::setEditable(bool editable) {
 }
 
 void TableGrid::append() {
-    if (!isOpen() || !post())
+    if (!isOpen() || !leavePending())
         return;
     const int row = recordCount();
     rows().insertRow(row, QList<QVariant>(rows().fields().size()));
@@ -178,7 +179,7 @@ void TableGrid::append() {
 bool TableGrid::startEditing(int row) {
     if (pendingRow_ == row)
         return true;
-    if (pendingRow_ >= 0 && !post())
+    if (pendingRow_ >= 0 && !leavePending())
         return false;
     pendingRow_ = row;
     pendingNew_ = false;
@@ -221,6 +222,19 @@ bool TableGrid::editCell(int row, const QString& field, const QVariant& value, i
     refreshBoxes();
     emit fieldEdited(field);
     return true;
+}
+
+// A new row that nothing was typed into goes away when it is left, as a data-aware grid drops
+// an unmodified insert; any other pending row is posted.
+bool TableGrid::leavePending() {
+    if (pendingRow_ >= 0 && pendingNew_) {
+        const QList<QVariant>& values = rows().rows().value(pendingRow_);
+        if (std::all_of(values.begin(), values.end(), [](const QVariant& v) { return v.isNull(); })) {
+            cancel();
+            return true;
+        }
+    }
+    return post();
 }
 
 bool TableGrid::post() {
@@ -354,7 +368,7 @@ void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     const QScopedValueRollback leaving(posting_, true);
     bool posted = false;
     try {
-        posted = post();
+        posted = leavePending();
     } catch (const DbError& e) {
         showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
     }

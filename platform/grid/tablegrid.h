@@ -58,8 +58,9 @@ public:
     // through bound boxes are taken either way.
     void setEditable(bool editable);
 
-    // Posts a pending row first (stops when that is refused; throws DbError when it fails),
-    // then adds an empty row at the end and makes it current.
+    // Leaves a pending row first (stops when its post is refused; throws DbError when it
+    // fails), then adds an empty row at the end and makes it current. A new row that nothing
+    // was typed into is dropped rather than posted, here and whenever the cursor leaves it.
     void append();
     // Sets a value of the current row, which becomes the pending row; with no row at all a
     // new one is appended first.
@@ -87,6 +88,7 @@ protected:
 private:
     bool editCell(int row, const QString& field, const QVariant& value, int role);
     bool startEditing(int row);
+    bool leavePending();
     QVariant write(const RowValues& values, bool inserting);
     void refreshBoxes();
 

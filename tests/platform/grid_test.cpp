@@ -233,6 +233,35 @@ TEST_P(Grid, TableGridCheckRefusesOrFillsInBeforeTheWrite) {
     EXPECT_EQ(dialogs.lastMessage(), "名称不能为空！");
 }
 
+// A new row that nothing was typed into is dropped when the cursor leaves it or another row
+// is appended, not written (nor refused by the check); one typed into is posted.
+TEST_P(Grid, TableGridDropsAnUntouchedNewRowWhenLeft) {
+    add("甲", 1);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.setPostCheck([](Database&, RowValues& row, bool) {
+        return row.isEmpty("name") ? PostCheckResult{false, "名称不能为空！"} : PostCheckResult{};
+    });
+    grid.show();
+    grid.open(db());
+    grid.append();
+    grid.append();
+    EXPECT_EQ(grid.recordCount(), 2);
+    gridtest::click(grid, 0);
+    EXPECT_EQ(grid.recordCount(), 1);
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    EXPECT_EQ(grid.currentRecord(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    grid.append();
+    gridtest::type(grid, 1, "price", "3");
+    gridtest::click(grid, 0);
+    EXPECT_EQ(dialogs.messages(), QStringList{"名称不能为空！"}) << "a row typed into is posted";
+    EXPECT_EQ(grid.currentRecord(), 1);
+    EXPECT_EQ(rowCount("gridprobe"), 1);
+}
+
 TEST_P(Grid, TableGridUndoesTheChecksWritesWhenTheRowCannotBeWritten) {
     TableGrid grid;
     grid.setTable("gridprobe");

@@ -99,6 +99,17 @@ protected:
         q.exec();
     }
 
+    // The names granted to an operator, in the order of their rows.
+    QStringList grantsOf(const QString& code) {
+        QStringList names;
+        Query q(db(), "select funcename from yhqxb where loginuser= :u order by iid");
+        q.bind("u", code);
+        q.exec();
+        while (q.next())
+            names << q.text("funcename");
+        return names;
+    }
+
     QAction* item(const QString& name) { return window->menuItem(name); }
 
     std::unique_ptr<TFormmain> window;
