@@ -49,6 +49,16 @@ protected:
 
     static QString tooLarge(const char* text) { return numberOutOfRangeMessage(QString::fromUtf8(text)); }
 
+    // A vehicle card V01 that holds nothing.
+    static Card vehicle() {
+        Card c;
+        c.khkh = "V01";
+        c.klx = "租车卡";
+        c.kbz = "否";
+        c.ye = 0;
+        return c;
+    }
+
     void selectPayment(QDialog& d) { d.findChild<QComboBox*>("ComboBox1")->setCurrentText("现金"); }
 };
 
@@ -84,12 +94,7 @@ TEST_P(RideAmounts, MemberSettlement) {
 }
 
 TEST_P(RideAmounts, VehicleStart) {
-    Card c;
-    c.khkh = "V01";
-    c.klx = "租车卡";
-    c.kbz = "否";
-    c.ye = 0;
-    addCard(db(), c);
+    addCard(db(), vehicle());
     const QList<Typed> cases = {
         {"Edit3", "1e15", tooLarge("1e15")},
         {"Edit3", "-0.5", kNegativeDepositMessage},
@@ -107,12 +112,7 @@ TEST_P(RideAmounts, VehicleStart) {
 }
 
 TEST_P(RideAmounts, VehicleSettlement) {
-    Card c;
-    c.khkh = "V01";
-    c.klx = "租车卡";
-    c.kbz = "否";
-    c.ye = 0;
-    ridingSince(opening.addSecs(-41 * 60), c);
+    ridingSince(opening.addSecs(-41 * 60), vehicle());
     const QList<Typed> cases = {
         {"Edit15", "1e20", tooLarge("1e20")},
         {"Edit9", "-1", kNegativeTimeFeeMessage},

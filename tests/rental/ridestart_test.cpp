@@ -126,12 +126,7 @@ TEST_P(MemberStartWrites, OnlyAnIdleCardStarts) {
     addCard(db(), c);
     MemberStartInput in = startOf("会员卡", 100, 0);
     in.remark = "这一台";
-    try {
-        startMemberRide(db(), in, "管理员", shownAt);
-        ADD_FAILURE() << "started twice";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), kRideStartedElsewhereMessage);
-    }
+    EXPECT_EQ(toldWhy([&] { startMemberRide(db(), in, "管理员", shownAt); }), kRideStartedElsewhereMessage);
     Query q(db(), "select * from fkb where khkh= :khkh");
     q.bind("khkh", "1001");
     q.exec();
@@ -140,12 +135,7 @@ TEST_P(MemberStartWrites, OnlyAnIdleCardStarts) {
     EXPECT_EQ(q.text("bzsm"), "另一台");
 
     in.khkh = "9999";
-    try {
-        startMemberRide(db(), in, "管理员", shownAt);
-        ADD_FAILURE() << "started a card that is not there";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), "没有找到卡号为9999的卡！");
-    }
+    EXPECT_EQ(toldWhy([&] { startMemberRide(db(), in, "管理员", shownAt); }), "没有找到卡号为9999的卡！");
 }
 
 // The SMS goes out only when the setting is exactly "Y" and the holder has a phone.

@@ -64,37 +64,34 @@ void print(const char* what, Backend backend, const Figures& f) {
     std::fflush(stdout);
 }
 
-MemberSettlementInput memberSettlement(const QString& khkh, int round) {
-    MemberSettlementInput in;
+// What both kinds of settlement dialog show of the round's ride: 41 minutes, 10 to pay.
+void rideOfRound(RideSettlementInput& in, const QString& khkh, const QString& khmc, const QString& klx,
+                 int round) {
     in.khkh = khkh;
-    in.khmc = QStringLiteral("张三");
-    in.klx = QStringLiteral("会员卡");
+    in.khmc = khmc;
+    in.klx = klx;
     in.sflb = QStringLiteral("单车");
     in.kzk = 10;
     in.hours = 0.7;
     in.timeFee = 10;
     in.discounted = 10;
     in.total = 10;
-    in.balanceShown = 100000; // the boxes' figure; the card's own balance is what counts
     in.shownStart = startOf(round);
     in.end = startOf(round).addSecs(41 * 60);
+}
+
+MemberSettlementInput memberSettlement(const QString& khkh, int round) {
+    MemberSettlementInput in;
+    rideOfRound(in, khkh, QStringLiteral("张三"), QStringLiteral("会员卡"), round);
+    in.balanceShown = 100000; // the boxes' figure; the card's own balance is what counts
     return in;
 }
 
 VehicleSettlementInput vehicleSettlement(int round) {
     VehicleSettlementInput in;
-    in.khkh = QStringLiteral("V01");
-    in.khmc = QStringLiteral("3号车");
-    in.klx = QStringLiteral("租车卡");
-    in.sflb = QStringLiteral("单车");
-    in.kzk = 10;
-    in.timeFee = 10;
-    in.discounted = 10;
-    in.total = 10;
+    rideOfRound(in, QStringLiteral("V01"), QStringLiteral("3号车"), QStringLiteral("租车卡"), round);
     in.deposit = 50;
     in.paymentMethod = QStringLiteral("现金");
-    in.shownStart = startOf(round);
-    in.end = startOf(round).addSecs(41 * 60);
     return in;
 }
 

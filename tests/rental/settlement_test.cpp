@@ -242,12 +242,7 @@ TEST_P(MemberSettlement, SettlesOnlyTheRideShown) {
     const MemberSettlementInput in = riding();
     settle(in);
     const auto expectRefused = [&](const char* what) {
-        try {
-            settle(in);
-            ADD_FAILURE() << what << ": settled";
-        } catch (const SettlementRefused& e) {
-            EXPECT_EQ(e.text(), kRideSettledElsewhereMessage) << what;
-        }
+        EXPECT_EQ(toldWhy([&] { settle(in); }), kRideSettledElsewhereMessage) << what;
         EXPECT_EQ(rowCount("js_jsmxb"), 1) << what;
         EXPECT_EQ(rowCount("js_jfb"), 1) << what;
         EXPECT_DOUBLE_EQ(card().number("ye"), 90.4) << what;
@@ -274,12 +269,7 @@ TEST_P(MemberSettlement, TheCardsBalanceAtTheDebitCounts) {
         q.exec();
     };
     setBalance(5); // the dialog shows 100; 9.6 is due
-    try {
-        settle(in);
-        ADD_FAILURE() << "settled";
-    } catch (const SettlementRefused& e) {
-        EXPECT_EQ(e.text(), kBalanceBelowTotalMessage);
-    }
+    EXPECT_EQ(toldWhy([&] { settle(in); }), kBalanceBelowTotalMessage);
     EXPECT_EQ(rowCount("js_jsmxb"), 0);
     EXPECT_EQ(card().text("sfzy"), "是");
     EXPECT_EQ(card().number("ye"), 5);

@@ -255,12 +255,8 @@ TEST_P(VehicleRide, StartRefusalsAndFailureWriteNothing) {
     Query riding(db(), "update fkb set sfzy= :s,kssj= :k,xmz= :x where khkh= :khkh");
     riding.bind("s", "是").bindDateTime("k", rideStart.addSecs(-60)).bind("x", "李四").bind("khkh", "V01");
     riding.exec();
-    try {
-        startVehicleRide(db(), vehicleStart(), "管理员", now);
-        ADD_FAILURE() << "started twice";
-    } catch (const UserError& e) {
-        EXPECT_EQ(e.text(), kRideStartedElsewhereMessage);
-    }
+    EXPECT_EQ(toldWhy([&] { startVehicleRide(db(), vehicleStart(), "管理员", now); }),
+              kRideStartedElsewhereMessage);
     EXPECT_EQ(card().text("xmz"), "李四") << "the first start stands";
     EXPECT_EQ(card().dateTime("kssj"), rideStart.addSecs(-60));
     EXPECT_EQ(rowCount("js_fyb"), 0);
@@ -323,12 +319,7 @@ TEST_P(VehicleRide, SettlementRecordsFreesTheCardAndPaysTheGoods) {
     EXPECT_EQ(rowCount("js_jfb"), 0);
 
     // The same ride again (another desk's dialog of it) is refused and writes nothing.
-    try {
-        settleVehicleRide(db(), in, "管理员", now);
-        ADD_FAILURE() << "settled twice";
-    } catch (const SettlementRefused& e) {
-        EXPECT_EQ(e.text(), kRideSettledElsewhereMessage);
-    }
+    EXPECT_EQ(toldWhy([&] { settleVehicleRide(db(), in, "管理员", now); }), kRideSettledElsewhereMessage);
     EXPECT_EQ(rowCount("js_jsmxb"), 1);
     EXPECT_EQ(card().text("sfzy"), "否");
 }
@@ -489,12 +480,7 @@ TEST_P(VehicleRide, CountChargeRefusalsAndFailureWriteNothing) {
     CountChargeInput two = base;
     two.usesLeft = 2;
     two.usesTaken = 2;
-    try {
-        chargeCountCard(db(), two, "管理员", now);
-        ADD_FAILURE() << "charged";
-    } catch (const SettlementRefused& e) {
-        EXPECT_EQ(e.text(), kNotEnoughUsesMessage);
-    }
+    EXPECT_EQ(toldWhy([&] { chargeCountCard(db(), two, "管理员", now); }), kNotEnoughUsesMessage);
     EXPECT_EQ(rowCount("js_jsmxb"), 0);
     EXPECT_EQ(card("C01").number("ye"), 1);
     chargeCountCard(db(), base, "管理员", now);
