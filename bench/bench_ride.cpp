@@ -202,9 +202,8 @@ void BM_MemberRide(benchmark::State& state, Backend backend) {
         const QDateTime now = appclock::now();
         startRide(*db, i, now);
         const RideSettleFill fill = rideSettleFill(*db, swiped(*db, phone(i)), now);
-        const SettlementResult r =
-            settleMemberRide(*db, settlementOf(fill), QStringLiteral("收银员"), now);
-        if (r.outcome != SettlementOutcome::Settled) {
+        const SettlementResult r = settleMemberRide(*db, settlementOf(fill), QStringLiteral("收银员"), now);
+        if (r.djh.isEmpty()) {
             state.SkipWithError("a ride was not settled");
             return;
         }

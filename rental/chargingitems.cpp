@@ -8,10 +8,15 @@
 
 namespace {
 
-// The deposit box as a number; nullopt with the conversion message when it is not one.
+// The deposit box as a number; nullopt with the message when it is not one or below 0.
 std::optional<double> depositOf(const QString& text, QString& message) {
     try {
-        return numberFromText(text);
+        const double je = numberFromText(text);
+        if (je < 0) {
+            message = QStringLiteral("押金不能小于0！");
+            return std::nullopt;
+        }
+        return je;
     } catch (const UserError& e) {
         message = e.text();
         return std::nullopt;
@@ -54,13 +59,15 @@ QString addChargingItem(Database& db, const QString& typedName, const QString& d
     const std::optional<double> je = depositOf(deposit.isEmpty() ? QStringLiteral("0") : deposit, message);
     if (!je)
         return message;
-    // Delete and insert together: a failed insert must not lose the item it replaces.
+    // Delete and insert together: a failed insert must not lose the item it replaces. When
+    // another desk saves the same name at the same moment, its row stands between the delete
+    // and the insert: the name is unique, so this save then sets that row's deposit instead.
     Transaction t(db);
     Query del(db, "delete from js_xmb where sflb= :sflb ");
     del.bind("sflb", name);
     del.exec();
-    Query ins(db, "insert into js_xmb(sflb,je) values(:sflb,:je)");
-    ins.bind("sflb", name).bindMoney("je", *je);
+    Query ins(db, "insert into js_xmb(sflb,je) values(:sflb,:je) on conflict (sflb) do update set je= :je2");
+    ins.bind("sflb", name).bindMoney("je", *je).bindMoney("je2", *je);
     ins.exec();
     t.commit();
     return {};
@@ -74,6 +81,8 @@ QString changeChargingItemDeposit(Database& db, qint64 iid, const QString& depos
     Query q(db, " update js_xmb set je= :je  where iid= :iid   ");
     q.bindMoney("je", *je).bindInt("iid", iid);
     q.exec();
+    if (q.rowsAffected() != 1)
+        return kChargingItemGoneMessage;
     return {};
 }
 

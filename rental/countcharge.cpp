@@ -17,19 +17,12 @@ QString countChargeRefusal(const CountChargeInput& in) {
         return kUsesTakenBelowOneMessage;
     if (in.usesLeft < in.usesTaken)
         return kNotEnoughUsesMessage;
+    if (in.kzk < 0)
+        return kNegativeDiscountMessage;
     return {};
 }
 
 namespace {
-
-double storedUses(Database& db, const QString& khkh) {
-    Query q(db, QStringLiteral("select * from fkb where khkh= :khkh "));
-    q.bind(QStringLiteral("khkh"), khkh);
-    q.exec();
-    if (!q.next())
-        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(khkh));
-    return q.number(QStringLiteral("ye"));
-}
 
 void insertRecord(Database& db, const CountChargeInput& in, double before, const QString& djh,
                   const QString& operatorName, const QDateTime& now) {
@@ -64,12 +57,14 @@ void insertRecord(Database& db, const CountChargeInput& in, double before, const
     q.exec();
 }
 
+// The uses come off the stored balance, and only while it holds them.
 void takeUses(Database& db, const CountChargeInput& in) {
-    Query q(db, QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye+ :t0,bzsm= :bzsm,sdf= :sdf,"
-                               "sdsj= :sdsj,cx= :cx,yjyj= :yjyj  where khkh= :khkh "));
+    Query q(db, QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye- :t0,bzsm= :bzsm,sdf= :sdf,"
+                               "sdsj= :sdsj,cx= :cx,yjyj= :yjyj  where khkh= :khkh and ye>= :t1 "));
     q.bindNull(QStringLiteral("kssj"))
         .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
-        .bindMoney(QStringLiteral("t0"), -in.usesTaken)
+        .bindMoney(QStringLiteral("t0"), in.usesTaken)
+        .bindMoney(QStringLiteral("t1"), in.usesTaken)
         .bind(QStringLiteral("bzsm"), QString())
         .bind(QStringLiteral("sdf"), QStringLiteral("否"))
         .bindNull(QStringLiteral("sdsj"))
@@ -77,25 +72,31 @@ void takeUses(Database& db, const CountChargeInput& in) {
         .bindMoney(QStringLiteral("yjyj"), 0)
         .bind(QStringLiteral("khkh"), in.khkh);
     q.exec();
+    if (q.rowsAffected() != 1)
+        throw SettlementRefused(kNotEnoughUsesMessage);
 }
 
 } // namespace
 
-QString chargeCountCard(Database& db, const CountChargeInput& in, const QString& operatorName,
-                        const QDateTime& now) {
+CountChargeResult chargeCountCard(Database& db, const CountChargeInput& in, const QString& operatorName,
+                                  const QDateTime& now) {
     const QString refused = countChargeRefusal(in);
     if (!refused.isEmpty())
         throw UserError(refused);
+    CountChargeResult result;
     Transaction t(db);
-    double before = 0;
-    QString djh;
-    settlementStep(QStringLiteral("读取卡信息"), [&] { before = storedUses(db, in.khkh); });
-    settlementStep(QStringLiteral("生成消费单号"), [&] { djh = nextConsumptionBillNumber(db); });
+    // The card first, the bill number after: the order every settlement takes its locks in.
+    settlementStep(QStringLiteral("读取卡信息"), [&] { result.usesBefore = lockCard(db, in.khkh).ye; });
+    // The dialog's figure was checked above; the card's own uses decide.
+    if (result.usesBefore < in.usesTaken)
+        throw SettlementRefused(kNotEnoughUsesMessage);
+    result.usesAfter = result.usesBefore - in.usesTaken;
+    settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
     settlementStep(QStringLiteral("写入消费记录"),
-                   [&] { insertRecord(db, in, before, djh, operatorName, now); });
+                   [&] { insertRecord(db, in, result.usesBefore, result.djh, operatorName, now); });
     settlementStep(QStringLiteral("扣除卡中次数"), [&] { takeUses(db, in); });
     settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
-    return djh;
+    return result;
 }
 
 ReportRow countChargeReceipt(const CountChargeInput& in) {

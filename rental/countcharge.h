@@ -24,17 +24,26 @@ struct CountChargeInput {
 };
 
 // Why the charge must not run, checked before anything is written; empty when it may: card
-// number, uses and uses after discount at least 1, enough uses left as shown.
+// number, uses and uses after discount at least 1, enough uses left as shown, a discount not
+// below 0.
 QString countChargeRefusal(const CountChargeInput& input);
 
-// In one transaction: the record (uses before and after from the card's stored balance) and
-// the card with the uses taken, its ride columns, remark and charging item cleared. Returns
-// the bill number. Throws UserError for a refused input and SettlementError, having written
-// nothing.
-QString chargeCountCard(Database& db, const CountChargeInput& input, const QString& operatorName,
-                        const QDateTime& now);
+struct CountChargeResult {
+    QString djh;
+    double usesBefore = 0; // the card's stored uses, as the record keeps them (yye, xye)
+    double usesAfter = 0;
+};
 
-// The receipt's buffer row (tb_fyjsbb, first 15 columns).
+// In one transaction: the card locked; the record (uses before and after from the card's
+// stored balance) and the card with the uses taken relative to its stored balance, only while
+// that holds them, its ride columns, remark and charging item cleared. Throws UserError for a
+// refused input, SettlementRefused (kNotEnoughUsesMessage) when the card no longer holds the
+// uses, e.g. another desk took the last one, and SettlementError, having written nothing.
+CountChargeResult chargeCountCard(Database& db, const CountChargeInput& input, const QString& operatorName,
+                                  const QDateTime& now);
+
+// The receipt's buffer row (tb_fyjsbb, first 15 columns): the uses left from usesLeft. After a
+// charge, usesLeft is the stored figure the record keeps (CountChargeResult::usesBefore).
 ReportRow countChargeReceipt(const CountChargeInput& input);
 
 inline const QString kUsesBelowOneMessage = QStringLiteral("消费次数不能小于1！");

@@ -137,10 +137,14 @@ void TFormcssy::settlePerUseCard() {
     if (!BitBtn1->isEnabled())
         return;
     BitBtn1->setEnabled(false); // the uses are taken once
-    if (!guarded([&] { chargeCountCard(dbhouse->adoacccon, in, shared.operatorName, appclock::now()); })) {
-        BitBtn1->setEnabled(true); // rolled back: nothing was written
+    CountChargeResult charged;
+    if (!guarded([&] {
+            charged = chargeCountCard(dbhouse->adoacccon, in, shared.operatorName, appclock::now());
+        })) {
+        BitBtn1->setEnabled(true); // refused or rolled back: nothing was written
         return;
     }
+    in.usesLeft = charged.usesBefore; // the receipt shows the uses the record keeps
     // A failed receipt leaves the dialog open for 取消; the charge is stored.
     if (globalSettings->strdyr == QStringLiteral("是") &&
         !guarded([&] { printReceiptOnce(RideReceipt::CountCharge, countChargeReceipt(in)); }))

@@ -3,12 +3,17 @@
 #include "platform/db/query.h"
 #include "shell/helpers.h"
 
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
 
-QDateTime wholeSeconds(const QDateTime& t) {
-    return t.addMSecs(-t.time().msec());
+// An end of the ride as written: its date and time of day in whole seconds, read as they
+// stand and not as a moment of the local time zone. A ride over a change to or from summer
+// time then lasts what its written times say, as its whole days are counted.
+QDateTime asWritten(const QDateTime& t) {
+    const QTime time = t.time();
+    return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()), QTimeZone::utc());
 }
 
 // The program's date-time form: "yyyy-MM-dd H:mm:ss", the time left off at exactly midnight.
@@ -91,8 +96,8 @@ TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& no
         fee.state = FeeState::BadLockTime;
         return fee;
     }
-    const QDateTime start = wholeSeconds(card.kssj);
-    const QDateTime end = wholeSeconds(locked ? card.sdsj : now);
+    const QDateTime start = asWritten(card.kssj);
+    const QDateTime end = asWritten(locked ? card.sdsj : now);
     const qint64 seconds = start.secsTo(end);
     if (seconds < 0) {
         fee.state = FeeState::EndBeforeStart;

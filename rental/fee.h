@@ -50,8 +50,10 @@ struct TimedFee {
     QString refusal() const;
 };
 
-// Prices a riding card at `now` (a locked card at its lock time). Reads the timing mode of
-// its charging item and its goods on account; writes nothing. Throws DbError.
+// Prices a riding card at `now` (a locked card at its lock time). The ride lasts from its
+// written start to its written end, date and time of day as they stand, whatever the time
+// zone's changes to and from summer time between them. Reads the timing mode of its charging
+// item and its goods on account; writes nothing. Throws DbError.
 TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& now);
 
 // The 30-minute ladder. The step of a rest of `minutes`: 0 within the grace minutes, else

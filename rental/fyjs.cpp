@@ -48,7 +48,11 @@ QString TFormfyjs::refusal() const {
 }
 
 SettlementResult TFormfyjs::store() {
-    return settleMemberRide(dbhouse->adoacccon, input_, shared.operatorName, appclock::now());
+    const SettlementResult result =
+        settleMemberRide(dbhouse->adoacccon, input_, shared.operatorName, appclock::now());
+    // The receipt shows the balances the record keeps, the card's own at the debit.
+    input_.balanceShown = result.balanceBefore;
+    return result;
 }
 
 ReportRow TFormfyjs::receiptRow() const {

@@ -3,6 +3,7 @@
 #include "cards/cardtypes.h"
 #include "platform/db/query.h"
 #include "platform/devices/smssender.h"
+#include "platform/usererror.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/sharedstate.h"
@@ -16,6 +17,8 @@ QString memberStartRefusal(const MemberStartInput& in, const QDate& today) {
         return kNoChargingItemMessage;
     if (!ridersAreWhole(in.riders))
         return kRidersNotWholeMessage;
+    if (in.deposit < 0)
+        return kNegativeDepositMessage;
     const bool noDeposit = in.klx == cardtypes::count || cardtypes::isPeriod(in.klx);
     if (!noDeposit && in.deposit > in.balance)
         return QStringLiteral("卡中金额不足付押金，请先充值！");
@@ -32,7 +35,7 @@ void startMemberRide(Database& db, const MemberStartInput& in, const QString& op
                      const QDateTime& now) {
     const QString statement =
         QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,cx= :cx,bzsm= :bzsm,yjyj= :yjyj,yjrq= :yjrq,"
-                       "czy= :czy,xhrs= :xhrs,sdf= :sdf,sdsj= :sdsj where khkh= :khkh");
+                       "czy= :czy,xhrs= :xhrs,sdf= :sdf,sdsj= :sdsj where khkh= :khkh and sfzy= :idle");
     Query q(db, statement);
     q.bindDateTime(QStringLiteral("kssj"), in.start)
         .bind(QStringLiteral("sfzy"), QStringLiteral("是"))
@@ -44,8 +47,21 @@ void startMemberRide(Database& db, const MemberStartInput& in, const QString& op
         .bindNumber(QStringLiteral("xhrs"), in.riders)
         .bind(QStringLiteral("sdf"), QStringLiteral("否"))
         .bindNull(QStringLiteral("sdsj"))
-        .bind(QStringLiteral("khkh"), in.khkh);
+        .bind(QStringLiteral("khkh"), in.khkh)
+        .bind(QStringLiteral("idle"), QStringLiteral("否"));
     q.exec();
+    if (q.rowsAffected() != 1)
+        throw UserError(rideNotStartedMessage(db, in.khkh));
+}
+
+QString rideNotStartedMessage(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select count(*) as expr1001 from fkb where khkh= :khkh "));
+    q.bind(QStringLiteral("khkh"), khkh);
+    q.exec();
+    q.next();
+    if (q.integer(QStringLiteral("expr1001")) == 0)
+        return QStringLiteral("没有找到卡号为%1的卡！").arg(khkh);
+    return kRideStartedElsewhereMessage;
 }
 
 void sendRideStartSms(const QString& phone, const QString& item, const QString& startText) {

@@ -22,18 +22,21 @@ void settlementStep(const QString& operation, const std::function<void()>& step)
         throw SettlementError(operation, e.driverText());
     } catch (const SettlementError&) {
         throw;
+    } catch (const SettlementRefused&) {
+        throw;
     } catch (const UserError& e) {
         throw SettlementError(operation, e.text());
     }
 }
 
-bool rideAlreadyRecorded(Database& db, const QString& khkh, const QDateTime& kssj) {
-    Query q(db,
-            QStringLiteral("select count(*) as expr1001  from js_jsmxb where khkh= :khkh and kssj= :kssj "));
-    q.bind(QStringLiteral("khkh"), khkh).bindDateTime(QStringLiteral("kssj"), kssj);
+LockedCard lockCard(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select * from fkb where khkh= :khkh "), Query::ForUpdate);
+    q.bind(QStringLiteral("khkh"), khkh);
     q.exec();
-    q.next();
-    return q.integer(QStringLiteral("expr1001")) != 0;
+    if (!q.next())
+        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(khkh));
+    return {q.text(QStringLiteral("sfzy")), q.dateTime(QStringLiteral("kssj")),
+            q.number(QStringLiteral("ye"))};
 }
 
 void markGoodsPaid(Database& db, const QString& djh, const QString& khkh, const QList<qint64>& lines) {
@@ -52,6 +55,19 @@ void markGoodsPaid(Database& db, const QString& djh, const QString& khkh, const 
     }
 }
 
+namespace {
+
+// What every ride settlement refuses alike: amounts typed below 0.
+QString typedAmountsRefusal(const RideSettlementInput& in) {
+    if (in.timeFee < 0)
+        return kNegativeTimeFeeMessage;
+    if (in.kzk < 0)
+        return kNegativeDiscountMessage;
+    return {};
+}
+
+} // namespace
+
 QString memberSettlementRefusal(const MemberSettlementInput& input) {
     if (input.khkh.isEmpty())
         return kCardNumberEmptyMessage;
@@ -59,26 +75,33 @@ QString memberSettlementRefusal(const MemberSettlementInput& input) {
         return kNegativeTotalMessage;
     if (!cardtypes::isPeriod(input.klx) && input.balanceShown < input.total)
         return kBalanceBelowTotalMessage;
-    return {};
+    return typedAmountsRefusal(input);
 }
 
 namespace {
 
-// The frame of every ride settlement, in one transaction: the duplicate guard, the bill
-// number, the ride's own writes, the goods lines the fee included, the commit.
+// The ride the dialog showed is still the card's: it rides, from the same start. Compared as
+// written, in whole seconds.
+bool ridesFrom(const LockedCard& card, const QDateTime& shownStart) {
+    return card.sfzy == QStringLiteral("是") && card.kssj.isValid() &&
+           Query::dateTimeText(card.kssj) == Query::dateTimeText(shownStart);
+}
+
+// The frame of every ride settlement, in one transaction: the card locked and still riding
+// from the start shown, the bill number, the ride's own writes, the goods lines the fee
+// included, the commit. A second desk settling the same ride waits for the lock, then finds
+// the card idle and is refused.
 SettlementResult settleRide(Database& db, const RideSettlementInput& in,
-                            const std::function<void(const QString& djh)>& writeRide) {
+                            const std::function<void(const QString& djh, const LockedCard& card,
+                                                     SettlementResult& result)>& writeRide) {
     SettlementResult result;
     Transaction t(db);
-    bool recorded = false;
-    settlementStep(QStringLiteral("检查重复结算"),
-                   [&] { recorded = rideAlreadyRecorded(db, in.khkh, in.shownStart); });
-    if (recorded) {
-        result.outcome = SettlementOutcome::AlreadyRecorded;
-        return result;
-    }
+    LockedCard card;
+    settlementStep(QStringLiteral("读取卡信息"), [&] { card = lockCard(db, in.khkh); });
+    if (!ridesFrom(card, in.shownStart))
+        throw SettlementRefused(kRideSettledElsewhereMessage);
     settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
-    writeRide(result.djh);
+    writeRide(result.djh, card, result);
     if (in.goods != 0)
         settlementStep(QStringLiteral("结算挂账商品"),
                        [&] { markGoodsPaid(db, result.djh, in.khkh, in.goodsLines); });
@@ -105,9 +128,15 @@ void bindRideRecord(Query& q, const RideSettlementInput& in, const QString& djh,
         .bindNumber(QStringLiteral("xhrs"), in.riders);
 }
 
+// The condition under which every settlement ends a ride: the card still rides from the start
+// shown. The statement says "where khkh= :khkh and sfzy= :riding and kssj= :shown".
+const QString kStillRiding = QStringLiteral(" where khkh= :khkh and sfzy= :riding and kssj= :shown ");
+
 // The ride columns that every settlement empties: idle, unlocked, no start, no riders, no
-// renter. The times are NULL, never an empty text.
-void bindEndedRide(Query& q, const QString& khkh) {
+// renter. The times are NULL, never an empty text. Binds kStillRiding's values as well.
+void bindEndedRide(Query& q, const RideSettlementInput& in) {
+    q.bind(QStringLiteral("riding"), QStringLiteral("是"))
+        .bindDateTime(QStringLiteral("shown"), in.shownStart);
     q.bindNull(QStringLiteral("kssj"))
         .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
         .bind(QStringLiteral("bzsm"), QString())
@@ -118,7 +147,7 @@ void bindEndedRide(Query& q, const QString& khkh) {
         .bind(QStringLiteral("xmz"), QString())
         .bind(QStringLiteral("sfzhz"), QString())
         .bind(QStringLiteral("lxdh"), QString())
-        .bind(QStringLiteral("khkh"), khkh);
+        .bind(QStringLiteral("khkh"), in.khkh);
 }
 
 // The deposit, the running fee and the operator of the ride, emptied with it.
@@ -129,21 +158,7 @@ void bindClearedDeposit(Query& q) {
         .bind(QStringLiteral("czy"), QString());
 }
 
-struct StoredRide {
-    QDateTime kssj;
-    double ye = 0;
-};
-
-StoredRide readStoredRide(Database& db, const QString& khkh) {
-    Query q(db, QStringLiteral("select * from fkb where khkh= :khkh "));
-    q.bind(QStringLiteral("khkh"), khkh);
-    q.exec();
-    if (!q.next())
-        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(khkh));
-    return {q.dateTime(QStringLiteral("kssj")), q.number(QStringLiteral("ye"))};
-}
-
-void insertMemberRecord(Database& db, const MemberSettlementInput& in, const StoredRide& stored,
+void insertMemberRecord(Database& db, const MemberSettlementInput& in, const LockedCard& stored,
                         const QString& djh, const QString& operatorName, const QDateTime& now) {
     // A period card has no stored value: its record carries no amounts.
     const bool period = cardtypes::isPeriod(in.klx);
@@ -168,24 +183,31 @@ void insertMemberRecord(Database& db, const MemberSettlementInput& in, const Sto
 }
 
 // Ends the ride on a member card and debits its stored value (a period card's is set to 0);
-// its charging item goes with the ride.
-void endMemberRide(Database& db, const MemberSettlementInput& in) {
+// its charging item goes with the ride. The ride ends only if it still rides from the start
+// shown, and the debit is relative to the stored value and only while that covers it.
+void endMemberRide(Database& db, const MemberSettlementInput& in, const LockedCard& stored) {
     const bool period = cardtypes::isPeriod(in.klx);
+    const double debit = period ? 0.0 : roundTo(in.total, 2);
     const QString statement =
-        period
-            ? QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye= :t0,bzsm= :bzsm,sdf= :sdf,"
-                             "sdsj= :sdsj,cx= :cx,yjrq= :yjrq,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,"
-                             "lxdh= :lxdh  where khkh= :khkh ")
-            : QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye+ :t0,bzsm= :bzsm,sdf= :sdf,"
-                             "sdsj= :sdsj,cx= :cx,yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,"
-                             "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh  where khkh= :khkh ");
+        period ? QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye= :t0,bzsm= :bzsm,sdf= :sdf,"
+                                "sdsj= :sdsj,cx= :cx,yjrq= :yjrq,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,"
+                                "lxdh= :lxdh") +
+                     kStillRiding
+               : QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye- :t0,bzsm= :bzsm,sdf= :sdf,"
+                                "sdsj= :sdsj,cx= :cx,yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,"
+                                "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh") +
+                     kStillRiding + QStringLiteral("and ye>= :t1 ");
     Query q(db, statement);
-    bindEndedRide(q, in.khkh);
-    q.bindMoney(QStringLiteral("t0"), period ? 0.0 : -roundTo(in.total, 2))
-        .bind(QStringLiteral("cx"), QString());
-    if (!period)
+    bindEndedRide(q, in);
+    q.bindMoney(QStringLiteral("t0"), debit).bind(QStringLiteral("cx"), QString());
+    if (!period) {
+        q.bindMoney(QStringLiteral("t1"), debit);
         bindClearedDeposit(q);
+    }
     q.exec();
+    if (q.rowsAffected() != 1)
+        throw SettlementRefused(!period && stored.ye < debit ? kBalanceBelowTotalMessage
+                                                             : kRideSettledElsewhereMessage);
 }
 
 void insertVehicleRecord(Database& db, const VehicleSettlementInput& in, const QString& djh,
@@ -218,11 +240,14 @@ void freeVehicleCard(Database& db, const VehicleSettlementInput& in) {
     Query q(db,
             QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,bzsm= :bzsm,sdf= :sdf,sdsj= :sdsj,"
                            "yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,czy= :czy,xhrs= :xhrs,xmz= :xmz,"
-                           "sfzhz= :sfzhz,lxdh= :lxdh,zwmc= :zwmc where khkh= :khkh "));
-    bindEndedRide(q, in.khkh);
+                           "sfzhz= :sfzhz,lxdh= :lxdh,zwmc= :zwmc") +
+                kStillRiding);
+    bindEndedRide(q, in);
     bindClearedDeposit(q);
     q.bind(QStringLiteral("zwmc"), QString());
     q.exec();
+    if (q.rowsAffected() != 1)
+        throw SettlementRefused(kRideSettledElsewhereMessage);
 }
 
 const QString kRecordStep = QStringLiteral("写入消费记录");
@@ -234,11 +259,17 @@ SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in,
     const QString refused = memberSettlementRefusal(in);
     if (!refused.isEmpty())
         throw UserError(refused);
-    return settleRide(db, in, [&](const QString& djh) {
-        StoredRide stored;
-        settlementStep(QStringLiteral("读取卡信息"), [&] { stored = readStoredRide(db, in.khkh); });
+    return settleRide(db, in, [&](const QString& djh, const LockedCard& stored, SettlementResult& result) {
+        if (!cardtypes::isPeriod(in.klx)) {
+            // The card's own balance counts, not the one shown: a top-up or a charge at another
+            // desk since the swipe is taken into account.
+            if (stored.ye < roundTo(in.total, 2))
+                throw SettlementRefused(kBalanceBelowTotalMessage);
+            result.balanceBefore = stored.ye;
+            result.balanceAfter = stored.ye - in.total;
+        }
         settlementStep(kRecordStep, [&] { insertMemberRecord(db, in, stored, djh, operatorName, now); });
-        settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endMemberRide(db, in); });
+        settlementStep(QStringLiteral("更新卡中金额和计时状态"), [&] { endMemberRide(db, in, stored); });
         settlementStep(QStringLiteral("记录积分"), [&] {
             bookPoints(db, {in.khkh, in.khmc, in.klx, in.total, operatorName, now.date(), djh, {}},
                        PointsIncrement::Rounded);
@@ -280,7 +311,7 @@ QString vehicleSettlementRefusal(const VehicleSettlementInput& in) {
         return kNoPaymentMethodMessage;
     if (in.total < 0)
         return kVehicleNegativeTotalMessage;
-    return {};
+    return typedAmountsRefusal(in);
 }
 
 SettlementResult settleVehicleRide(Database& db, const VehicleSettlementInput& in,
@@ -288,7 +319,7 @@ SettlementResult settleVehicleRide(Database& db, const VehicleSettlementInput& i
     const QString refused = vehicleSettlementRefusal(in);
     if (!refused.isEmpty())
         throw UserError(refused);
-    return settleRide(db, in, [&](const QString& djh) {
+    return settleRide(db, in, [&](const QString& djh, const LockedCard&, SettlementResult&) {
         settlementStep(kRecordStep, [&] { insertVehicleRecord(db, in, djh, operatorName, now); });
         settlementStep(QStringLiteral("更新计时状态"), [&] { freeVehicleCard(db, in); });
     });

@@ -96,17 +96,26 @@ TimingMode timingModeFromRow(const RowValues& row) {
 }
 
 TimingModeWrite writeTimingMode(Database& db, const TimingMode& mode) {
-    Query count(db, QStringLiteral("select count(*) as expr1001 from js_jsb where sflb= :sflb "));
-    count.bind(QStringLiteral("sflb"), mode.sflb);
-    count.exec();
-    count.next();
-    const bool exists = count.integer(QStringLiteral("expr1001")) != 0;
-
-    Query write(db, exists ? updateStatement() : insertStatement());
-    write.bind(QStringLiteral("sflb"), mode.sflb);
-    bindValues(write, mode);
-    write.exec();
-    return exists ? TimingModeWrite::Updated : TimingModeWrite::Inserted;
+    const auto run = [&db, &mode](const QString& statement) {
+        Query write(db, statement);
+        write.bind(QStringLiteral("sflb"), mode.sflb);
+        bindValues(write, mode);
+        write.exec();
+        return write.rowsAffected();
+    };
+    // The row of the item is updated when there is one, else inserted. The name is unique:
+    // when another desk inserts the same item's row between the two, the insert does nothing
+    // and this save updates that row, so the item keeps one row, with the mode saved last.
+    Transaction t(db);
+    TimingModeWrite written = TimingModeWrite::Updated;
+    if (run(updateStatement()) == 0) {
+        if (run(insertStatement() + QStringLiteral(" on conflict (sflb) do nothing")) == 1)
+            written = TimingModeWrite::Inserted;
+        else
+            run(updateStatement());
+    }
+    t.commit();
+    return written;
 }
 
 bool timingModeInUse(Database& db, const QString& sflb) {

@@ -31,7 +31,8 @@ TimingMode timingModeFromRow(const RowValues& row);
 enum class TimingModeWrite { Inserted, Updated };
 
 // The editor's save: updates the row of mode.sflb when one exists, else inserts one. Every
-// column but iid is written.
+// column but iid is written. Two desks saving one item at once leave one row of it: one
+// inserts, the other then updates.
 TimingModeWrite writeTimingMode(Database& db, const TimingMode& mode);
 
 // The list's delete: a mode stays while any card names its item.

@@ -35,7 +35,7 @@ void markRiding(Database& db, const VehicleStartInput& in, const QString& operat
     Query q(db,
             QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,bzsm= :bzsm,yjyj= :yjyj,yjrq= :yjrq,"
                            "czy= :czy,xhrs= :xhrs,cx= :cx,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh,zwmc= :zwmc,"
-                           "sdf= :sdf,sdsj= :sdsj where khkh= :khkh "));
+                           "sdf= :sdf,sdsj= :sdsj where khkh= :khkh and sfzy= :idle "));
     q.bindDateTime(QStringLiteral("kssj"), in.start)
         .bind(QStringLiteral("sfzy"), QStringLiteral("是"))
         .bind(QStringLiteral("bzsm"), in.remark)
@@ -50,10 +50,11 @@ void markRiding(Database& db, const VehicleStartInput& in, const QString& operat
         .bind(QStringLiteral("zwmc"), in.paymentMethod)
         .bind(QStringLiteral("sdf"), QStringLiteral("否"))
         .bindNull(QStringLiteral("sdsj"))
-        .bind(QStringLiteral("khkh"), in.khkh);
+        .bind(QStringLiteral("khkh"), in.khkh)
+        .bind(QStringLiteral("idle"), QStringLiteral("否"));
     q.exec();
     if (q.rowsAffected() != 1)
-        throw UserError(QStringLiteral("没有找到卡号为%1的卡！").arg(in.khkh));
+        throw UserError(rideNotStartedMessage(db, in.khkh));
 }
 
 void registerRenter(Database& db, const VehicleStartInput& in) {

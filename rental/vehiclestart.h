@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/report/reporttemplate.h"
+#include "rental/ridestart.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -32,8 +33,10 @@ QString vehicleStartRefusal(const VehicleStartInput& input);
 // Whether a refusal is about the phone, which then takes the focus.
 bool refusesThePhone(const QString& refusal);
 
-// In one transaction: the card rides from input.start with its item, riders, deposit (taken
-// now), payment method, renter and remark, and without a lock left from an earlier ride; the
+// In one transaction: the card, only if idle, rides from input.start with its item, riders,
+// deposit (taken now), payment method, renter and remark, and without a lock left from an
+// earlier ride (a card that rides already, started by another desk since the swipe, is refused
+// with kRideStartedElsewhereMessage and nothing is written); the
 // renter register keeps this renter as the one row of the ID number; the photo, when there is
 // one, is added to the renter's photos with today's date. A renter without ID number is
 // neither registered nor photographed. Throws UserError for a refused input, DbError having
@@ -49,4 +52,3 @@ inline const QString kVehicleNoItemMessage = QStringLiteral("收费项目不能�
 inline const QString kNoPaymentMethodMessage = QStringLiteral("收款方式不能为空！");
 inline const QString kPhoneEmptyMessage = QStringLiteral("电话不能为空！");
 inline const QString kPhoneLengthMessage = QStringLiteral("电话长度应为11位");
-inline const QString kNegativeDepositMessage = QStringLiteral("押金不能小于0！");

@@ -45,6 +45,17 @@ int boxOfHalfHour(int h) {
     return h <= 8 ? h : h + 1;
 }
 
+// What a box is called in a message: its caption.
+QString boxCaption(int n) {
+    if (n == kGraceBox)
+        return QStringLiteral("超过不计费时间");
+    if (n == kPerMinuteBox)
+        return QStringLiteral("每分钟金额");
+    if (n >= 50)
+        return QString::fromUtf8(packageCaptions[n - 50]);
+    return QString::fromUtf8(halfHourCaptions[(n <= 8 ? n : n - 1) - 1]); // boxOfHalfHour reversed
+}
+
 // The value a box stands for in the row.
 double& field(TimingMode& m, int n) {
     if (n <= 25)
@@ -209,14 +220,21 @@ void TFormxjssz::saveTimingMode() {
             edits_[n]->setText(QStringLiteral("0"));
     }
 
-    // Every box is checked before anything is written.
+    // Every box is checked before anything is written: a number a price column holds, not
+    // below 0 (a price below 0 would pay the rider).
     TimingMode mode;
     mode.sflb = item;
     for (int n = 1; n <= 53; ++n) {
+        QString refused;
         try {
             field(mode, n) = numberFromText(edits_[n]->text());
+            if (field(mode, n) < 0)
+                refused = boxCaption(n) + QStringLiteral("不能小于0！");
         } catch (const UserError& e) {
-            showMessage(e.text());
+            refused = e.text();
+        }
+        if (!refused.isEmpty()) {
+            showMessage(refused);
             edits_[n]->setFocus();
             return;
         }

@@ -59,6 +59,9 @@ TEST_P(ChargingItems, RefusedInputWritesNothing) {
         {"  ", "10", "项目名称不能为空！"},
         {"单人车", ".", "“.”不是有效的数字！"},
         {"单人车", "5元", "“5元”不是有效的数字！"},
+        {"单人车", "-5", "押金不能小于0！"},
+        {"单人车", "1e20", "“1e20”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
+        {"单人车", "nan", "“nan”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
     };
     for (const auto& a : adds)
         EXPECT_EQ(addChargingItem(db(), a.name, a.deposit), QString::fromUtf8(a.message))
@@ -66,8 +69,21 @@ TEST_P(ChargingItems, RefusedInputWritesNothing) {
     // The change dialog has no default: an emptied box is not a number.
     EXPECT_EQ(changeChargingItemDeposit(db(), iid, ""), "“”不是有效的数字！");
     EXPECT_EQ(changeChargingItemDeposit(db(), iid, "."), "“.”不是有效的数字！");
+    EXPECT_EQ(changeChargingItemDeposit(db(), iid, "-0.5"), "押金不能小于0！");
+    EXPECT_EQ(changeChargingItemDeposit(db(), iid, "inf"),
+              "“inf”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！");
     EXPECT_EQ(items(), Items({{"单人车", 50}}));
     EXPECT_EQ(iidOf("单人车"), iid);
+}
+
+// The deposit change of a row listed before another desk replaced or deleted it: told, and
+// nothing written to the row that replaced it.
+TEST_P(ChargingItems, ChangeOfARowGoneIsTold) {
+    addChargingItem(db(), "单人车", "50");
+    const qint64 listed = iidOf("单人车");
+    addChargingItem(db(), "单人车", "60"); // saved again at another desk: a new row
+    EXPECT_EQ(changeChargingItemDeposit(db(), listed, "70"), kChargingItemGoneMessage);
+    EXPECT_EQ(items(), Items({{"单人车", 60}}));
 }
 
 // Replacing an item deletes and inserts together: when the insert fails, the item is still there.

@@ -2,6 +2,8 @@
 #include "rental/fee.h"
 #include "tests/support/dbfixture.h"
 
+#include <ctime>
+
 namespace {
 
 // Every price is its own column number, so a step priced from the wrong column shows:
@@ -293,6 +295,80 @@ TEST_P(FeeEngine, GuardsAsATable) {
     EXPECT_EQ(computeTimedFee(db(), rider, rideStart).refusal(), kBadLockTimeMessage);
     rider.sdsj = rideStart.addSecs(-60);
     EXPECT_EQ(computeTimedFee(db(), rider, rideStart).refusal(), kEndBeforeStartMessage);
+}
+
+namespace {
+
+// The process's time zone for as long as it lives; the one before comes back after.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
+};
+
+} // namespace
+
+// A ride over a change to or from summer time lasts what its written times say: in Berlin,
+// 01:30 to 03:30 on the last Sunday of March is one hour of real time but two as written, and
+// is priced as two; on the last Sunday of October three hours pass and two are priced. The
+// times go through the card row as every ride's do.
+TEST_P(FeeEngine, RideOverSummerTimeChangeIsPricedByItsWrittenTimes) {
+    const TimeZone berlin("Europe/Berlin");
+    store(numberedLadder(QStringLiteral("单车"), 0));
+    const struct {
+        QDateTime start, end;
+        bool locked; // ended by its lock time rather than by the swipe
+    } cases[] = {
+        {QDateTime(QDate(2027, 3, 28), QTime(1, 30)), QDateTime(QDate(2027, 3, 28), QTime(3, 30)), false},
+        {QDateTime(QDate(2027, 3, 28), QTime(1, 30)), QDateTime(QDate(2027, 3, 28), QTime(3, 30)), true},
+        {QDateTime(QDate(2026, 10, 25), QTime(1, 30)), QDateTime(QDate(2026, 10, 25), QTime(3, 30)), false},
+        {QDateTime(QDate(2027, 3, 27), QTime(1, 30)), QDateTime(QDate(2027, 3, 28), QTime(3, 30)), true},
+    };
+    ASSERT_EQ(cases[0].start.secsTo(cases[0].end), 3600) << "the zone has summer time";
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString khkh = QStringLiteral("80%1").arg(++n);
+        Query q(db(),
+                QStringLiteral("insert into fkb(khkh,cx,kssj,sdf,sdsj) values(:khkh,:cx,:kssj,:sdf,:sdsj)"));
+        q.bind(QStringLiteral("khkh"), khkh)
+            .bind(QStringLiteral("cx"), QStringLiteral("单车"))
+            .bindDateTime(QStringLiteral("kssj"), c.start)
+            .bind(QStringLiteral("sdf"), c.locked ? QStringLiteral("是") : QStringLiteral("否"))
+            .bindDateTime(QStringLiteral("sdsj"), c.locked ? c.end : QDateTime());
+        q.exec();
+        Query stored(db(), QStringLiteral("select * from fkb where khkh= :khkh"));
+        stored.bind(QStringLiteral("khkh"), khkh);
+        stored.exec();
+        ASSERT_TRUE(stored.next());
+        RideCard ride = card(QStringLiteral("单车"), khkh);
+        ride.kssj = stored.dateTime(QStringLiteral("kssj"));
+        ride.sdf = stored.text(QStringLiteral("sdf"));
+        ride.sdsj = stored.dateTime(QStringLiteral("sdsj"));
+        const TimedFee fee = computeTimedFee(db(), ride, c.locked ? c.end.addDays(1) : c.end);
+        const qint64 written = c.start.daysTo(c.end) * 1440 + 120;
+        EXPECT_EQ(fee.minutes, written) << n;
+        EXPECT_DOUBLE_EQ(fee.hours, written / 60.0) << n;
+        // Two hours: step 4 of the ladder; a day and two hours: the day's price and step 4.
+        EXPECT_DOUBLE_EQ(fee.timeFee, written > 1440 ? 124 + 4 : 4) << n;
+        EXPECT_EQ(fee.endText, c.end.toString(c.locked ? QStringLiteral("yyyy-MM-dd H:mm:ss")
+                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << n;
+    }
 }
 
 VQ_DB_TESTS(FeeEngine);

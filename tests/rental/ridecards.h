@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/query.h"
+#include "platform/usererror.h"
 #include "rental/chargingitems.h"
 #include "rental/timingmode.h"
 #include "platform/crypto/passwordhash.h"
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Cards, types, items and goods lines for the ride tests.
@@ -96,6 +98,17 @@ inline qint64 addGoodsLine(Database& db, const QString& khkh, double zkhje,
     id.exec();
     id.next();
     return id.integer(QStringLiteral("expr1000"));
+}
+
+// What the operator is told when `action` refuses (the text of its UserError); a text that
+// says so when it refuses nothing.
+inline QString toldWhy(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const UserError& e) {
+        return e.text();
+    }
+    return QStringLiteral("<not refused>");
 }
 
 // A trigger that fails every insert into the table, for a failure in the middle of a write.

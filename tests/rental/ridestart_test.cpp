@@ -1,4 +1,5 @@
 #include "platform/devices/smssender.h"
+#include "platform/usererror.h"
 #include "rental/ridestart.h"
 #include "shell/global.h"
 #include "tests/rental/ridecards.h"
@@ -45,6 +46,8 @@ TEST(MemberStart, Refusals) {
         {"month card", startOf("月卡", 0, 50), ""},
         {"count card", startOf("次数卡", 0, 50), ""},
         {"a type named like a period card", startOf("VIP月卡", 0, 50), noMoney},
+        {"deposit below 0", startOf("会员卡", 100, -5), kNegativeDepositMessage},
+        {"deposit below 0 on a month card", startOf("月卡", 0, -5), kNegativeDepositMessage},
     };
     for (const auto& c : cases)
         EXPECT_EQ(memberStartRefusal(c.in, today), c.message) << c.what;
@@ -111,6 +114,28 @@ TEST_P(MemberStartWrites, MarksTheCardAsRidingWithoutALock) {
     EXPECT_TRUE(q.isNull("sdsj"));
     EXPECT_EQ(q.number("ye"), 100);
     EXPECT_EQ(q.text("khmc"), "张三");
+}
+
+// Only an idle card starts: a card that rides already (another desk started it since the
+// swipe) keeps its ride and the desk is told; a card that is not there says so.
+TEST_P(MemberStartWrites, OnlyAnIdleCardStarts) {
+    Card c;
+    c.sfzy = "是";
+    c.kssj = shownAt.addSecs(-600);
+    c.bzsm = "另一台";
+    addCard(db(), c);
+    MemberStartInput in = startOf("会员卡", 100, 0);
+    in.remark = "这一台";
+    EXPECT_EQ(toldWhy([&] { startMemberRide(db(), in, "管理员", shownAt); }), kRideStartedElsewhereMessage);
+    Query q(db(), "select * from fkb where khkh= :khkh");
+    q.bind("khkh", "1001");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.dateTime("kssj"), shownAt.addSecs(-600)) << "the first start stands";
+    EXPECT_EQ(q.text("bzsm"), "另一台");
+
+    in.khkh = "9999";
+    EXPECT_EQ(toldWhy([&] { startMemberRide(db(), in, "管理员", shownAt); }), "没有找到卡号为9999的卡！");
 }
 
 // The SMS goes out only when the setting is exactly "Y" and the holder has a phone.

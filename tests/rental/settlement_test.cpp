@@ -70,8 +70,9 @@ TEST_P(MemberSettlement, WritesTheRecordEndsTheRideAndBooksThePoints) {
     MemberSettlementInput in = riding();
     in.total = 12.125; // typed by the operator: only the total counts
     const SettlementResult r = settle(in);
-    EXPECT_EQ(r.outcome, SettlementOutcome::Settled);
     EXPECT_EQ(r.djh, "XH26121600100001");
+    EXPECT_DOUBLE_EQ(r.balanceBefore, 100);
+    EXPECT_DOUBLE_EQ(r.balanceAfter, 87.875);
 
     Query rec(db(), "select * from js_jsmxb");
     rec.exec();
@@ -220,6 +221,8 @@ TEST_P(MemberSettlement, RefusalsBeforeAnyWrite) {
              in.total = 500;
          },
          ""},
+        {"time fee below 0", [](MemberSettlementInput& in) { in.timeFee = -1; }, kNegativeTimeFeeMessage},
+        {"discount below 0", [](MemberSettlementInput& in) { in.kzk = -8; }, kNegativeDiscountMessage},
     };
     for (const auto& c : cases) {
         MemberSettlementInput in = base;
@@ -232,19 +235,59 @@ TEST_P(MemberSettlement, RefusalsBeforeAnyWrite) {
     EXPECT_EQ(rowCount("js_jsmxb"), 0);
 }
 
-// A record for this card and start exists: a second settlement writes nothing.
-TEST_P(MemberSettlement, DuplicateGuard) {
+// The ride shown is settled only while the card still rides from the start shown: the same
+// dialog confirmed again (another desk's dialog of the same ride), or a dialog of a ride since
+// ended and started again, is refused and writes nothing.
+TEST_P(MemberSettlement, SettlesOnlyTheRideShown) {
     const MemberSettlementInput in = riding();
     settle(in);
-    Query again(db(), "update fkb set sfzy= :s,kssj= :k,ye= :ye where khkh= :khkh");
-    again.bind("s", "是").bindDateTime("k", rideStart).bindMoney("ye", 100).bind("khkh", "1001");
+    const auto expectRefused = [&](const char* what) {
+        EXPECT_EQ(toldWhy([&] { settle(in); }), kRideSettledElsewhereMessage) << what;
+        EXPECT_EQ(rowCount("js_jsmxb"), 1) << what;
+        EXPECT_EQ(rowCount("js_jfb"), 1) << what;
+        EXPECT_DOUBLE_EQ(card().number("ye"), 90.4) << what;
+        EXPECT_FALSE(db().inTransaction());
+    };
+    expectRefused("settled already");
+    EXPECT_EQ(card().text("sfzy"), "否");
+
+    Query again(db(), "update fkb set sfzy= :s,kssj= :k where khkh= :khkh");
+    again.bind("s", "是").bindDateTime("k", rideStart.addSecs(60)).bind("khkh", "1001");
     again.exec();
-    EXPECT_EQ(settle(in).outcome, SettlementOutcome::AlreadyRecorded);
-    EXPECT_EQ(rowCount("js_jsmxb"), 1);
-    EXPECT_EQ(rowCount("js_jfb"), 1);
-    EXPECT_EQ(card().number("ye"), 100);
-    EXPECT_TRUE(rideAlreadyRecorded(db(), "1001", rideStart));
-    EXPECT_FALSE(rideAlreadyRecorded(db(), "1001", rideStart.addSecs(1)));
+    expectRefused("started again since");
+    EXPECT_EQ(card().text("sfzy"), "是") << "the new ride goes on";
+    EXPECT_EQ(card().dateTime("kssj"), rideStart.addSecs(60));
+}
+
+// The card's own balance counts, read with its row locked: a top-up since the swipe is in the
+// record's balances; a charge elsewhere that leaves too little refuses the settlement.
+TEST_P(MemberSettlement, TheCardsBalanceAtTheDebitCounts) {
+    MemberSettlementInput in = riding();
+    const auto setBalance = [this](double ye) {
+        Query q(db(), "update fkb set ye= :ye where khkh= :khkh");
+        q.bindMoney("ye", ye).bind("khkh", "1001");
+        q.exec();
+    };
+    setBalance(5); // the dialog shows 100; 9.6 is due
+    EXPECT_EQ(toldWhy([&] { settle(in); }), kBalanceBelowTotalMessage);
+    EXPECT_EQ(rowCount("js_jsmxb"), 0);
+    EXPECT_EQ(card().text("sfzy"), "是");
+    EXPECT_EQ(card().number("ye"), 5);
+
+    setBalance(150);
+    const SettlementResult r = settle(in);
+    EXPECT_DOUBLE_EQ(r.balanceBefore, 150);
+    EXPECT_DOUBLE_EQ(r.balanceAfter, 140.4);
+    Query rec(db(), "select * from js_jsmxb");
+    rec.exec();
+    ASSERT_TRUE(rec.next());
+    EXPECT_DOUBLE_EQ(rec.number("yye"), 150);
+    EXPECT_DOUBLE_EQ(rec.number("xye"), 140.4);
+    EXPECT_DOUBLE_EQ(card().number("ye"), 140.4);
+    in.balanceShown = r.balanceBefore; // as the dialog prints it
+    const ReportRow receipt = memberSettlementReceipt(in);
+    EXPECT_DOUBLE_EQ(receipt.value("ye").toDouble(), 150);
+    EXPECT_DOUBLE_EQ(receipt.value("lastye").toDouble(), 140.4);
 }
 
 // A failure in any operation rolls the whole settlement back and names the operation.
@@ -279,7 +322,7 @@ TEST_P(MemberSettlement, FailureInTheMiddleWritesNothing) {
         EXPECT_EQ(g.text("sfjz"), "否");
         EXPECT_FALSE(db().inTransaction());
     }
-    EXPECT_EQ(settle(in).outcome, SettlementOutcome::Settled) << "and it settles once the fault is gone";
+    EXPECT_EQ(settle(in).djh, "XH26121600100001") << "and it settles once the fault is gone";
 }
 
 TEST_P(MemberSettlement, PointsRateZeroOrMissingBooksNothing) {
@@ -294,9 +337,9 @@ TEST_P(MemberSettlement, PointsRateZeroOrMissingBooksNothing) {
     EXPECT_EQ(rowCount("js_jfb"), 0);
     EXPECT_EQ(card().number("yjf"), 0);
     setCardType(db(), "会员卡", 3, true);
-    EXPECT_DOUBLE_EQ(
-        bookPoints(db(), {"1001", "张三", "会员卡", 0.5, "管理员", swipe.date(), "", {}}, PointsIncrement::Exact),
-        0.015);
+    EXPECT_DOUBLE_EQ(bookPoints(db(), {"1001", "张三", "会员卡", 0.5, "管理员", swipe.date(), "", {}},
+                                PointsIncrement::Exact),
+                     0.015);
     EXPECT_DOUBLE_EQ(card().number("yjf"), 0.015) << "the manual consumption adds them unrounded";
 }
 

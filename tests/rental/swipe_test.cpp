@@ -1,4 +1,6 @@
 #include "rental/fee.h"
+#include "rental/ridestart.h"
+#include "rental/settlement.h"
 #include "rental/swipe.h"
 #include "tests/rental/swipedesk.h"
 #include "tests/support/typing.h"
@@ -325,6 +327,78 @@ TEST_P(Swipe, SettlementChecksTheTypedTotal) {
     EXPECT_EQ(messages[2], "卡中金额不足付本次消费金额，请先充值！");
     EXPECT_DOUBLE_EQ(card().ye, 6);
     EXPECT_EQ(output->printed(), 1);
+}
+
+// Another desk started the card while this start dialog was open: this desk is told, and
+// writes, sends and prints nothing; the other start stands.
+TEST_P(Swipe, StartOfACardStartedElsewhereIsTold) {
+    setCardType(db(), "会员卡", 0, false);
+    addCard(db(), Card{});
+    dialogs.modal([this](QDialog& d) {
+        Query elsewhere(db(), "update fkb set sfzy= :s,kssj= :k where khkh= :khkh");
+        elsewhere.bind("s", "是").bindDateTime("k", opening.addSecs(-60)).bind("khkh", "1001");
+        elsewhere.exec();
+        click(d, "BitBtn1");
+        EXPECT_TRUE(d.isVisible());
+        click(d, "BitBtn2");
+    });
+    swipe("1001");
+    EXPECT_EQ(dialogs.messages(), QStringList({kRideStartedElsewhereMessage}));
+    EXPECT_EQ(card().kssj, opening.addSecs(-60));
+    EXPECT_TRUE(outbox().isEmpty()) << "no SMS";
+    EXPECT_EQ(output->printed(), 0) << "no receipt";
+}
+
+// Another desk settled the ride while this settlement dialog was open: this desk is told and
+// writes and prints nothing; only 取消 is left.
+TEST_P(Swipe, SettlementOfARideSettledElsewhereIsTold) {
+    ridingSince(opening.addSecs(-41 * 60));
+    dialogs.modal([this](QDialog& d) {
+        MemberSettlementInput elsewhere;
+        elsewhere.khkh = "1001";
+        elsewhere.klx = "会员卡";
+        elsewhere.total = 5;
+        elsewhere.balanceShown = 100;
+        elsewhere.shownStart = opening.addSecs(-41 * 60);
+        elsewhere.end = opening;
+        settleMemberRide(db(), elsewhere, "收银员", opening);
+        click(d, "BitBtn1");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.findChild<QPushButton*>("BitBtn1")->isEnabled());
+        click(d, "BitBtn2");
+    });
+    swipe("1001");
+    EXPECT_EQ(dialogs.messages(), QStringList({kRideSettledElsewhereMessage}));
+    EXPECT_EQ(rowCount("js_jsmxb"), 1);
+    EXPECT_EQ(card().ye, 95) << "charged once, by the other desk";
+    EXPECT_EQ(output->printed(), 0);
+}
+
+// A top-up at another desk while the settlement dialog was open: the record and the receipt
+// show the card's balance at the debit, not the one shown at the swipe.
+TEST_P(Swipe, SettlementReceiptShowsTheBalanceAtTheDebit) {
+    ridingSince(opening.addSecs(-41 * 60));
+    dialogs.modal([this](QDialog& d) {
+        EXPECT_EQ(box(d, "Edit6"), "100");
+        EXPECT_EQ(box(d, "Edit15"), "4.8");
+        Query topUp(db(), "update fkb set ye=ye+ :t where khkh= :khkh");
+        topUp.bindMoney("t", 50).bind("khkh", "1001");
+        topUp.exec();
+        click(d, "BitBtn1");
+        EXPECT_FALSE(d.isVisible());
+    });
+    swipe("1001");
+    EXPECT_DOUBLE_EQ(card().ye, 145.2);
+    Query rec(db(), "select * from js_jsmxb");
+    rec.exec();
+    ASSERT_TRUE(rec.next());
+    EXPECT_DOUBLE_EQ(rec.number("yye"), 150);
+    EXPECT_DOUBLE_EQ(rec.number("xye"), 145.2);
+    ASSERT_EQ(output->printed(), 1);
+    const QString receipt = output->pages[0].text();
+    EXPECT_TRUE(receipt.contains("150")) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains("145.2")) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains("95.2")) << "the balance shown at the swipe, less the total";
 }
 
 // A ride that cannot be priced opens nothing.

@@ -105,17 +105,26 @@ TEST_P(TimingModeEditor, EmptyBoxesBecomeZero) {
     EXPECT_EQ(globalSettings->strfzje, QStringLiteral("0"));
 }
 
-// A box that is not a number stops the save before anything is written; the "0"s already
-// put into the empty boxes stay.
+// A box that is not a number, or not one a price column holds, or below 0 stops the save
+// before anything is written; the "0"s already put into the empty boxes stay.
 TEST_P(TimingModeEditor, BadNumbersAreRefused) {
     const struct {
         int box;
         const char* text;
         const char* message;
     } cases[] = {
-        {10, "abc", "“abc”不是有效的数字！"}, {30, "1.2.3", "“1.2.3”不是有效的数字！"},
-        {2, "-", "“-”不是有效的数字！"},      {9, "inf", "“inf”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
+        {10, "abc", "“abc”不是有效的数字！"},
+        {30, "1.2.3", "“1.2.3”不是有效的数字！"},
+        {2, "-", "“-”不是有效的数字！"},
+        {9, "inf", "“inf”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
         {53, "0,5", "“0,5”不是有效的数字！"},
+        {4, "1e20", "“1e20”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！"},
+        {3, "-2", "一个半小时价格不能小于0！"},
+        {10, "-0.1", "四个半小时价格不能小于0！"},
+        {49, "-1", "二四小时价格不能小于0！"},
+        {9, "-5", "超过不计费时间不能小于0！"},
+        {53, "-0.01", "每分钟金额不能小于0！"},
+        {51, "-8", "包白天金额不能小于0！"},
     };
     for (const auto& c : cases) {
         open(nullptr, [&](QDialog& d) {

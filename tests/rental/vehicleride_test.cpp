@@ -250,6 +250,17 @@ TEST_P(VehicleRide, StartRefusalsAndFailureWriteNothing) {
                  UserError)
         << "a card that is not there";
     EXPECT_EQ(rowCount("js_fyb"), 0);
+
+    // A card that rides already (another desk started it): told, and no renter, no photo.
+    Query riding(db(), "update fkb set sfzy= :s,kssj= :k,xmz= :x where khkh= :khkh");
+    riding.bind("s", "是").bindDateTime("k", rideStart.addSecs(-60)).bind("x", "李四").bind("khkh", "V01");
+    riding.exec();
+    EXPECT_EQ(toldWhy([&] { startVehicleRide(db(), vehicleStart(), "管理员", now); }),
+              kRideStartedElsewhereMessage);
+    EXPECT_EQ(card().text("xmz"), "李四") << "the first start stands";
+    EXPECT_EQ(card().dateTime("kssj"), rideStart.addSecs(-60));
+    EXPECT_EQ(rowCount("js_fyb"), 0);
+    EXPECT_EQ(rowCount("x_xhtpb"), 0);
 }
 
 // The settlement: the record with the deposit, method and renter, the card freed with its
@@ -258,7 +269,6 @@ TEST_P(VehicleRide, SettlementRecordsFreesTheCardAndPaysTheGoods) {
     setCardType(db(), "租车卡", 10, false); // a rate that must not apply
     const VehicleSettlementInput in = riding();
     const SettlementResult r = settleVehicleRide(db(), in, "管理员", now);
-    EXPECT_EQ(r.outcome, SettlementOutcome::Settled);
     EXPECT_EQ(r.djh, "XH26121600100001");
 
     Query rec(db(), "select * from js_jsmxb");
@@ -308,13 +318,10 @@ TEST_P(VehicleRide, SettlementRecordsFreesTheCardAndPaysTheGoods) {
     EXPECT_EQ(g.text("djh"), r.djh);
     EXPECT_EQ(rowCount("js_jfb"), 0);
 
-    // The same ride again writes nothing.
-    Query again(db(), "update fkb set sfzy= :s,kssj= :k where khkh= :khkh");
-    again.bind("s", "是").bindDateTime("k", rideStart).bind("khkh", "V01");
-    again.exec();
-    EXPECT_EQ(settleVehicleRide(db(), in, "管理员", now).outcome, SettlementOutcome::AlreadyRecorded);
+    // The same ride again (another desk's dialog of it) is refused and writes nothing.
+    EXPECT_EQ(toldWhy([&] { settleVehicleRide(db(), in, "管理员", now); }), kRideSettledElsewhereMessage);
     EXPECT_EQ(rowCount("js_jsmxb"), 1);
-    EXPECT_EQ(card().text("sfzy"), "是");
+    EXPECT_EQ(card().text("sfzy"), "否");
 }
 
 TEST_P(VehicleRide, SettlementRefusalsAndFailureWriteNothing) {
@@ -330,6 +337,8 @@ TEST_P(VehicleRide, SettlementRefusalsAndFailureWriteNothing) {
         {"total below 0", [](VehicleSettlementInput& in) { in.total = -1; }, kVehicleNegativeTotalMessage},
         {"total above the deposit: the renter owes", [](VehicleSettlementInput& in) { in.total = 250; }, ""},
         {"total 0", [](VehicleSettlementInput& in) { in.total = 0; }, ""},
+        {"time fee below 0", [](VehicleSettlementInput& in) { in.timeFee = -12; }, kNegativeTimeFeeMessage},
+        {"discount below 0", [](VehicleSettlementInput& in) { in.kzk = -1; }, kNegativeDiscountMessage},
     };
     for (const auto& c : cases) {
         VehicleSettlementInput in = base;
@@ -380,8 +389,11 @@ TEST_P(VehicleRide, CountChargeTakesTheUses) {
     in.uses = 2;
     in.usesTaken = 2;
     in.end = now;
-    const QString djh = chargeCountCard(db(), in, "管理员", now);
+    const CountChargeResult charged = chargeCountCard(db(), in, "管理员", now);
+    const QString djh = charged.djh;
     EXPECT_EQ(djh, "XH26121600100001");
+    EXPECT_EQ(charged.usesBefore, 5);
+    EXPECT_EQ(charged.usesAfter, 3);
 
     Query rec(db(), "select * from js_jsmxb");
     rec.exec();
@@ -412,8 +424,13 @@ TEST_P(VehicleRide, CountChargeTakesTheUses) {
     EXPECT_EQ(q.text("bzsm"), "");
     EXPECT_EQ(rowCount("js_jfb"), 0);
 
+    // The receipt of the boxes counts from the figure shown; after the charge the dialog
+    // prints the stored figures the record keeps.
+    EXPECT_EQ(countChargeReceipt(in).value("lastye").toDouble(), 1);
+    in.usesLeft = charged.usesBefore;
     const ReportRow receipt = countChargeReceipt(in);
-    EXPECT_EQ(receipt.value("lastye").toDouble(), 1) << "the receipt counts from the figure shown";
+    EXPECT_EQ(receipt.value("ye").toDouble(), 5);
+    EXPECT_EQ(receipt.value("lastye").toDouble(), 3);
     EXPECT_EQ(receipt.value("yjje").toDouble(), 0);
 }
 
@@ -437,6 +454,7 @@ TEST_P(VehicleRide, CountChargeRefusalsAndFailureWriteNothing) {
         {"no use", [](CountChargeInput& in) { in.uses = 0; }, kUsesBelowOneMessage},
         {"a negative use", [](CountChargeInput& in) { in.usesTaken = -1; }, kUsesTakenBelowOneMessage},
         {"two uses of one", [](CountChargeInput& in) { in.usesTaken = 2; }, kNotEnoughUsesMessage},
+        {"discount below 0", [](CountChargeInput& in) { in.kzk = -1; }, kNegativeDiscountMessage},
         {"the last use", [](CountChargeInput&) {}, ""},
     };
     for (const auto& k : cases) {
@@ -457,6 +475,13 @@ TEST_P(VehicleRide, CountChargeRefusalsAndFailureWriteNothing) {
         }
     }
     EXPECT_EQ(rowCount("js_jsmxb"), 0) << "no record without the uses taken";
+    EXPECT_EQ(card("C01").number("ye"), 1);
+    // The dialog shows two uses, the card holds one since a charge elsewhere: the card decides.
+    CountChargeInput two = base;
+    two.usesLeft = 2;
+    two.usesTaken = 2;
+    EXPECT_EQ(toldWhy([&] { chargeCountCard(db(), two, "管理员", now); }), kNotEnoughUsesMessage);
+    EXPECT_EQ(rowCount("js_jsmxb"), 0);
     EXPECT_EQ(card("C01").number("ye"), 1);
     chargeCountCard(db(), base, "管理员", now);
     EXPECT_EQ(card("C01").number("ye"), 0) << "one use of one leaves none";
