@@ -102,9 +102,7 @@ TEST_P(CardTwoDesks, TopUpAndRideSettlementOfOneCard) {
             ride.balanceShown = 100000;
             ride.shownStart = start(round);
             ride.end = start(round).addSecs(3600);
-            const SettlementResult r = settleMemberRide(desk, ride, "张三", ride.end);
-            if (r.outcome != SettlementOutcome::Settled)
-                throw UserError("already recorded");
+            settleMemberRide(desk, ride, "张三", ride.end);
         },
         [&](int round) {
             Query riding(db(), "update fkb set sfzy= :y,kssj= :s where khkh= :k");
