@@ -12,11 +12,13 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/installation.h"
 #include "shell/keyfilter.h"
 #include "shell/sharedstate.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,25 +47,6 @@ QLabel* hint(QWidget* parent, const QString& text) {
     return l;
 }
 
-struct CardType {
-    double zk = 10;
-    bool sfczk = false;
-    bool sfymm = false;
-};
-
-CardType readType(Database& db, const QString& klx) {
-    Query q(db, "select * from fyklxb where klx= :klx");
-    q.bind("klx", klx);
-    q.exec();
-    CardType t;
-    if (q.next()) {
-        t.zk = q.isNull("zk") ? 10 : q.number("zk");
-        t.sfczk = q.flag("sfczk");
-        t.sfymm = q.flag("sfymm");
-    }
-    return t;
-}
-
 } // namespace
 
 TFormblxk::TFormblxk(QWidget* parent)
@@ -75,7 +58,10 @@ TFormblxk::TFormblxk(QWidget* parent)
       validUntil(new DateBox(QStringLiteral("Edit13"), QStringLiteral("BitBtn9"), this)),
       Edit13(validUntil->box()), CheckBox1(new QCheckBox(QStringLiteral("办卡同时打印凭证"), this)),
       spSkinButton5(new QPushButton(QStringLiteral("发新卡"), this)),
-      spSkinButton3(new QPushButton(QStringLiteral("返回"), this)), photo(new MemberPhotoPanel(this)),
+      spSkinButton1(new QPushButton(QStringLiteral("查询"), this)),
+      spSkinButton2(new QPushButton(QStringLiteral("修改保存"), this)),
+      spSkinButton3(new QPushButton(QStringLiteral("返回"), this)),
+      N1(new QAction(QStringLiteral("重打凭证"), this)), photo(new MemberPhotoPanel(this)),
       cashLabel(new QLabel(QStringLiteral("收    现"), this)),
       balanceLabel(new QLabel(QStringLiteral("可消费金额"), this)),
       itemLabel(new QLabel(QStringLiteral("收费项目名称"), this)),
@@ -97,9 +83,15 @@ TFormblxk::TFormblxk(QWidget* parent)
     Edit6->setReadOnly(true); // the card gets the time of its issue
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
+    spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));
+    spSkinButton2->setObjectName(QStringLiteral("spSkinButton2"));
+    spSkinButton2->setToolTip(QStringLiteral("客户卡号不能修改"));
     spSkinButton3->setObjectName(QStringLiteral("spSkinButton3"));
-    for (QPushButton* b : {spSkinButton5, spSkinButton3})
+    for (QPushButton* b : {spSkinButton5, spSkinButton1, spSkinButton2, spSkinButton3})
         b->setAutoDefault(false);
+    N1->setObjectName(QStringLiteral("N1"));
+    addAction(N1);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     validUntil->setNextBox(Edit11);
     for (QLineEdit* e : {Edit7, Edit8, Edit3})
         installNumericKeyFilter(e);
@@ -148,9 +140,9 @@ TFormblxk::TFormblxk(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(spSkinButton5);
-    buttons->addSpacing(20);
-    buttons->addWidget(spSkinButton3);
+    buttons->setSpacing(20);
+    for (QPushButton* b : {spSkinButton5, spSkinButton1, spSkinButton2, spSkinButton3})
+        buttons->addWidget(b);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -184,6 +176,15 @@ TFormblxk::TFormblxk(QWidget* parent)
     connect(Edit11, &QLineEdit::returnPressed, spSkinButton5, qOverload<>(&QWidget::setFocus));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormblxk::typeChanged);
     connect(spSkinButton5, &QPushButton::clicked, this, &TFormblxk::issueCard);
+    connect(spSkinButton1, &QPushButton::clicked, this,
+            [this] { guarded([this] { lookupCardBySerial(); }); });
+    connect(spSkinButton2, &QPushButton::clicked, this, [this] {
+        bool done = false;
+        guarded([&] { done = changeCardData(); });
+        if (done)
+            Edit12->clear();
+    });
+    connect(N1, &QAction::triggered, this, [this] { guarded([this] { reprintIssueVoucher(); }); });
     connect(spSkinButton3, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -260,9 +261,9 @@ void TFormblxk::typeChanged() {
         Edit13->clear();
         return;
     }
-    CardType type;
+    CardTypeRow type;
     try {
-        type = readType(dbhouse->adoacccon, klx);
+        type = readCardType(dbhouse->adoacccon, klx).value_or(CardTypeRow{});
     } catch (const DbError& e) {
         showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
         return;
@@ -318,9 +319,9 @@ void TFormblxk::issueCard() {
     if (ComboBox1->currentIndex() < 0)
         return;
     NewCard card = typedCard();
-    CardType type;
+    CardTypeRow type;
     try {
-        type = readType(dbhouse->adoacccon, card.klx);
+        type = readCardType(dbhouse->adoacccon, card.klx).value_or(CardTypeRow{});
     } catch (const DbError& e) {
         showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
         return;
@@ -497,6 +498,7 @@ void TFormblxk::issueOther(const NewCard& typed) {
 }
 
 void TFormblxk::resetBoxes() {
+    lookedUp_.reset();
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8, Edit10, Edit11, Edit12, Edit13})
         e->clear();
 }

@@ -31,6 +31,15 @@ void seedBuiltInTypes(Database& db) {
 
 } // namespace cardtypes
 
+std::optional<CardTypeRow> readCardType(Database& db, const QString& klx) {
+    Query q(db, "select * from fyklxb where klx= :klx");
+    q.bind("klx", klx);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return CardTypeRow{q.text("klx"), q.isNull("zk") ? 10 : q.number("zk"), q.flag("sfymm"), q.flag("sfczk")};
+}
+
 void pushTypeDiscounts(Database& db) {
     Transaction t(db);
     // The types are read inside the transaction and locked: a discount saved at another desk

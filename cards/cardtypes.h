@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The card types that carry rules of their own, matched everywhere as exact text. Every
 // other type behaves as its fyklxb row says.
@@ -27,6 +28,16 @@ inline bool isPeriod(const QString& klx) {
 // the card password, no discount and no points.
 void seedBuiltInTypes(Database& db);
 } // namespace cardtypes
+
+// A card type's row: what a card copies from it or is told by it.
+struct CardTypeRow {
+    QString klx;
+    double zk = 10;     // an empty discount is no discount
+    bool sfymm = false; // the card asks for its password
+    bool sfczk = false; // stored-value (member) card
+};
+// The type of that name; nullopt when there is none. Throws DbError.
+std::optional<CardTypeRow> readCardType(Database& db, const QString& klx);
 
 // Copies every type's discount into the issued cards of that type, all or nothing. A type
 // whose discount is empty counts as no discount (10). Cards of a type that no longer exists

@@ -1,10 +1,19 @@
+// The card windows and what they are for:
+//   TFormklx    "会员类型设置"  card types and their discounts                  cards/cardtypes.cpp
+//   TFormblxk   "办理新卡"      issue one card, with photo and voucher;         cards/cardissue.cpp
+//                               look a card up, correct it, reprint its voucher cards/carddatachange.cpp
+//   TFormczpzb  "卡充值"        top-up and its voucher                          cards/topup.cpp
+//   TFormplfkgl "批量发卡管理"  temporary cards for a range of numbers, and     cards/cardbatch.cpp
+//                               (TFormqctj) their purge by issue date
 #include "cards/blxk.h"
 #include "cards/czpzb.h"
 #include "cards/klx.h"
+#include "cards/plfkgl.h"
 #include "shell/entries.h"
 
 void registerCardWindows() {
     registerWindow("s_fylx", {"TFormklx", [] { return new TFormklx; }});
     registerWindow("s_blxk", {"TFormblxk", [] { return new TFormblxk; }});
     registerWindow("s_fycz", {"TFormczpzb", [] { return new TFormczpzb; }});
+    registerWindow("N17", {"TFormplfkgl", [] { return new TFormplfkgl; }, false});
 }
