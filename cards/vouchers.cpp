@@ -1,6 +1,5 @@
 #include "cards/vouchers.h"
 
-#include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
 #include "platform/report/reportdata.h"
 #include "shell/global.h"
@@ -51,24 +50,17 @@ ReportRow topUpFields(const TopUpVoucher& v) {
             {"jz", v.jz}};
 }
 
-void sayMissing(const QString& templateName) {
-    showMessage(QStringLiteral("找不到凭证模板“%1”，凭证没有打印！").arg(templateName),
-                QStringLiteral("提示"));
-}
-
 void print(const QString& templateName, const ReportRow& fields) {
     const QString path = paths::inProgramFolder(templateName);
     for (int copy = 0; copy < voucherCopies(); ++copy) {
-        if (!printTemplate(path, fields, {}, QString())) {
-            sayMissing(templateName);
+        // A copy that did not print has been told; the next would fail alike.
+        if (!printTemplate(path, fields, {}, QString()))
             return;
-        }
     }
 }
 
 void preview(const QString& templateName, const ReportRow& fields) {
-    if (!previewTemplate(paths::inProgramFolder(templateName), fields, {}, QString()))
-        sayMissing(templateName);
+    previewTemplate(paths::inProgramFolder(templateName), fields, {}, QString());
 }
 
 } // namespace

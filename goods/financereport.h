@@ -32,7 +32,7 @@ QString templatePath();
 void describePeriod(FinanceReport& report, const FinancePeriod& period, const QString& printingOperator);
 // Empties tb_cwbb and writes the row. Throws DbError.
 void fill(Database& scratch, const FinanceReport& report);
-// Shows what tb_cwbb holds in the print preview; a missing template shows nothing.
+// Shows what tb_cwbb holds in the print preview; a missing template is told.
 void preview(Database& scratch);
 
 } // namespace financereport

@@ -31,7 +31,7 @@ QString templatePath();
 void fill(Database& scratch, const GoodsReceipt& receipt);
 
 // Prints what the tables hold once, without a dialog, or shows it in the print preview.
-// A missing template prints nothing.
+// A missing template is told and prints nothing.
 void print(Database& scratch);
 void preview(Database& scratch);
 

@@ -101,12 +101,13 @@ int receiptCopies() {
     return whole ? copies : 1;
 }
 
-void printRideReceipt(RideReceipt receipt, const ReportRow& row) {
+bool printRideReceipt(RideReceipt receipt, const ReportRow& row) {
     const ReportRow buffered = fillBuffer(receipt, row);
     appclock::wait(1000); // the printer takes the previous copy first
-    printTemplate(receiptTemplatePath(receipt), buffered, {}, QString());
+    const bool printed = printTemplate(receiptTemplatePath(receipt), buffered, {}, QString());
     if (globalSettings->strkqx == QStringLiteral("是"))
         kickCashDrawer(paths::inProgramFolder(installation().drawerDevice));
+    return printed;
 }
 
 void printReceiptOnce(RideReceipt receipt, const ReportRow& row) {
@@ -116,8 +117,10 @@ void printReceiptOnce(RideReceipt receipt, const ReportRow& row) {
 void printRideReceipts(RideReceipt receipt, const ReportRow& row) {
     if (globalSettings->strdyr != QStringLiteral("是"))
         return;
+    // After a failed copy the operator has been told and has its pages; the rest would fail alike.
     for (int copy = receiptCopies(); copy > 0; --copy)
-        printRideReceipt(receipt, row);
+        if (!printRideReceipt(receipt, row))
+            return;
 }
 
 void openReceiptDesigner(RideReceipt receipt) {

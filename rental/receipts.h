@@ -32,16 +32,17 @@ int receiptCopies();
 
 // One copy: empties the buffer, writes `row` (values by lower-case column name: text,
 // numbers, date-times; a missing value is NULL), waits one second, prints the template
-// without preview and, when strkqx is "是", kicks the cash drawer. A missing template prints
-// nothing and says nothing. Throws DbError when the scratch file fails.
-void printRideReceipt(RideReceipt receipt, const ReportRow& row);
+// without preview and, when strkqx is "是", kicks the cash drawer. False when the receipt did
+// not print (a missing template, a failing printer: the operator has been told, the pages of a
+// failing printer kept as a PDF file). Throws DbError when the scratch file fails.
+bool printRideReceipt(RideReceipt receipt, const ReportRow& row);
 
 // The receipt of a per-use charge: empties the buffer, writes `row` and prints the template
 // once, at once, without opening the cash drawer. Throws DbError when the scratch file fails.
 void printReceiptOnce(RideReceipt receipt, const ReportRow& row);
 
 // The copies loop of a confirmed ride: nothing unless strdyr is "是"; else receiptCopies()
-// copies, each a complete printRideReceipt.
+// copies, each a complete printRideReceipt, stopping at the first that does not print.
 void printRideReceipts(RideReceipt receipt, const ReportRow& row);
 
 // "报表设计": opens the receipt's template with the desktop's editor.

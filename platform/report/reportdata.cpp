@@ -1,8 +1,10 @@
 #include "platform/report/reportdata.h"
 
 #include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/reportoutput.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QList<ReportRow> readReportRows(Database& db, const QString& statement) {
@@ -21,13 +23,16 @@ QList<ReportRow> readReportRows(Database& db, const QString& statement) {
 
 namespace {
 
+// A template that cannot be read is told, so that a missing receipt is never a silent one.
 template <typename Output>
 bool withTemplate(const QString& path, const ReportRow& header, const QList<ReportRow>& lines, Output out) {
     const std::optional<ReportTemplate> t = ReportTemplate::load(path);
-    if (!t)
+    if (!t) {
+        showMessage(QStringLiteral("找不到打印模板“%1”，没有打印。").arg(QDir::toNativeSeparators(path)),
+                    applicationTitle(), MessageIcon::Warning);
         return false;
-    out(t->render(header, lines), t->page());
-    return true;
+    }
+    return out(t->render(header, lines), t->page());
 }
 
 } // namespace
@@ -35,7 +40,7 @@ bool withTemplate(const QString& path, const ReportRow& header, const QList<Repo
 bool printTemplate(const QString& path, const ReportRow& header, const QList<ReportRow>& lines,
                    const QString& jobName) {
     return withTemplate(path, header, lines, [&](const QString& html, const PageSetup& page) {
-        reportOutput().print(html, page, jobName.isEmpty() ? QFileInfo(path).baseName() : jobName);
+        return reportOutput().print(html, page, jobName.isEmpty() ? QFileInfo(path).baseName() : jobName);
     });
 }
 
@@ -43,5 +48,6 @@ bool previewTemplate(const QString& path, const ReportRow& header, const QList<R
                      const QString& jobName) {
     return withTemplate(path, header, lines, [&](const QString& html, const PageSetup& page) {
         reportOutput().preview(html, page, jobName.isEmpty() ? QFileInfo(path).baseName() : jobName);
+        return true;
     });
 }

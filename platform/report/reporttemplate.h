@@ -28,7 +28,7 @@ struct PageSetup {
 // the date alone). An unknown field prints nothing.
 class ReportTemplate {
 public:
-    // nullopt when the file is missing or unreadable (the callers print nothing then).
+    // nullopt when the file is missing or unreadable (printTemplate tells the operator).
     static std::optional<ReportTemplate> load(const QString& path);
     static ReportTemplate fromText(const QString& html);
 

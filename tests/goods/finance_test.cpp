@@ -1,9 +1,13 @@
 #include "goods/cwcx.h"
 #include "shell/global.h"
 #include "tests/goods/goodsfixture.h"
+#include "platform/report/reportoutput.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/recordingoutput.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 // The financial statistics over a fixture of issues, top-ups, rides, goods and refunds.
@@ -203,6 +207,34 @@ TEST_P(FinanceStatistics, PrintedReport) {
     click(*window, "BitBtn6");
     ASSERT_EQ(dialogs.opened().size(), 1);
     EXPECT_TRUE(dialogs.opened().first().endsWith("report/cwbb.rmf"));
+}
+
+// The report's preview prints through the print dialog, which offers a file in the
+// installation's print folder, named after the report, and writes the report there.
+TEST_P(FinanceStatistics, PrintDialogOffersThePrintFolder) {
+    const QString folder = QDir(home()).filePath("print");
+    setPrintTarget({QString(), folder});
+    fixture();
+    openWindow();
+    compute();
+    dialogs.clear();
+    dialogs.modal([](QDialog& preview) {
+        EXPECT_EQ(preview.objectName(), "printPreview");
+        preview.findChild<QAction*>("print")->trigger();
+    });
+    QString offered;
+    dialogs.modal([&](QDialog& print) {
+        offered = print.findChild<QLineEdit*>("filename")->text();
+        print.accept();
+    });
+    click(*window, "BitBtn2");
+    setPrintTarget({});
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), folder);
+    EXPECT_TRUE(QFileInfo(offered).fileName().startsWith("cwbb-")) << offered.toStdString();
+    const std::optional<QString> text = pdfText(offered);
+    ASSERT_TRUE(text) << "no readable report at " << offered.toStdString();
+    EXPECT_TRUE(text->contains("统计日期从:2026-11-16")) << text->toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
 }
 
 VQ_DB_TESTS(FinanceStatistics);

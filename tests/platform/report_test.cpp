@@ -1,6 +1,7 @@
 #include "platform/report/reportdata.h"
 #include "platform/report/reportoutput.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,10 +40,15 @@ TEST(ReportTemplate, RepeatsTheLinesSectionForEachDetailRow) {
               "<meta name=\"page-width-mm\" content=\"58\"><h1>SP2612160010001</h1>[可乐×2][水×1]合计9");
 }
 
-TEST(ReportTemplate, MissingFilePrintsNothing) {
+// A template that cannot be read is told, for a print as for a preview, and nothing prints.
+TEST(ReportTemplate, MissingFileIsToldAndPrintsNothing) {
     RecordingOutput out;
+    ScriptedDialogs dialogs;
     EXPECT_FALSE(printTemplate("/no/such/report/fyksbb.rmf", {}, {}, "x"));
+    EXPECT_FALSE(previewTemplate("/no/such/report/cwbb.rmf", {}, {}, "cwbb"));
     EXPECT_TRUE(out.pages.isEmpty());
+    EXPECT_EQ(dialogs.messages(), QStringList({"找不到打印模板“/no/such/report/fyksbb.rmf”，没有打印。",
+                                               "找不到打印模板“/no/such/report/cwbb.rmf”，没有打印。"}));
 }
 
 TEST(ReportOutput, WritesAReadablePdfWhenNoPrinterIsNamed) {

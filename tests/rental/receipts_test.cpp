@@ -21,9 +21,9 @@ namespace {
 class DrawerWatchingOutput : public RecordingOutput {
 public:
     explicit DrawerWatchingOutput(const QString& drawer) : drawer_(drawer) {}
-    void print(const QString& html, const PageSetup& page, const QString& jobName) override {
+    bool print(const QString& html, const PageSetup& page, const QString& jobName) override {
         drawerBytesBefore << QFileInfo(drawer_).size();
-        RecordingOutput::print(html, page, jobName);
+        return RecordingOutput::print(html, page, jobName);
     }
     QList<qint64> drawerBytesBefore;
 
@@ -279,12 +279,15 @@ TEST_P(RideReceipts, CountChargeReceiptPrintsOnce) {
     EXPECT_TRUE(row.value("zjer").isNull()) << "the columns after lastye are the ride receipt's";
 }
 
-// A missing template prints nothing and says nothing; the designer opens the template file.
+// A missing template prints nothing and is told once, not once per copy; the designer opens
+// the template file.
 TEST_P(RideReceipts, MissingTemplateAndDesigner) {
     QFile::remove(receiptTemplatePath(RideReceipt::MemberStart));
+    globalSettings->strjdyfs = "2";
     printRideReceipts(RideReceipt::MemberStart, {{"khkh", "1001"}});
     EXPECT_EQ(output->pages.size(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList("找不到打印模板“" + receiptTemplatePath(RideReceipt::MemberStart) + "”，没有打印。"));
     openReceiptDesigner(RideReceipt::MemberSettlement);
     EXPECT_EQ(dialogs.opened(), QStringList({QDir(home()).filePath("report/fyjsbb.rmf")}));
 }

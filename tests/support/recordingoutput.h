@@ -25,9 +25,10 @@ public:
     RecordingOutput() { setReportOutput(this); }
     ~RecordingOutput() override { setReportOutput(nullptr); }
 
-    void print(const QString& html, const PageSetup& page, const QString& jobName) override {
+    bool print(const QString& html, const PageSetup& page, const QString& jobName) override {
         pages.append({QStringLiteral("print"), jobName, html, page});
         keepPicture(html, page, jobName);
+        return true;
     }
     void preview(const QString& html, const PageSetup& page, const QString& jobName) override {
         pages.append({QStringLiteral("preview"), jobName, html, page});
