@@ -2,8 +2,10 @@
 //   Tuserfm    用户管理      operators: code, name, id, password          shell/operators.cpp
 //   Tyhsqglfm  用户授权管理  grants of menu items to an operator           shell/grants.cpp
 //   TFormcssz  参数设置      receipt, SMS and cash-drawer settings (ini)   shell/global.cpp
+//   TFormrzcx  操作员日志查询  the operator log by days, and emptying it   shell/operatorlog.cpp
 #include "shell/cssz.h"
 #include "shell/entries.h"
+#include "shell/rzcx.h"
 #include "shell/user.h"
 #include "shell/yhsqgl.h"
 
@@ -11,4 +13,5 @@ void registerShellWindows() {
     registerWindow(QStringLiteral("s_czygl"), {QStringLiteral("Tuserfm"), [] { return new Tuserfm; }});
     registerWindow(QStringLiteral("s_sqgl"), {QStringLiteral("Tyhsqglfm"), [] { return new Tyhsqglfm; }});
     registerWindow(QStringLiteral("s_qtcs"), {QStringLiteral("TFormcssz"), [] { return new TFormcssz; }});
+    registerWindow(QStringLiteral("s_czrz"), {QStringLiteral("TFormrzcx"), [] { return new TFormrzcx; }});
 }
