@@ -3,6 +3,8 @@
 //   Tyhsqglfm  用户授权管理  grants of menu items to an operator           shell/grants.cpp
 //   TFormcssz  参数设置      receipt, SMS and cash-drawer settings (ini)   shell/global.cpp
 //   TFormrzcx  操作员日志查询  the operator log by days, and emptying it   shell/operatorlog.cpp
+//   TFormcsh   系统初始化    empties chosen groups of business tables      shell/initialisation.cpp
+#include "shell/csh.h"
 #include "shell/cssz.h"
 #include "shell/entries.h"
 #include "shell/rzcx.h"
@@ -14,4 +16,5 @@ void registerShellWindows() {
     registerWindow(QStringLiteral("s_sqgl"), {QStringLiteral("Tyhsqglfm"), [] { return new Tyhsqglfm; }});
     registerWindow(QStringLiteral("s_qtcs"), {QStringLiteral("TFormcssz"), [] { return new TFormcssz; }});
     registerWindow(QStringLiteral("s_czrz"), {QStringLiteral("TFormrzcx"), [] { return new TFormrzcx; }});
+    registerWindow(QStringLiteral("s_csh"), {QStringLiteral("TFormcsh"), [] { return new TFormcsh; }});
 }
