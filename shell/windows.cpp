@@ -4,11 +4,14 @@
 //   TFormcssz  参数设置      receipt, SMS and cash-drawer settings (ini)   shell/global.cpp
 //   TFormrzcx  操作员日志查询  the operator log by days, and emptying it   shell/operatorlog.cpp
 //   TFormcsh   系统初始化    empties chosen groups of business tables      shell/initialisation.cpp
+//   TFormxtbf  数据备份与恢复  backup of the SQLite files, restore (ADMIN)  shell/backup.cpp; its
+//                            folder chooser Tqdljfm                        shell/qdlj.cpp
 #include "shell/csh.h"
 #include "shell/cssz.h"
 #include "shell/entries.h"
 #include "shell/rzcx.h"
 #include "shell/user.h"
+#include "shell/xtbf.h"
 #include "shell/yhsqgl.h"
 
 void registerShellWindows() {
@@ -17,4 +20,5 @@ void registerShellWindows() {
     registerWindow(QStringLiteral("s_qtcs"), {QStringLiteral("TFormcssz"), [] { return new TFormcssz; }});
     registerWindow(QStringLiteral("s_czrz"), {QStringLiteral("TFormrzcx"), [] { return new TFormrzcx; }});
     registerWindow(QStringLiteral("s_csh"), {QStringLiteral("TFormcsh"), [] { return new TFormcsh; }});
+    registerWindow(QStringLiteral("s_sjbf"), {QStringLiteral("TFormxtbf"), [] { return new TFormxtbf; }});
 }
