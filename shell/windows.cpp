@@ -6,6 +6,8 @@
 //   TFormcsh   系统初始化    empties chosen groups of business tables      shell/initialisation.cpp
 //   TFormxtbf  数据备份与恢复  backup of the SQLite files, restore (ADMIN)  shell/backup.cpp; its
 //                            folder chooser Tqdljfm                        shell/qdlj.cpp
+//   TFormabout 关于本软件    the about box of 帮助 > 在线帮助, modal        (none)
+#include "shell/about.h"
 #include "shell/csh.h"
 #include "shell/cssz.h"
 #include "shell/entries.h"
@@ -21,4 +23,5 @@ void registerShellWindows() {
     registerWindow(QStringLiteral("s_czrz"), {QStringLiteral("TFormrzcx"), [] { return new TFormrzcx; }});
     registerWindow(QStringLiteral("s_csh"), {QStringLiteral("TFormcsh"), [] { return new TFormcsh; }});
     registerWindow(QStringLiteral("s_sjbf"), {QStringLiteral("TFormxtbf"), [] { return new TFormxtbf; }});
+    registerWindow(QStringLiteral("N4"), {QStringLiteral("TFormabout"), [] { return new TFormabout; }});
 }
