@@ -120,10 +120,10 @@ void restoreFrom(Tdbhouse& house, const QString& file, Restores kind) {
     } catch (const DbError&) {
         // The backup could not be copied in or opened: the program goes on with what it had.
         reopenAround(house, kind, [&] { sqlitefile::copyInto(kept, live); });
-        QFile::remove(kept);
+        sqlitefile::remove(kept);
         throw;
     }
-    QFile::remove(kept);
+    sqlitefile::remove(kept);
 }
 
 } // namespace backup

@@ -46,11 +46,6 @@ bool busy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-void removeLeftovers(const QString& file) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(file + QLatin1StringView(suffix));
-}
-
 // The rows of a one-column statement; false when the file is not a database.
 bool column(sqlite3* db, const char* statement, QStringList& values) {
     sqlite3_stmt* stmt = nullptr;
@@ -64,6 +59,11 @@ bool column(sqlite3* db, const char* statement, QStringList& values) {
 }
 
 } // namespace
+
+void remove(const QString& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1StringView(suffix));
+}
 
 void copyInto(const QString& from, const QString& to) {
     const Connection source(from, SQLITE_OPEN_READONLY);
@@ -89,18 +89,24 @@ void copyInto(const QString& from, const QString& to) {
 
 void copyAs(const QString& from, const QString& to) {
     const QString part = to + QStringLiteral(".part");
-    removeLeftovers(part);
+    remove(part);
     try {
         copyInto(from, part);
+        // A copy of a database that runs with a write-ahead log would carry that mode; the copy
+        // is one file of its own, readable wherever it is taken.
+        const Connection copy(part, SQLITE_OPEN_READWRITE);
+        if (sqlite3_exec(copy.handle(), "pragma journal_mode = delete", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw copy.failure(part);
     } catch (const DbError&) {
-        removeLeftovers(part);
+        remove(part);
         throw;
     }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(to).toStdString(),
                             error);
     if (error) {
-        removeLeftovers(part);
+        remove(part);
         throw DbError(QString::fromStdString(error.message()) + QStringLiteral(" (") + to + u')');
     }
 }

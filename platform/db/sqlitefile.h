@@ -15,10 +15,13 @@ namespace sqlitefile {
 // connections that have it open see the new content. Throws DbError.
 void copyInto(const QString& from, const QString& to);
 
-// A copy of the database in `from` as a new file `to`: written beside `to` and renamed over
-// it, so an earlier file of that name stays whole until the new copy is complete. Throws
-// DbError.
+// A copy of the database in `from` as a new file `to`, in one file without a write-ahead log:
+// written beside `to` and renamed over it, so an earlier file of that name stays whole until
+// the new copy is complete. Throws DbError.
 void copyAs(const QString& from, const QString& to);
+
+// Removes a database file with the journal, log and shared-memory files beside it.
+void remove(const QString& file);
 
 // What a file holds, read without writing to it.
 struct Contents {

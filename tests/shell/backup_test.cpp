@@ -3,6 +3,7 @@
 #include "shell/backup.h"
 #include "tests/shell/backupfixture.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -142,6 +143,42 @@ TEST_P(Backup, ARestoreThatCannotBeOpenedPutsBackWhatWasThere) {
         EXPECT_EQ(QDir(dat()).entryList(QDir::Files).filter(".replaced"), QStringList()) << c.file;
     }
     addRows(20, 1); // both connections are open again
+}
+
+// Files that run with a write-ahead log are backed up as one file each, and restored into.
+TEST_P(Backup, FilesWithAWriteAheadLogAreBackedUpAsOneFileEach) {
+    QList<Database*> live{&scratch()};
+    if (mainIsSQLite())
+        live << &db();
+    for (Database* database : live) {
+        QSqlQuery q(database->handle());
+        ASSERT_TRUE(q.exec("pragma journal_mode = wal") && q.next());
+        ASSERT_EQ(q.value(0).toString(), "wal");
+    }
+    addRows(1, 10);
+    const auto mainBefore = contents(db());
+    const auto scratchBefore = contents(scratch());
+    ASSERT_TRUE(QDir().mkpath(backupFolder()));
+    backup::backupTo(*dbhouse, backupFolder());
+    const QStringList copies = QDir(backupFolder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(copies,
+              mainIsSQLite() ? QStringList({"iddb.sqlite3", "tesna.sqlite3"}) : QStringList("tesna.sqlite3"));
+
+    addRows(20, 5);
+    for (const QString& copy : copies) {
+        const QString file = QDir(backupFolder()).filePath(copy);
+        const auto kind = backup::backupKind(file);
+        ASSERT_TRUE(kind.has_value()) << copy.toStdString();
+        backup::restoreFrom(*dbhouse, file, *kind);
+    }
+    EXPECT_EQ(contents(scratch()), scratchBefore);
+    if (mainIsSQLite()) {
+        EXPECT_EQ(contents(db()), mainBefore);
+    }
+    // Reading the backups left no log beside them.
+    EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files, QDir::Name), copies);
+    EXPECT_EQ(QDir(dat()).entryList(QDir::Files).filter(".replaced"), QStringList());
+    addRows(30, 1); // both connections are open again
 }
 
 TEST_P(Backup, OnlyTheProgramsOwnSoundDatabasesAreBackups) {
