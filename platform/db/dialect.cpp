@@ -10,12 +10,12 @@
 
 namespace dialect {
 
-namespace {
-
 int compareCi(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return QString::compare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
                             QString::fromUtf8(static_cast<const char*>(b), lengthB), Qt::CaseInsensitive);
 }
+
+namespace {
 
 sqlite3* sqliteHandle(Database& db) {
     const QVariant v = db.handle().driver()->handle();

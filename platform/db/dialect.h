@@ -7,6 +7,10 @@
 // The questions on which SQLite and PostgreSQL differ are answered here and nowhere else.
 namespace dialect {
 
+// The "ci" collation of SQLite: texts compared without regard to case. Connections that
+// read the program's files outside Qt (platform/db/sqlitefile.h) register it too.
+int compareCi(void*, int lengthA, const void* a, int lengthB, const void* b);
+
 // Session set-up right after a connection opens: on SQLite the "ci" collation (case
 // ignored, as the original server compared codes and names) and a busy timeout; on
 // PostgreSQL the schema search path.

@@ -1,9 +1,25 @@
 #include "tests/support/failingwrites.h"
 
+namespace {
+
+QString operationOf(FailingWrites::Write write) {
+    switch (write) {
+    case FailingWrites::Write::Insert:
+        return QStringLiteral("insert");
+    case FailingWrites::Write::Update:
+        return QStringLiteral("update");
+    case FailingWrites::Write::Delete:
+        return QStringLiteral("delete");
+    }
+    return {};
+}
+
+} // namespace
+
 // The table names come from the tests themselves.
 FailingWrites::FailingWrites(Database& db, const QString& table, Write write)
-    : db_(db), table_(table), trigger_(table + (write == Write::Insert ? "_insert_fail" : "_update_fail")) {
-    const QString operation = write == Write::Insert ? QStringLiteral("insert") : QStringLiteral("update");
+    : db_(db), table_(table), trigger_(table + u'_' + operationOf(write) + QStringLiteral("_fail")) {
+    const QString operation = operationOf(write);
     if (db.backend() == Backend::SQLite) {
         db.execute(QStringLiteral("create trigger %1 before %2 on %3 "
                                   "begin select raise(abort, 'injected failure'); end")

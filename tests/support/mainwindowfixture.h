@@ -5,6 +5,7 @@
 #include "shell/entryopener.h"
 #include "shell/installation.h"
 #include "shell/main.h"
+#include "shell/sharedstate.h"
 #include "tests/support/dbfixture.h"
 #include "platform/crypto/passwordhash.h"
 #include "tests/support/snapshot.h"
@@ -12,6 +13,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <memory>
 
 // A main window on the test's database, with the installation pointed at that database so
@@ -111,6 +115,41 @@ protected:
     }
 
     QAction* item(const QString& name) { return window->menuItem(name); }
+
+    // Opens an entry as the operator does: a left-panel button by its name, or a menu item,
+    // enabled first as a right would.
+    void clickEntry(const QString& name) {
+        if (auto* button = window->findChild<QPushButton*>(name)) {
+            button->click();
+            return;
+        }
+        item(name)->setEnabled(true);
+        item(name)->trigger();
+    }
+
+    // What an entry opens, by the child-window rule.
+    struct EntryWindow {
+        const char* entry; // a menu item, or a left-panel button
+        const char* formClass;
+        const char* caption;
+        bool maximised = true;
+        bool blocksSwipes = true;
+    };
+
+    // Opens the entry with swipes allowed and checks its window: open, captioned, maximised
+    // or not, swipes blocked or not while it is open and allowed again once it is closed.
+    void checkEntryOpens(const EntryWindow& e) {
+        shared.swipeEnabled = 1;
+        clickEntry(QString::fromLatin1(e.entry));
+        QWidget* opened = openWindow(QString::fromLatin1(e.formClass));
+        ASSERT_NE(opened, nullptr) << e.entry;
+        EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(e.caption)) << e.entry;
+        EXPECT_EQ(window->mdiArea()->subWindowList().first()->isMaximized(), e.maximised) << e.entry;
+        EXPECT_EQ(shared.swipeEnabled, e.blocksSwipes ? 0 : 1) << e.entry;
+        snapshot(window.get(), QString::fromLatin1(e.formClass));
+        opened->close();
+        EXPECT_EQ(shared.swipeEnabled, 1) << e.entry;
+    }
 
     std::unique_ptr<TFormmain> window;
 };
