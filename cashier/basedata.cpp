@@ -24,7 +24,8 @@ QString name(const char* identifier) {
 
 // A settings table of one row: the row is changed, or written when it is missing, so that a
 // save never reports success having changed nothing.
-void putRow(Database& db, const QString& update, const QString& insert, const std::function<void(Query&)>& bind) {
+void putRow(Database& db, const QString& update, const QString& insert,
+            const std::function<void(Query&)>& bind) {
     Transaction t(db);
     Query u(db, update);
     bind(u);
@@ -110,10 +111,11 @@ void checkReceiptHeader(const ReceiptHeader& header) {
 
 void saveReceiptHeader(Database& db, const ReceiptHeader& header) {
     checkReceiptHeader(header);
-    putRow(db, QStringLiteral("update dycsb set gsmc= :gsmc,dz= :dz"),
-           QStringLiteral("insert into dycsb(gsmc,dz) values(:gsmc,:dz)"), [&](Query& q) {
-               q.bind(QStringLiteral("gsmc"), header.companyName).bind(QStringLiteral("dz"), header.secondLine);
-           });
+    putRow(
+        db, QStringLiteral("update dycsb set gsmc= :gsmc,dz= :dz"),
+        QStringLiteral("insert into dycsb(gsmc,dz) values(:gsmc,:dz)"), [&](Query& q) {
+            q.bind(QStringLiteral("gsmc"), header.companyName).bind(QStringLiteral("dz"), header.secondLine);
+        });
 }
 
 int printMarginFromText(const QString& text) {
@@ -154,7 +156,8 @@ void setManualDiscountPassword(Database& db, const QString& password) {
     if (password.isEmpty())
         throw UserError(QStringLiteral("密码不能为空！"));
     const QString hash = hashPassword(password);
-    putRow(db, QStringLiteral("update test3 set ygbh= :ygbh"), QStringLiteral("insert into test3(ygbh) values(:ygbh)"),
+    putRow(db, QStringLiteral("update test3 set ygbh= :ygbh"),
+           QStringLiteral("insert into test3(ygbh) values(:ygbh)"),
            [&](Query& q) { q.bind(QStringLiteral("ygbh"), hash); });
 }
 
@@ -171,20 +174,24 @@ QString storedStockMode(Database& db) {
     Query q(db, QStringLiteral("select bz from ckglb"));
     q.exec();
     return q.next() && q.text(QStringLiteral("bz")) == QStringLiteral("是") ? QStringLiteral("是")
-                                                                          : QStringLiteral("否");
+                                                                            : QStringLiteral("否");
 }
 
 void saveStockMode(Database& db, bool decrementAtCheckout) {
     const QString mode = decrementAtCheckout ? QStringLiteral("是") : QStringLiteral("否");
-    putRow(db, QStringLiteral("update ckglb set bz= :bz"), QStringLiteral("insert into ckglb(bz) values(:bz)"),
+    putRow(db, QStringLiteral("update ckglb set bz= :bz"),
+           QStringLiteral("insert into ckglb(bz) values(:bz)"),
            [&](Query& q) { q.bind(QStringLiteral("bz"), mode); });
 }
 
 void seedSettingsRows(Database& db) {
-    const char* const periods[][3] = {{"上午", "08:00", "12:00"}, {"下午", "12:00", "18:00"}, {"晚上", "18:00", "23:59"}};
+    const char* const periods[][3] = {
+        {"上午", "08:00", "12:00"}, {"下午", "12:00", "18:00"}, {"晚上", "18:00", "23:59"}};
     for (const auto& p : periods) {
         Query q(db, QStringLiteral("insert into ccb(cc,kssj,jssj) values(:cc,:kssj,:jssj)"));
-        q.bind(QStringLiteral("cc"), p[0]).bind(QStringLiteral("kssj"), p[1]).bind(QStringLiteral("jssj"), p[2]);
+        q.bind(QStringLiteral("cc"), p[0])
+            .bind(QStringLiteral("kssj"), p[1])
+            .bind(QStringLiteral("jssj"), p[2]);
         q.exec();
     }
     Query header(db, QStringLiteral("insert into dycsb(gsmc,dz) values(:gsmc,:dz)"));

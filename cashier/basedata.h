@@ -20,11 +20,11 @@ struct PickList {
     const char* duplicate;
 };
 
-extern const PickList stationTypes; // ftlxb.ftlx, the stations' types
-extern const PickList units;        // dwb.dwmc, units of the fee items
-extern const PickList posts;        // gwmcb.gwmc, waiters' posts
-extern const PickList departments;  // bmmcb.bmmc, waiters' departments
-extern const PickList subCategories; // xlb.xllx, fee items' sub-categories
+extern const PickList stationTypes;   // ftlxb.ftlx, the stations' types
+extern const PickList units;          // dwb.dwmc, units of the fee items
+extern const PickList posts;          // gwmcb.gwmc, waiters' posts
+extern const PickList departments;    // bmmcb.bmmc, waiters' departments
+extern const PickList subCategories;  // xlb.xllx, fee items' sub-categories
 extern const PickList mainCategories; // dlb.dllx, fee items' main categories: read only
 
 QStringList values(Database& db, const PickList& list);

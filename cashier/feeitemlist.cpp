@@ -27,14 +27,16 @@ QList<GridColumn> feeItemColumns(bool withFlags) {
                 << GridColumn{"sfcyjf", "是否参与积分", 90, false, ColumnKind::Bool}
                 << GridColumn{"sfcyyf", "是否参与折扣", 90, false, ColumnKind::Bool}
                 << GridColumn{"ygtc", "员工提成/元", 90, false, ColumnKind::Money};
-    columns << GridColumn{"pyjsm", "拼音检索码", 90, false, ColumnKind::Text} << GridColumn{"iid", "", 40, true};
+    columns << GridColumn{"pyjsm", "拼音检索码", 90, false, ColumnKind::Text}
+            << GridColumn{"iid", "", 40, true};
     return columns;
 }
 
 FeeItemFilterBox::FeeItemFilterBox(QWidget* parent)
     : QGroupBox(QStringLiteral("查询条件"), parent), Edit1(stationform::box("Edit1", this)),
       Edit2(stationform::box("Edit2", this)), ComboBox1(stationform::list("ComboBox1", this, true)),
-      ComboBox2(stationform::list("ComboBox2", this, true)), search_(namedButton(this, "spSkinButton5", "查询")) {
+      ComboBox2(stationform::list("ComboBox2", this, true)),
+      search_(namedButton(this, "spSkinButton5", "查询")) {
     auto* row = new QHBoxLayout(this);
     const std::pair<const char*, QWidget*> boxes[] = {
         {"项目名称", Edit1}, {"拼音检索码", Edit2}, {"大类", ComboBox1}, {"小类", ComboBox2}};
@@ -58,7 +60,8 @@ feeitems::Filter FeeItemFilterBox::filter() const {
 void FeeItemFilterBox::list(QueryGrid& grid, bool tellNothingFound) const {
     const feeitems::Filter f = filter();
     guarded([&] {
-        grid.open(dbhouse->adoacccon, feeitems::filterStatement(f), [f](Query& q) { feeitems::bindFilter(q, f); });
+        grid.open(dbhouse->adoacccon, feeitems::filterStatement(f),
+                  [f](Query& q) { feeitems::bindFilter(q, f); });
         if (grid.recordCount() == 0 && tellNothingFound)
             showMessage(QStringLiteral("没有查询到您需要的数据！"));
     });

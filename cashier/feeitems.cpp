@@ -24,7 +24,10 @@ void renameStockRow(Database& db, const QString& from, const QString& to, const 
         return;
     }
     Query q(db, QStringLiteral("update cpkcb set xmmc= :t0,pyjsm= :pyjsm where xmmc= :t1"));
-    q.bind(QStringLiteral("t0"), to).bind(QStringLiteral("pyjsm"), code).bind(QStringLiteral("t1"), from).exec();
+    q.bind(QStringLiteral("t0"), to)
+        .bind(QStringLiteral("pyjsm"), code)
+        .bind(QStringLiteral("t1"), from)
+        .exec();
 }
 
 QString boolText(const Query& q, const QString& column) {
@@ -52,11 +55,13 @@ void keepStockRow(Database& db, const RowValues& item, bool inserting) {
     Query found(db, QStringLiteral("select count(*) as expr1001 from cpkcb where xmmc= :xmmc"));
     found.bind(QStringLiteral("xmmc"), name).exec();
     const bool exists = found.next() && found.integer(QStringLiteral("expr1001")) > 0;
-    Query q(db, exists ? QStringLiteral("update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
+    Query q(db, exists ? QStringLiteral(
+                             "update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ")
                        : QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje)"
                                         " values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"));
     q.bindMoney(QStringLiteral("dj"), item.number(QStringLiteral("cbdj")));
-    q.bind(QStringLiteral("dw"), item.text(QStringLiteral("dw"))).bind(QStringLiteral("cplb"), item.text(QStringLiteral("xl")));
+    q.bind(QStringLiteral("dw"), item.text(QStringLiteral("dw")))
+        .bind(QStringLiteral("cplb"), item.text(QStringLiteral("xl")));
     q.bind(QStringLiteral("pyjsm"), item.text(QStringLiteral("pyjsm"))).bind(QStringLiteral("xmmc"), name);
     if (!exists)
         q.bindNumber(QStringLiteral("kcsl"), 0).bindMoney(QStringLiteral("kcje"), 0);
@@ -115,15 +120,17 @@ void bindFilter(Query& q, const Filter& filter) {
 
 TRowDatas exportRows(Database& db, const Filter& filter) {
     TRowDatas rows;
-    rows << TColDatas{QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("大类"), QStringLiteral("小类"),
-                      QStringLiteral("单位"), QStringLiteral("成本单价"), QStringLiteral("销售单价"),
-                      QStringLiteral("是否参与库存"), QStringLiteral("是否参与积分"), QStringLiteral("员工提成"),
-                      QStringLiteral("拼音检索码"), QString()};
+    rows << TColDatas{
+        QStringLiteral("序号"),     QStringLiteral("项目名称"),     QStringLiteral("大类"),
+        QStringLiteral("小类"),     QStringLiteral("单位"),         QStringLiteral("成本单价"),
+        QStringLiteral("销售单价"), QStringLiteral("是否参与库存"), QStringLiteral("是否参与积分"),
+        QStringLiteral("员工提成"), QStringLiteral("拼音检索码"),   QString()};
     Query q(db, filterStatement(filter));
     bindFilter(q, filter);
     q.exec();
     while (q.next()) {
-        rows << TColDatas{q.isNull(QStringLiteral("xh")) ? QString() : QString::number(q.integer(QStringLiteral("xh"))),
+        rows << TColDatas{q.isNull(QStringLiteral("xh")) ? QString()
+                                                         : QString::number(q.integer(QStringLiteral("xh"))),
                           q.text(QStringLiteral("xmmc")),
                           q.text(QStringLiteral("dl")),
                           q.text(QStringLiteral("xl")),

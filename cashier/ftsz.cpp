@@ -48,7 +48,8 @@ TFormftsz::TFormftsz(QWidget* parent)
                          {"bxfy", "每小时包厢费", 100, false, ColumnKind::Money},
                          {"iid", "", 40, true}});
     attachSaveCheck(*DBGrid1, QStringLiteral("ftb"));
-    stationform::pickList(DBGrid1, "fjzt", {stations::freeState, stations::occupiedState, stations::reservedState});
+    stationform::pickList(DBGrid1, "fjzt",
+                          {stations::freeState, stations::occupiedState, stations::reservedState});
     types_ = stationform::pickList(DBGrid1, "ftlx", {});
     new GridKeys(DBGrid1, {"fjh", "fjmc", "fjzt", "ftlx", "edrs", "sfjf", "bxfy"}, {"sfjf"},
                  [this] { addStation(); });
@@ -78,7 +79,8 @@ TFormftsz::TFormftsz(QWidget* parent)
     layout->addWidget(batch);
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
-    layout->addWidget(stationform::note("提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅", this));
+    layout->addWidget(stationform::note(
+        "提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅", this));
     layout->addWidget(stationform::note("注：餐台号不能为中文！", this));
 
     connect(generate, &QPushButton::clicked, this, &TFormftsz::generateStations);
@@ -142,9 +144,10 @@ void TFormftsz::save() {
 }
 
 void TFormftsz::deleteStation() {
-    const QString question =
-        QStringLiteral("您确定要删除餐台名称为：") + DBGrid1->text(QStringLiteral("fjmc")) + QStringLiteral("吗？");
-    deleteCurrentRow(*DBGrid1, question, [](qint64 iid) { stations::deleteStation(dbhouse->adoacccon, iid); });
+    const QString question = QStringLiteral("您确定要删除餐台名称为：") +
+                             DBGrid1->text(QStringLiteral("fjmc")) + QStringLiteral("吗？");
+    deleteCurrentRow(*DBGrid1, question,
+                     [](qint64 iid) { stations::deleteStation(dbhouse->adoacccon, iid); });
 }
 
 void TFormftsz::clearStations() {

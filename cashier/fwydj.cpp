@@ -77,6 +77,8 @@ void TFormfwydj::save() {
 
 // The name stays on the stations and bills that carry it.
 void TFormfwydj::deleteWaiter() {
-    const QString question = QStringLiteral("您确定要删除服务员姓名为：") + DBGrid1->text(QStringLiteral("ygxm")) + QStringLiteral("的记录吗？");
-    deleteCurrentRow(*DBGrid1, question, [](qint64 iid) { gridlists::deleteAndRenumber(dbhouse->adoacccon, "fwydjb", iid); });
+    const QString question = QStringLiteral("您确定要删除服务员姓名为：") +
+                             DBGrid1->text(QStringLiteral("ygxm")) + QStringLiteral("的记录吗？");
+    deleteCurrentRow(*DBGrid1, question,
+                     [](qint64 iid) { gridlists::deleteAndRenumber(dbhouse->adoacccon, "fwydjb", iid); });
 }

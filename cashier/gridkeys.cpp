@@ -26,7 +26,8 @@ void appendRow(TableGrid& grid, const QString& firstField) {
     grid.setFocus();
 }
 
-void deleteCurrentRow(TableGrid& grid, const QString& question, const std::function<void(qint64 iid)>& remove) {
+void deleteCurrentRow(TableGrid& grid, const QString& question,
+                      const std::function<void(qint64 iid)>& remove) {
     if (grid.recordCount() == 0 || !askYesNo(question, QStringLiteral("询问")))
         return;
     const bool fresh = grid.state() == TableGrid::State::Insert;
@@ -51,10 +52,11 @@ GridKeys::GridKeys(TableGrid* grid, QStringList order, QStringList checkBoxes, s
         if (QAbstractItemDelegate* d = grid_->itemDelegateForColumn(c))
             delegates.insert(d);
     for (QAbstractItemDelegate* d : delegates)
-        connect(d, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-            if (hint == QAbstractItemDelegate::SubmitModelCache)
-                enterPressed();
-        });
+        connect(d, &QAbstractItemDelegate::closeEditor, this,
+                [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::SubmitModelCache)
+                        enterPressed();
+                });
     connect(grid_, &TableGrid::fieldEdited, this, &GridKeys::postToggle);
 }
 
@@ -109,7 +111,8 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
         const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
         // A click anywhere in a check-box cell flips it, not only on the box itself.
         for (const QString& box : checkBoxes_)
-            if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == grid_->columnOf(box)) {
+            if (mouse->button() == Qt::LeftButton && index.isValid() &&
+                index.column() == grid_->columnOf(box)) {
                 toggle(index);
                 return true;
             }

@@ -18,7 +18,8 @@ void appendRow(TableGrid& grid, const QString& firstField);
 
 // "删除" of a list: nothing without rows; asks the question (caption "询问") and on Yes
 // drops a new row, or has `remove` delete the current row by its key and reads the list again.
-void deleteCurrentRow(TableGrid& grid, const QString& question, const std::function<void(qint64 iid)>& remove);
+void deleteCurrentRow(TableGrid& grid, const QString& question,
+                      const std::function<void(qint64 iid)>& remove);
 
 // The keys and clicks of the station cashier's editable lists. Enter moves the cursor to the
 // next column of `order`; Enter in its last column calls `atEnd` (a new row), when given. A

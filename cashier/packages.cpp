@@ -12,7 +12,9 @@ QString itemListStatement(const QString& code, const QString& category) {
         conditions << QStringLiteral("pyjsm like :pyjsm");
     if (category != allCategories)
         conditions << QStringLiteral("xl= :xl");
-    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    const QString where = conditions.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     return QStringLiteral("select * from sfxmb") + where + QStringLiteral(" order by xmmc");
 }
 
@@ -35,7 +37,8 @@ QStringList itemCategories(Database& db) {
 void addLine(Database& db, const Line& line) {
     const QString code = pinyinSearchCode(line.package);
     Transaction t(db);
-    Query held(db, QStringLiteral("select count(*) as expr1000 from tcszb where tcmc= :tcmc and xmmc= :xmmc"));
+    Query held(db,
+               QStringLiteral("select count(*) as expr1000 from tcszb where tcmc= :tcmc and xmmc= :xmmc"));
     held.bind(QStringLiteral("tcmc"), line.package).bind(QStringLiteral("xmmc"), line.item.xmmc).exec();
     if (held.next() && held.integer(QStringLiteral("expr1000")) > 0)
         throw UserError(QStringLiteral("同一套餐名称中存在相同的项目名称"));

@@ -35,7 +35,7 @@ struct Item {
 struct Line {
     QString package;
     Item item;
-    double price = 0;    // the item's price inside the package
+    double price = 0; // the item's price inside the package
     double quantity = 1;
     QString operatorName;
     QDate date;

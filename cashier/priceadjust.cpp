@@ -16,7 +16,8 @@ double factorFromText(bool up, const QString& percent) {
     return up ? 1 + p / 100 : 1 - p / 100;
 }
 
-void adjustFeeItemPrices(Database& db, const QList<qint64>& items, Price price, double factor, bool wholeUnits) {
+void adjustFeeItemPrices(Database& db, const QList<qint64>& items, Price price, double factor,
+                         bool wholeUnits) {
     const bool sale = price == Price::Sale;
     // Locked in one order at every desk, so that two adjustments wait for each other instead
     // of deadlocking.
@@ -38,7 +39,8 @@ void adjustFeeItemPrices(Database& db, const QList<qint64>& items, Price price, 
         if (wholeUnits)
             value = roundTo(value, 0);
         if (value < 0)
-            throw UserError(QStringLiteral("调整后“%1”的价格为负数，不能调整！").arg(q.text(QStringLiteral("xmmc"))));
+            throw UserError(
+                QStringLiteral("调整后“%1”的价格为负数，不能调整！").arg(q.text(QStringLiteral("xmmc"))));
         changes.append({iid, q.text(QStringLiteral("xmmc")), value});
     }
     for (const Change& c : changes) {

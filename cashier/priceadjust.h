@@ -22,6 +22,7 @@ double factorFromText(bool up, const QString& percent);
 // even), in one transaction. Each item's price is read as it is stored, so that an adjustment
 // made meanwhile at another desk is built on, not undone. A price that would become negative
 // refuses the whole adjustment.
-void adjustFeeItemPrices(Database& db, const QList<qint64>& items, Price price, double factor, bool wholeUnits);
+void adjustFeeItemPrices(Database& db, const QList<qint64>& items, Price price, double factor,
+                         bool wholeUnits);
 
 } // namespace priceadjust

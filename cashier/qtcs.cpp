@@ -38,10 +38,11 @@ QLabel* label(const char* text, QWidget* parent) {
 } // namespace
 
 TFormqtcs::TFormqtcs(QWidget* parent)
-    : QWidget(parent), cb1(list("cb1", this, true)), cb2(list("cb2", this, true)), cb3(list("cb3", this, true)),
-      cb4(list("cb4", this, true)), cb7(list("cb7", this, true)), cb5(list("cb5", this, false)),
-      esj1(box("esj1", this)), esj2(box("esj2", this)), Edit1(box("Edit1", this)), Edit2(box("Edit2", this)),
-      Edit7(box("Edit7", this)), Edit3(box("Edit3", this)), Edit4(box("Edit4", this)), Edit5(box("Edit5", this)),
+    : QWidget(parent), cb1(list("cb1", this, true)), cb2(list("cb2", this, true)),
+      cb3(list("cb3", this, true)), cb4(list("cb4", this, true)), cb7(list("cb7", this, true)),
+      cb5(list("cb5", this, false)), esj1(box("esj1", this)), esj2(box("esj2", this)),
+      Edit1(box("Edit1", this)), Edit2(box("Edit2", this)), Edit7(box("Edit7", this)),
+      Edit3(box("Edit3", this)), Edit4(box("Edit4", this)), Edit5(box("Edit5", this)),
       rb1(new QRadioButton(QStringLiteral("收银结帐时，自动减库存处理"), this)),
       rb2(new QRadioButton(QStringLiteral("产品出库时，才减库存处理"), this)) {
     setWindowTitle(QStringLiteral("其它参数设置"));
@@ -50,15 +51,20 @@ TFormqtcs::TFormqtcs(QWidget* parent)
 
     auto* groups = new QGridLayout;
     groups->addWidget(pickListGroup("台号类型维护", "台号类型", cb1, "spSkinButton5", "spSkinButton1",
-                                    basedata::stationTypes), 0, 0);
-    groups->addWidget(pickListGroup("数量单位维护", "数量单位", cb2, "spSkinButton2", "spSkinButton3", basedata::units),
-                      1, 0);
-    groups->addWidget(pickListGroup("服务员岗位维护", "岗位", cb3, "spSkinButton4", "spSkinButton6", basedata::posts),
-                      2, 0);
+                                    basedata::stationTypes),
+                      0, 0);
+    groups->addWidget(
+        pickListGroup("数量单位维护", "数量单位", cb2, "spSkinButton2", "spSkinButton3", basedata::units), 1,
+        0);
+    groups->addWidget(
+        pickListGroup("服务员岗位维护", "岗位", cb3, "spSkinButton4", "spSkinButton6", basedata::posts), 2,
+        0);
     groups->addWidget(pickListGroup("服务员部门名称维护", "部门名称", cb4, "spSkinButton7", "spSkinButton8",
-                                    basedata::departments), 3, 0);
+                                    basedata::departments),
+                      3, 0);
     groups->addWidget(pickListGroup("收费项目小类设置", "", cb7, "spSkinButton15", "spSkinButton16",
-                                    basedata::subCategories), 4, 0);
+                                    basedata::subCategories),
+                      4, 0);
     groups->addWidget(mealGroup(), 0, 1);
     groups->addWidget(printGroup(), 1, 1, 2, 1);
     groups->addWidget(hourGroup(), 3, 1);
@@ -77,8 +83,9 @@ TFormqtcs::TFormqtcs(QWidget* parent)
     FormShow();
 }
 
-QGroupBox* TFormqtcs::pickListGroup(const char* caption, const char* text, QComboBox* list, const char* saveName,
-                                    const char* deleteName, const basedata::PickList& table) {
+QGroupBox* TFormqtcs::pickListGroup(const char* caption, const char* text, QComboBox* list,
+                                    const char* saveName, const char* deleteName,
+                                    const basedata::PickList& table) {
     auto* group = new QGroupBox(QString::fromUtf8(caption), this);
     QPushButton* save = namedButton(group, saveName, "保存");
     QPushButton* remove = namedButton(group, deleteName, "删除");
@@ -169,8 +176,8 @@ QGroupBox* TFormqtcs::hourGroup() {
     row->setContentsMargins(0, 0, 0, 0);
     Edit3->setMaxLength(20);
     Edit4->setMaxLength(20);
-    for (QWidget* w : QList<QWidget*>{label("大于", hidden), Edit3, label("算1小时", hidden), label("小于", hidden),
-                                      Edit4, label("算半小时", hidden), save}) {
+    for (QWidget* w : QList<QWidget*>{label("大于", hidden), Edit3, label("算1小时", hidden),
+                                      label("小于", hidden), Edit4, label("算半小时", hidden), save}) {
         w->setParent(hidden);
         row->addWidget(w);
     }

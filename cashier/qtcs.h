@@ -32,11 +32,11 @@ private:
     void FormShow();
     void refill(QComboBox* list, const basedata::PickList& table);
     void cb5Change();
-    void saveMealPeriod();   // spSkinButton10Click
-    void savePrintHeader();  // spSkinButton12Click
-    void saveHourRule();     // spSkinButton13Click
-    void savePassword();     // spSkinButton14Click
-    void saveStockMode();    // spSkinButton17Click
+    void saveMealPeriod();  // spSkinButton10Click
+    void savePrintHeader(); // spSkinButton12Click
+    void saveHourRule();    // spSkinButton13Click
+    void savePassword();    // spSkinButton14Click
+    void saveStockMode();   // spSkinButton17Click
 
     QComboBox* cb1;
     QComboBox* cb2;

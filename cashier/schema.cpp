@@ -1,6 +1,6 @@
+#include "platform/db/schema.h"
 #include "cashier/basedata.h"
 #include "platform/db/dialect.h"
-#include "platform/db/schema.h"
 
 #include <QFile>
 
@@ -16,11 +16,17 @@ struct OldTable {
 };
 
 const OldTable oldTables[] = {
-    {"ftb", {"ftb_fjh", "ftb_fjmc"}, "iid,xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy",
+    {"ftb",
+     {"ftb_fjh", "ftb_fjmc"},
+     "iid,xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy",
      "iid,xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf<>0,xybxs,dybxs,bxfy"},
-    {"sfxmb", {"sfxmb_xmmc"}, "iid,xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,pyjsm,ygtc",
+    {"sfxmb",
+     {"sfxmb_xmmc"},
+     "iid,xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,pyjsm,ygtc",
      "iid,xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,pyjsm,ygtc"},
-    {"fwydjb", {"fwydjb_ygxm"}, "iid,xh,ygxm,ygxb,nl,gw,bmmc,jtzz,lxfs,sfzh,pyjsm",
+    {"fwydjb",
+     {"fwydjb_ygxm"},
+     "iid,xh,ygxm,ygxb,nl,gw,bmmc,jtzz,lxfs,sfzh,pyjsm",
      "iid,xh,ygxm,ygxb,nl,gw,bmmc,jtzz,lxfs,sfzh,pyjsm"},
 };
 
@@ -59,8 +65,9 @@ QList<SchemaStep> cashierSchemaSteps() {
                         SchemaStep::Kind::Structure),
         SchemaStep::sql(QStringLiteral("cashier/schema/0130_station_base_data")),
         // A stock row carries its item's search code, as long as the item's.
-        SchemaStep::widenText(QStringLiteral("cashier/schema/0135_stock_search_code"), QStringLiteral("cpkcb"),
-                              QStringLiteral("pyjsm"), 80),
-        SchemaStep::run(QStringLiteral("cashier/schema/0140_station_settings_rows"), basedata::seedSettingsRows),
+        SchemaStep::widenText(QStringLiteral("cashier/schema/0135_stock_search_code"),
+                              QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), 80),
+        SchemaStep::run(QStringLiteral("cashier/schema/0140_station_settings_rows"),
+                        basedata::seedSettingsRows),
     };
 }

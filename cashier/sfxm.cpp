@@ -28,9 +28,9 @@ TFormsfxm::TFormsfxm(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(t
     mainCategories_ = stationform::pickList(DBGrid1, "dl");
     subCategories_ = stationform::pickList(DBGrid1, "xl");
     units_ = stationform::pickList(DBGrid1, "dw");
-    auto* keys = new GridKeys(DBGrid1,
-                              {"xmmc", "dl", "xl", "dw", "cbdj", "yhhdj", "sfcykc", "sfcyjf", "sfcyyf", "ygtc", "pyjsm"},
-                              {"sfcykc", "sfcyjf", "sfcyyf"}, [this] { addItem(); });
+    auto* keys = new GridKeys(
+        DBGrid1, {"xmmc", "dl", "xl", "dw", "cbdj", "yhhdj", "sfcykc", "sfcyjf", "sfcyyf", "ygtc", "pyjsm"},
+        {"sfcykc", "sfcyjf", "sfcyyf"}, [this] { addItem(); });
     keys->afterToggle = [this](const QString& field) { toggled(field); };
 
     QPushButton* add = namedButton(this, "spSkinButton1", "新增");
@@ -82,8 +82,10 @@ void TFormsfxm::toggled(const QString& field) {
 
 // The item goes; its stock row stays (the stock-in window clears rows without an item).
 void TFormsfxm::deleteItem() {
-    const QString question = QStringLiteral("您确定要删除项目名称为：") + DBGrid1->text(QStringLiteral("xmmc")) + QStringLiteral("的记录吗？");
-    deleteCurrentRow(*DBGrid1, question, [](qint64 iid) { gridlists::deleteAndRenumber(dbhouse->adoacccon, "sfxmb", iid); });
+    const QString question = QStringLiteral("您确定要删除项目名称为：") +
+                             DBGrid1->text(QStringLiteral("xmmc")) + QStringLiteral("的记录吗？");
+    deleteCurrentRow(*DBGrid1, question,
+                     [](qint64 iid) { gridlists::deleteAndRenumber(dbhouse->adoacccon, "sfxmb", iid); });
 }
 
 void TFormsfxm::clearItems() {

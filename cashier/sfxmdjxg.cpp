@@ -23,12 +23,14 @@
 #include <QVBoxLayout>
 
 TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent)
-    : QWidget(parent), filters_(new FeeItemFilterBox(this)), ComboBox3(stationform::list("ComboBox3", this, false)), rb1(new QRadioButton(QStringLiteral("上调"), this)),
+    : QWidget(parent), filters_(new FeeItemFilterBox(this)),
+      ComboBox3(stationform::list("ComboBox3", this, false)),
+      rb1(new QRadioButton(QStringLiteral("上调"), this)),
       rb2(new QRadioButton(QStringLiteral("下调"), this)),
       upCaption_(new QLabel(QStringLiteral("查询出来数据上调"), this)),
-      downCaption_(new QLabel(QStringLiteral("查询出来数据下调"), this)), Edit3(stationform::box("Edit3", this)),
-      Edit4(stationform::box("Edit4", this)), cb1(new QCheckBox(QStringLiteral("取整数值"), this)),
-      DBGrid1(new QueryGrid(this)) {
+      downCaption_(new QLabel(QStringLiteral("查询出来数据下调"), this)),
+      Edit3(stationform::box("Edit3", this)), Edit4(stationform::box("Edit4", this)),
+      cb1(new QCheckBox(QStringLiteral("取整数值"), this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("收费项目价格批量调整"));
     setWindowState(Qt::WindowMaximized);
     rb1->setObjectName(QStringLiteral("rb1"));
@@ -67,7 +69,8 @@ TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent)
     layout->addWidget(adjust);
     layout->addWidget(DBGrid1, 1);
 
-    connect(filters_->searchButton(), &QPushButton::clicked, this, [this] { filters_->list(*DBGrid1, true); });
+    connect(filters_->searchButton(), &QPushButton::clicked, this,
+            [this] { filters_->list(*DBGrid1, true); });
     connect(rb1, &QRadioButton::clicked, this, [this] { chooseDirection(true); });
     connect(rb2, &QRadioButton::clicked, this, [this] { chooseDirection(false); });
     connect(start, &QPushButton::clicked, this, &TFormsfxmdjxg::adjustFeeItemPrices);
@@ -102,7 +105,8 @@ void TFormsfxmdjxg::adjustFeeItemPrices() {
             QList<qint64> items;
             for (int row = 0; row < DBGrid1->recordCount(); ++row)
                 items << DBGrid1->valueAt(row, QStringLiteral("iid")).toLongLong();
-            const auto price = ComboBox3->currentIndex() == 0 ? priceadjust::Price::Sale : priceadjust::Price::Cost;
+            const auto price =
+                ComboBox3->currentIndex() == 0 ? priceadjust::Price::Sale : priceadjust::Price::Cost;
             priceadjust::adjustFeeItemPrices(dbhouse->adoacccon, items, price, factor, cb1->isChecked());
         }))
         return;

@@ -41,9 +41,8 @@ void fill(QComboBox* list, const QStringList& values, const QString& text) {
 
 QPushButton* helpButton(QWidget* parent) {
     QPushButton* help = namedButton(parent, "BitBtn9", "帮助&H");
-    QObject::connect(help, &QPushButton::clicked, [] {
-        dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
-    });
+    QObject::connect(help, &QPushButton::clicked,
+                     [] { dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明"))); });
     return help;
 }
 

@@ -62,7 +62,8 @@ QStringList generate(Database& db, const Batch& batch) {
     QStringList added;
     for (const QString& number : numbers) {
         const QString name = number + u' ' + batch.type;
-        Query taken(db, QStringLiteral("select count(*) as expr1000 from ftb where fjh= :fjh or fjmc= :fjmc"));
+        Query taken(db,
+                    QStringLiteral("select count(*) as expr1000 from ftb where fjh= :fjh or fjmc= :fjmc"));
         taken.bind(QStringLiteral("fjh"), number).bind(QStringLiteral("fjmc"), name).exec();
         if (taken.next() && taken.integer(QStringLiteral("expr1000")) > 0)
             continue;

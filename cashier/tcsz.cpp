@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormtcsz::TFormtcsz(QWidget* parent) : QWidget(parent), DBGrid1(new QueryGrid(this)), DBGrid2(new QueryGrid(this)) {
+TFormtcsz::TFormtcsz(QWidget* parent)
+    : QWidget(parent), DBGrid1(new QueryGrid(this)), DBGrid2(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("套餐设置"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{"tcmc", "套餐名称", 200, false, ColumnKind::Text}});
@@ -47,7 +48,8 @@ TFormtcsz::TFormtcsz(QWidget* parent) : QWidget(parent), DBGrid1(new QueryGrid(t
 }
 
 void TFormtcsz::listPackages() {
-    guarded([this] { DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from tcmlb order by iid")); });
+    guarded(
+        [this] { DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from tcmlb order by iid")); });
 }
 
 void TFormtcsz::DBGrid1CellClick() {
@@ -55,7 +57,8 @@ void TFormtcsz::DBGrid1CellClick() {
         return;
     const QString name = DBGrid1->text(QStringLiteral("tcmc"));
     guarded([this, name] {
-        DBGrid2->open(dbhouse->adoacccon, QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"),
+        DBGrid2->open(dbhouse->adoacccon,
+                      QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"),
                       [name](Query& q) { q.bind(QStringLiteral("tcmc"), name); });
     });
 }
@@ -70,7 +73,8 @@ void TFormtcsz::deletePackage() {
     if (!DBGrid1->hasRecords())
         return;
     const QString name = DBGrid1->text(QStringLiteral("tcmc"));
-    if (!askYesNo(QStringLiteral("您确定要删除套餐为：") + name + QStringLiteral("的记录吗？"), QStringLiteral("询问")))
+    if (!askYesNo(QStringLiteral("您确定要删除套餐为：") + name + QStringLiteral("的记录吗？"),
+                  QStringLiteral("询问")))
         return;
     guarded([&] { packages::deletePackage(dbhouse->adoacccon, name); });
     listPackages();
@@ -82,7 +86,8 @@ void TFormtcsz::deleteLine() {
         return;
     const QString item = DBGrid2->text(QStringLiteral("xmmc"));
     const qint64 iid = DBGrid2->integer(QStringLiteral("iid"));
-    if (!askYesNo(QStringLiteral("您确定要删除项目名称为：") + item + QStringLiteral("的记录吗？"), QStringLiteral("询问")))
+    if (!askYesNo(QStringLiteral("您确定要删除项目名称为：") + item + QStringLiteral("的记录吗？"),
+                  QStringLiteral("询问")))
         return;
     guarded([&] {
         packages::deleteLine(dbhouse->adoacccon, iid);

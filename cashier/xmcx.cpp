@@ -30,7 +30,8 @@ TFormxmcx::TFormxmcx(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
 
-    connect(filters_->searchButton(), &QPushButton::clicked, this, [this] { filters_->list(*DBGrid1, true); });
+    connect(filters_->searchButton(), &QPushButton::clicked, this,
+            [this] { filters_->list(*DBGrid1, true); });
     connect(exportButton, &QPushButton::clicked, this, &TFormxmcx::exportRows);
     connect(remove, &QPushButton::clicked, this, &TFormxmcx::deleteItem);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
@@ -60,13 +61,15 @@ void TFormxmcx::deleteItem() {
         return;
     const QString name = DBGrid1->text(QStringLiteral("xmmc"));
     const qint64 iid = DBGrid1->integer(QStringLiteral("iid"));
-    if (!askYesNo(QStringLiteral("您确定要删除项目名称为： ") + name + QStringLiteral("记录吗？"), QStringLiteral("询问")))
+    if (!askYesNo(QStringLiteral("您确定要删除项目名称为： ") + name + QStringLiteral("记录吗？"),
+                  QStringLiteral("询问")))
         return;
     double stock = 0;
     if (!guarded([&] { stock = feeitems::stockQuantity(dbhouse->adoacccon, name); }))
         return;
-    if (stock > 0 && !askYesNo(QStringLiteral("项目名称为： ") + name + QStringLiteral("还有库存数量，您确定要删除吗？"),
-                               QStringLiteral("询问")))
+    if (stock > 0 &&
+        !askYesNo(QStringLiteral("项目名称为： ") + name + QStringLiteral("还有库存数量，您确定要删除吗？"),
+                  QStringLiteral("询问")))
         return;
     try {
         feeitems::deleteWithStock(dbhouse->adoacccon, iid);

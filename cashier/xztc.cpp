@@ -24,7 +24,8 @@
 TFormxztc::TFormxztc(QWidget* parent)
     : QDialog(parent), Edit1(stationform::box("Edit1", this)), Edit3(stationform::box("Edit3", this)),
       Edit4(stationform::box("Edit4", this)), Edit2(stationform::box("Edit2", this)),
-      ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid2(new QueryGrid(this)), DBGrid1(new QueryGrid(this)) {
+      ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid2(new QueryGrid(this)),
+      DBGrid1(new QueryGrid(this)) {
     setObjectName(QStringLiteral("TFormxztc"));
     setWindowTitle(QStringLiteral("新增套餐"));
     for (QLineEdit* number : {Edit3, Edit4}) {
@@ -105,7 +106,8 @@ TFormxztc::TFormxztc(QWidget* parent)
 void TFormxztc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     guarded([this] {
-        stationform::fill(ComboBox1, QStringList{packages::allCategories} + packages::itemCategories(dbhouse->adoacccon),
+        stationform::fill(ComboBox1,
+                          QStringList{packages::allCategories} + packages::itemCategories(dbhouse->adoacccon),
                           packages::allCategories);
     });
     Edit1->clear();
@@ -126,7 +128,8 @@ void TFormxztc::listItems(const QString& code) {
 void TFormxztc::listLines() {
     const QString name = Edit1->text();
     guarded([&] {
-        DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"),
+        DBGrid1->open(dbhouse->adoacccon,
+                      QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"),
                       [name](Query& q) { q.bind(QStringLiteral("tcmc"), name); });
     });
 }
@@ -197,7 +200,8 @@ void TFormxztc::addPackageItem() {
         }))
         return;
     if (line.price == DBGrid2->number(QStringLiteral("yhhdj")) &&
-        !askYesNo(QStringLiteral("套餐里的项目单价和原来的单价一样，您还要继续设置吗？"), QStringLiteral("询问")))
+        !askYesNo(QStringLiteral("套餐里的项目单价和原来的单价一样，您还要继续设置吗？"),
+                  QStringLiteral("询问")))
         return;
     if (!guarded([&] { packages::addLine(dbhouse->adoacccon, line); }))
         return;

@@ -46,7 +46,8 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
             return R::abortSilently();
         defaultIfEmpty(row, "edrs", 4);
     }
-    if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc and iid<> :iid", "fjmc", row))
+    if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc and iid<> :iid", "fjmc",
+                      row))
         return R::refuse(QStringLiteral("餐台名称相同不能保存！"));
     if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjh= :fjh and iid<> :iid", "fjh", row))
         return R::refuse(QStringLiteral("餐台号相同不能保存！"));
@@ -62,7 +63,8 @@ R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
     if (mode == PostMode::Insert &&
         (row.isEmpty("xmmc") || row.isEmpty("dl") || row.isEmpty("xl") || row.isEmpty("dw")))
         return R::abortSilently();
-    if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc", row))
+    if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc",
+                      row))
         return R::refuse(QStringLiteral("项目名称相同不能保存！"));
     if (mode == PostMode::Insert) {
         for (const char* money : {"cbdj", "yhhdj", "ygtc"})
@@ -112,7 +114,8 @@ R checkFwydjb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "ygxm");
     if (mode == PostMode::Insert && row.isEmpty("ygxm"))
         return R::abortSilently();
-    if (heldByAnother(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm and iid<> :iid", "ygxm", row))
+    if (heldByAnother(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm and iid<> :iid", "ygxm",
+                      row))
         return R::refuse(QStringLiteral("服务员姓名相同不能保存！"));
     if (mode == PostMode::Insert) {
         defaultIfEmpty(row, "nl", 0);

@@ -5,7 +5,8 @@
 
 PickListDelegate::PickListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex&) const {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -24,6 +25,7 @@ void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     box->lineEdit()->selectAll();
 }
 
-void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
     model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
 }

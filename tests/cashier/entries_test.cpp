@@ -50,12 +50,12 @@ TEST_P(StationEntries, ShippedHidden) {
 TEST_P(StationEntries, ShownByTheInstallation) {
     showStations();
     const QList<QMenu*> tops = window->topMenus();
-    EXPECT_EQ(shownMenus(), QStringList({"基础数据管理", "台号预订管理", "前台收银/积分兑换管理", "会员卡管理",
-                                         "库存管理", "消费查询管理", "系统维护", "帮助"}));
-    EXPECT_EQ(visibleItems(tops[0]), QStringList({"s_sfxmsz", "s_ctsz", "s_sfxmtz", "s_tcsz", "-", "N6", "s_qddwsz",
-                                                  "s_fwydj", "-", "s_sfxmcx", "s_qtcs"}));
-    EXPECT_EQ(visibleItems(tops[2]), QStringList({"s_qtcy", "s_hbct", "s_hct", "s_qdbj", "s_qkbj", "s_yjzbwjz",
-                                                  "s_zdbdy", "N7", "s_jfdh", "-", "N13"}));
+    EXPECT_EQ(shownMenus(), QStringList({"基础数据管理", "台号预订管理", "前台收银/积分兑换管理",
+                                         "会员卡管理", "库存管理", "消费查询管理", "系统维护", "帮助"}));
+    EXPECT_EQ(visibleItems(tops[0]), QStringList({"s_sfxmsz", "s_ctsz", "s_sfxmtz", "s_tcsz", "-", "N6",
+                                                  "s_qddwsz", "s_fwydj", "-", "s_sfxmcx", "s_qtcs"}));
+    EXPECT_EQ(visibleItems(tops[2]), QStringList({"s_qtcy", "s_hbct", "s_hct", "s_qdbj", "s_qkbj",
+                                                  "s_yjzbwjz", "s_zdbdy", "N7", "s_jfdh", "-", "N13"}));
     EXPECT_TRUE(visibleItems(tops[3]).contains("s_fyxhcx"));
     EXPECT_EQ(visibleItems(tops[5]).mid(5, 7),
               QStringList({"s_ygtc", "s_sfxmfs", "s_sptdcx", "s_gdcx", "s_xsfs", "-", "s_xfjfsc"}));
@@ -67,8 +67,8 @@ TEST_P(StationEntries, ShownByTheInstallation) {
     QStringList captions;
     for (const QPushButton* b : outlookBar()->findChildren<QPushButton*>())
         captions << b->text();
-    EXPECT_EQ(captions, QStringList({"餐台设置", "收费项目设置", "其它参数设置", "每笔结帐明细查询", "日营业查询",
-                                     "分类收入查询", "结算方式统计", "帐单补打印"}));
+    EXPECT_EQ(captions, QStringList({"餐台设置", "收费项目设置", "其它参数设置", "每笔结帐明细查询",
+                                     "日营业查询", "分类收入查询", "结算方式统计", "帐单补打印"}));
     window->resize(1280, 800);
     window->show();
     snapshot(window.get(), "Formmain");
@@ -102,9 +102,12 @@ TEST_P(StationEntries, EveryWindowOpens) {
         const char* formClass;
         const char* title;
     } windows[] = {
-        {"TFormftsz", "TFormftsz", "餐台设置"},       {"TFormsfxm", "TFormsfxm", "收费项目设置"},
-        {"TFormqtcs", "TFormqtcs", "其它参数设置"},   {"s_sfxmcx", "TFormxmcx", "收费项目查询"},
-        {"s_fwydj", "TFormfwydj", "服务员登记"},      {"s_tcsz", "TFormtcsz", "套餐设置"},
+        {"TFormftsz", "TFormftsz", "餐台设置"},
+        {"TFormsfxm", "TFormsfxm", "收费项目设置"},
+        {"TFormqtcs", "TFormqtcs", "其它参数设置"},
+        {"s_sfxmcx", "TFormxmcx", "收费项目查询"},
+        {"s_fwydj", "TFormfwydj", "服务员登记"},
+        {"s_tcsz", "TFormtcsz", "套餐设置"},
         {"s_sfxmtz", "TFormsfxmdjxg", "收费项目价格批量调整"},
     };
     for (const auto& w : windows) {

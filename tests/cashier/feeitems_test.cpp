@@ -23,7 +23,8 @@ protected:
     }
 
     // Types a new item's name, categories, unit and prices, as the operator does.
-    void typeItem(const QString& name, const QString& unit, const QString& cost = "2", const QString& sale = "5") {
+    void typeItem(const QString& name, const QString& unit, const QString& cost = "2",
+                  const QString& sale = "5") {
         click("spSkinButton1");
         const int row = grid->currentRecord();
         gridtest::type(*grid, row, "xmmc", name);
@@ -217,7 +218,8 @@ TEST_P(FeeItemQuery, FiltersAsATable) {
         setFilters(c.name, c.code, c.dl, c.xl);
         click("spSkinButton5");
         EXPECT_EQ(gridtest::column(*grid, "xmmc"), c.found);
-        EXPECT_EQ(dialogs.messages(), c.found.isEmpty() ? QStringList{"没有查询到您需要的数据！"} : QStringList{});
+        EXPECT_EQ(dialogs.messages(),
+                  c.found.isEmpty() ? QStringList{"没有查询到您需要的数据！"} : QStringList{});
     }
     setFilters("", "", "", "");
     click("spSkinButton5");
@@ -235,9 +237,11 @@ TEST_P(FeeItemQuery, ExportWritesTheFoundItems) {
 
     const TRowDatas rows = feeitems::exportRows(db(), {"茶", "", "", ""});
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].mid(0, 11), QStringList({"序号", "项目名称", "大类", "小类", "单位", "成本单价", "销售单价",
-                                               "是否参与库存", "是否参与积分", "员工提成", "拼音检索码"}));
-    EXPECT_EQ(rows[1], QStringList({"1", "茶水", "饮品", "茶", "瓶", "2", "5", "True", "True", "0", "CS", ""}));
+    EXPECT_EQ(rows[0].mid(0, 11),
+              QStringList({"序号", "项目名称", "大类", "小类", "单位", "成本单价", "销售单价", "是否参与库存",
+                           "是否参与积分", "员工提成", "拼音检索码"}));
+    EXPECT_EQ(rows[1],
+              QStringList({"1", "茶水", "饮品", "茶", "瓶", "2", "5", "True", "True", "0", "CS", ""}));
     EXPECT_EQ(rows[2][7], "False");
 
     dialogs.clear();
@@ -257,8 +261,8 @@ TEST_P(FeeItemQuery, SingleDeleteWithItsStockRow) {
     dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::No);
     click("spSkinButton3");
-    EXPECT_EQ(dialogs.messages(),
-              QStringList({"您确定要删除项目名称为： 茶水记录吗？", "项目名称为： 茶水还有库存数量，您确定要删除吗？"}));
+    EXPECT_EQ(dialogs.messages(), QStringList({"您确定要删除项目名称为： 茶水记录吗？",
+                                               "项目名称为： 茶水还有库存数量，您确定要删除吗？"}));
     EXPECT_EQ(rowCount("sfxmb"), 4);
     dialogs.clear();
     dialogs.answer(Answer::Yes);
@@ -272,7 +276,8 @@ TEST_P(FeeItemQuery, SingleDeleteWithItsStockRow) {
     grid->setCurrentRecord(1);
     dialogs.answer(Answer::Yes);
     click("spSkinButton3");
-    EXPECT_EQ(dialogs.messages(), QStringList{"您确定要删除项目名称为： 红茶记录吗？"}) << "no stock, one question";
+    EXPECT_EQ(dialogs.messages(), QStringList{"您确定要删除项目名称为： 红茶记录吗？"})
+        << "no stock, one question";
     EXPECT_EQ(rowCount("cpkcb"), 0);
     EXPECT_EQ(column("sfxmb", "xh"), QStringList({"2", "4"})) << "this delete does not renumber";
 }

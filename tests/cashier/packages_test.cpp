@@ -56,7 +56,8 @@ TEST_P(PackagesWindow, ComposingAPackage) {
     compose([this](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "新增套餐");
         auto* items = d.findChild<QueryGrid*>("DBGrid2");
-        EXPECT_EQ(gridtest::column(*items, "xmmc"), QStringList({"可乐", "绿茶", "茶水"})) << "all items, by name";
+        EXPECT_EQ(gridtest::column(*items, "xmmc"), QStringList({"可乐", "绿茶", "茶水"}))
+            << "all items, by name";
         auto* category = d.findChild<QComboBox*>("ComboBox1");
         EXPECT_EQ(category->currentText(), "所有类别");
         EXPECT_EQ(category->count(), 3);
@@ -77,7 +78,8 @@ TEST_P(PackagesWindow, ComposingAPackage) {
         addLine(d, "下午茶", "C", "3", "2");
         addLine(d, "下午茶", "LC", "9");
         EXPECT_EQ(dialogs.lastMessage(), "同一套餐名称中存在相同的项目名称");
-        EXPECT_EQ(gridtest::column(*d.findChild<QueryGrid*>("DBGrid1"), "xmmc"), QStringList({"绿茶", "茶水"}));
+        EXPECT_EQ(gridtest::column(*d.findChild<QueryGrid*>("DBGrid1"), "xmmc"),
+                  QStringList({"绿茶", "茶水"}));
 
         dialogs.answer(Answer::No);
         addLine(d, "饮料", "KL", "4");
@@ -87,8 +89,8 @@ TEST_P(PackagesWindow, ComposingAPackage) {
         addLine(d, "饮料", "LC", "11");
         snapshot(&d, "TFormxztc");
     });
-    EXPECT_EQ(lines(), QStringList({"下午茶 绿茶 10x1 XWC 管理员", "下午茶 茶水 3x2 XWC 管理员", "饮料 可乐 4x1 YL 管理员",
-                                    "饮料 绿茶 11x1 YL 管理员"}));
+    EXPECT_EQ(lines(), QStringList({"下午茶 绿茶 10x1 XWC 管理员", "下午茶 茶水 3x2 XWC 管理员",
+                                    "饮料 可乐 4x1 YL 管理员", "饮料 绿茶 11x1 YL 管理员"}));
     EXPECT_EQ(column("tcmlb", "tcmc"), QStringList({"下午茶", "饮料"}));
     EXPECT_EQ(gridtest::column(*find<QueryGrid>("DBGrid1"), "tcmc"), QStringList({"下午茶", "饮料"}))
         << "the list is read again";
@@ -140,7 +142,8 @@ TEST_P(PackagesWindow, ItemListSearchCategoryAndArrows) {
         emit category->activated(category->currentIndex());
         EXPECT_EQ(gridtest::column(*items, "xmmc"), QStringList({"可乐"})) << "the category alone decides";
         search->setText("C");
-        EXPECT_EQ(gridtest::column(*items, "xmmc"), QStringList({})) << "both: no 碳酸 item's code starts with C";
+        EXPECT_EQ(gridtest::column(*items, "xmmc"), QStringList({}))
+            << "both: no 碳酸 item's code starts with C";
         category->setCurrentIndex(category->findText("茶"));
         emit category->activated(category->currentIndex());
         search->setText("C");

@@ -65,8 +65,8 @@ TEST_P(PriceAdjustWindow, SalePricesAsATable) {
         bool whole;
         double after;
     } cases[] = {
-        {12.5, true, "10", true, 14},    {12.5, true, "10", false, 13.75}, {10, false, "15", true, 8},
-        {11, false, "50", true, 6},      {10, true, "-20", false, 8},      {9, false, "100", true, 0},
+        {12.5, true, "10", true, 14}, {12.5, true, "10", false, 13.75}, {10, false, "15", true, 8},
+        {11, false, "50", true, 6},   {10, true, "-20", false, 8},      {9, false, "100", true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);

@@ -19,7 +19,11 @@ TEST_P(StationSchema, EarlierListsKeepTheirRows) {
     SchemaRunner(earlier).apply(old);
     Query station(old, "insert into ftb(iid,xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy) "
                        "values(:iid,:xh,:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy)");
-    station.bindInt("iid", 7).bindInt("xh", 1).bind("fjh", "A01").bind("fjmc", "A01 大厅").bind("fjzt", "空闲");
+    station.bindInt("iid", 7)
+        .bindInt("xh", 1)
+        .bind("fjh", "A01")
+        .bind("fjmc", "A01 大厅")
+        .bind("fjzt", "空闲");
     station.bind("ftlx", "大厅").bindInt("edrs", 4).bindNumber("sfjf", 1).bindNumber("xybxs", 30);
     station.bindNumber("dybxs", 60).bindMoney("bxfy", 6).exec();
     Query item(old, "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,pyjsm) "

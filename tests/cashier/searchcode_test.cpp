@@ -9,9 +9,9 @@ TEST(PinyinSearchCode, Examples) {
         const char* text;
         const char* code;
     } cases[] = {
-        {"茶水", "CS"},      {"果汁", "GZ"},        {"王芳", "WF"},          {" 矿泉水 ", "KQS"},
-        {"红茶", "HC"},      {"可乐2瓶", "KL2P"},   {"A01 大厅", "A01DT"},   {"coke", "COKE"},
-        {"★茶·水！", "CS"}, {"", ""},              {"绿茶套餐", "LCTC"},    {"服务员", "FWY"},
+        {"茶水", "CS"},       {"果汁", "GZ"},        {"王芳", "WF"},   {" 矿泉水 ", "KQS"}, {"红茶", "HC"},
+        {"可乐2瓶", "KL2P"},  {"A01 大厅", "A01DT"}, {"coke", "COKE"}, {"★茶·水！", "CS"},  {"", ""},
+        {"绿茶套餐", "LCTC"}, {"服务员", "FWY"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pinyinSearchCode(QString::fromUtf8(c.text)), QString::fromUtf8(c.code)) << c.text;

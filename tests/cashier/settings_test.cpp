@@ -25,7 +25,8 @@ protected:
 TEST_P(StationSettings, ShowsTheStoredSettings) {
     EXPECT_EQ(form->windowTitle(), "其它参数设置");
     EXPECT_EQ(find<QLineEdit>("Edit7")->text(), "1") << "the shipped margin";
-    EXPECT_TRUE(find<QRadioButton>("rb2")->isChecked()) << "a new database takes stock only with stock-out sheets";
+    EXPECT_TRUE(find<QRadioButton>("rb2")->isChecked())
+        << "a new database takes stock only with stock-out sheets";
     EXPECT_EQ(find<QComboBox>("cb5")->currentIndex(), -1);
     EXPECT_EQ(find<QComboBox>("cb5")->count(), 3);
     EXPECT_FALSE(find<QWidget>("spSkinButton13")->isVisibleTo(form)) << "the hour rule is not for the shop";
@@ -44,11 +45,16 @@ TEST_P(StationSettings, PickListsAsATable) {
         const char* emptyOnDelete;
         const char* duplicate;
     } lists[] = {
-        {"cb1", "spSkinButton5", "spSkinButton1", "ftlxb", "ftlx", "餐台类型不能为空！", "餐台类型不能为空！", "餐台类型重复！"},
-        {"cb2", "spSkinButton2", "spSkinButton3", "dwb", "dwmc", "数量单位不能为空！", "数量单位不能为空！", "数量单位重复！"},
-        {"cb3", "spSkinButton4", "spSkinButton6", "gwmcb", "gwmc", "岗位不能为空！", "岗位不能为空！", "记录重复！"},
-        {"cb4", "spSkinButton7", "spSkinButton8", "bmmcb", "bmmc", "部门不能为空！", "部门名称不能为空！", "记录重复！"},
-        {"cb7", "spSkinButton15", "spSkinButton16", "xlb", "xllx", "小类不能为空！", "小类不能为空！", "小类重复！"},
+        {"cb1", "spSkinButton5", "spSkinButton1", "ftlxb", "ftlx", "餐台类型不能为空！", "餐台类型不能为空！",
+         "餐台类型重复！"},
+        {"cb2", "spSkinButton2", "spSkinButton3", "dwb", "dwmc", "数量单位不能为空！", "数量单位不能为空！",
+         "数量单位重复！"},
+        {"cb3", "spSkinButton4", "spSkinButton6", "gwmcb", "gwmc", "岗位不能为空！", "岗位不能为空！",
+         "记录重复！"},
+        {"cb4", "spSkinButton7", "spSkinButton8", "bmmcb", "bmmc", "部门不能为空！", "部门名称不能为空！",
+         "记录重复！"},
+        {"cb7", "spSkinButton15", "spSkinButton16", "xlb", "xllx", "小类不能为空！", "小类不能为空！",
+         "小类重复！"},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.table);
@@ -85,7 +91,8 @@ TEST_P(StationSettings, PickListsAsATable) {
         box->setEditText("Gamma");
         dialogs.answer(Answer::Yes);
         click(l.remove);
-        EXPECT_EQ(dialogs.messages(), QStringList{"您确定要删除此条记录吗？"}) << "an unknown value goes silently";
+        EXPECT_EQ(dialogs.messages(), QStringList{"您确定要删除此条记录吗？"})
+            << "an unknown value goes silently";
         EXPECT_EQ(column(l.table, l.column), QStringList({"Beta"}));
     }
 }
@@ -115,12 +122,9 @@ TEST_P(StationSettings, MealPeriods) {
         const char* end;
         const char* message;
     } cases[] = {
-        {-1, "08:00", "09:00", "餐次不能为空！"},
-        {1, "25:00", "18:00", "时间格式不对！"},
-        {1, "12:00", "18:61", "时间格式不对！"},
-        {1, "", "18:00", "时间格式不对！"},
-        {1, " 9:30", "17:45", "餐次保存成功！"},
-        {2, "18:00", "23:30", "餐次保存成功！"},
+        {-1, "08:00", "09:00", "餐次不能为空！"}, {1, "25:00", "18:00", "时间格式不对！"},
+        {1, "12:00", "18:61", "时间格式不对！"},  {1, "", "18:00", "时间格式不对！"},
+        {1, " 9:30", "17:45", "餐次保存成功！"},  {2, "18:00", "23:30", "餐次保存成功！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
@@ -266,7 +270,8 @@ TEST_P(StationSeedRows, NewDatabase) {
     EXPECT_EQ(rowCount("dycsb"), 1);
     EXPECT_EQ(rowCount("xsb"), 1);
     EXPECT_EQ(basedata::storedStockMode(db()), "否");
-    EXPECT_EQ(basedata::values(db(), basedata::mainCategories), QStringList({"饮品", "食品", "商品", "服务", "其它"}));
+    EXPECT_EQ(basedata::values(db(), basedata::mainCategories),
+              QStringList({"饮品", "食品", "商品", "服务", "其它"}));
     EXPECT_EQ(rowCount("test3"), 0) << "the password row comes with the first opening of the settings";
 }
 

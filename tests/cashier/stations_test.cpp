@@ -19,7 +19,8 @@ protected:
         grid = find<TableGrid>("DBGrid1");
     }
 
-    void generate(const QString& from, const QString& to, const QString& letter, const QString& type = "大厅") {
+    void generate(const QString& from, const QString& to, const QString& letter,
+                  const QString& type = "大厅") {
         dialogs.clear();
         type_("Edit1", from);
         type_("Edit2", to);
@@ -41,8 +42,8 @@ protected:
 
 TEST_P(StationsWindow, Opens) {
     EXPECT_EQ(form->windowTitle(), "餐台设置");
-    EXPECT_EQ(gridtest::titles(*grid),
-              QStringList({"序号", "餐台号", "名称", "状态", "餐台类型", "额定人数", "是否收费", "每小时包厢费"}));
+    EXPECT_EQ(gridtest::titles(*grid), QStringList({"序号", "餐台号", "名称", "状态", "餐台类型", "额定人数",
+                                                    "是否收费", "每小时包厢费"}));
     EXPECT_EQ(find<QComboBox>("ComboBox1")->currentText(), "大厅");
     EXPECT_EQ(find<QComboBox>("cb2")->count(), 25);
     EXPECT_EQ(find<QComboBox>("cb2")->findText("L"), -1);
@@ -68,7 +69,11 @@ TEST_P(StationsWindow, BatchesAsATable) {
         {"00001", "00003", "", "设置成功！", {"1", "2", "3"}},
         {"8", "12", "B", "设置成功！", {"1", "2", "3", "B8", "B9", "B10", "B11", "B12"}},
         {"02", "04", "", "设置成功！", {"1", "2", "3", "B8", "B9", "B10", "B11", "B12", "4"}},
-        {"01", "03", "A", "设置成功！", {"1", "2", "3", "B8", "B9", "B10", "B11", "B12", "4", "A01", "A02", "A03"}},
+        {"01",
+         "03",
+         "A",
+         "设置成功！",
+         {"1", "2", "3", "B8", "B9", "B10", "B11", "B12", "4", "A01", "A02", "A03"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -76,7 +81,8 @@ TEST_P(StationsWindow, BatchesAsATable) {
         EXPECT_EQ(dialogs.messages(), QStringList{c.message});
         EXPECT_EQ(column("ftb", "fjh"), c.numbers);
     }
-    EXPECT_EQ(column("ftb", "xh"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(column("ftb", "xh"),
+              QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(column("ftb", "fjmc").mid(9), QStringList({"A01 大厅", "A02 大厅", "A03 大厅"}));
     EXPECT_EQ(grid->recordCount(), 12) << "the grid shows them";
     Query q(db(), "select * from ftb where fjh= :fjh");
@@ -116,7 +122,8 @@ TEST_P(StationsWindow, AddingOneStation) {
     EXPECT_EQ(grid->text("ftlx"), "包厢");
     EXPECT_EQ(grid->text("bxfy"), "20");
     click("spSkinButton4");
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "a station without its number stays, unsaved, without a word";
+    EXPECT_TRUE(dialogs.messages().isEmpty())
+        << "a station without its number stays, unsaved, without a word";
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);
     EXPECT_EQ(rowCount("ftb"), 1);
 
@@ -205,7 +212,8 @@ TEST_P(StationsWindow, DeleteRenumbersAndSparesBusyStations) {
     dialogs.clear();
     dialogs.answer(Answer::Yes);
     click("spSkinButton6");
-    EXPECT_EQ(dialogs.messages(), QStringList({"您确定要清除所有桌台数据吗？", "有餐台正在使用或已预订，不能清空餐台！"}));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList({"您确定要清除所有桌台数据吗？", "有餐台正在使用或已预订，不能清空餐台！"}));
     EXPECT_EQ(rowCount("ftb"), 4) << "nothing is cleared";
     busy.bind("s", "空闲").bind("n", "4").exec();
     busy.bind("s", "空闲").bind("n", "5").exec();

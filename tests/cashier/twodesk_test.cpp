@@ -18,7 +18,8 @@ protected:
             q.bindInt("xh", 1).bind("xmmc", name).bind("dl", "饮品").bind("xl", "茶").bind("dw", "瓶");
             q.bindMoney("cbdj", 4).bindMoney("yhhdj", 8).bindBool("kc", true).bind("py", "");
             q.exec();
-            Query s(db(), "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:l,:x,:p,:d,:dj,:k,:je)");
+            Query s(db(),
+                    "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:l,:x,:p,:d,:dj,:k,:je)");
             s.bind("l", "茶").bind("x", name).bind("p", "").bind("d", "瓶").bindMoney("dj", 4);
             s.bindNumber("k", 7).bindMoney("je", 0);
             s.exec();
@@ -39,14 +40,15 @@ protected:
 TEST_P(StationTwoDesks, PriceAdjustmentsAreEachAppliedOnce) {
     const int rounds = twodesks::rounds();
     const auto desks = twodesks::race(dbSettings(), rounds, [](Database& desk, int index, int) {
-        const double factor = index == 0 ? priceadjust::factorFromText(true, "100")
-                                         : priceadjust::factorFromText(false, "50");
+        const double factor =
+            index == 0 ? priceadjust::factorFromText(true, "100") : priceadjust::factorFromText(false, "50");
         const QList<qint64> items = index == 0 ? QList<qint64>{1, 2, 3} : QList<qint64>{3, 2, 1};
         priceadjust::adjustFeeItemPrices(desk, items, priceadjust::Price::Sale, factor, false);
         priceadjust::adjustFeeItemPrices(desk, items, priceadjust::Price::Cost, factor, false);
     });
     expectNoFailures(desks, rounds);
-    Query q(db(), "select i.yhhdj, i.cbdj, s.dj, s.kcsl from sfxmb i join cpkcb s on s.xmmc=i.xmmc order by i.iid");
+    Query q(db(),
+            "select i.yhhdj, i.cbdj, s.dj, s.kcsl from sfxmb i join cpkcb s on s.xmmc=i.xmmc order by i.iid");
     q.exec();
     int items = 0;
     while (q.next()) {

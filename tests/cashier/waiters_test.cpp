@@ -32,8 +32,8 @@ protected:
 
 TEST_P(WaitersWindow, AddChangeAndDelete) {
     EXPECT_EQ(form->windowTitle(), "服务员登记");
-    EXPECT_EQ(gridtest::titles(*grid), QStringList({"序号", "姓名", "性别", "年龄", "岗位", "部门名称", "联系方式",
-                                                    "身份证号", "拼音检索码", "家庭住址"}));
+    EXPECT_EQ(gridtest::titles(*grid), QStringList({"序号", "姓名", "性别", "年龄", "岗位", "部门名称",
+                                                    "联系方式", "身份证号", "拼音检索码", "家庭住址"}));
     EXPECT_FALSE(find<QWidget>("spSkinButton5")->isVisibleTo(form));
     typeWaiter("王芳");
     click("spSkinButton3");
