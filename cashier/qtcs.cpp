@@ -148,7 +148,6 @@ QGroupBox* TFormqtcs::printGroup() {
     QPushButton* save = namedButton(group, "spSkinButton12", "保存");
     Edit1->setMaxLength(100);
     Edit2->setMaxLength(200);
-    Edit7->setMaxLength(2);
     Edit7->setFixedWidth(60);
     auto* grid = new QGridLayout(group);
     grid->addWidget(label("公司名称", group), 0, 0);
