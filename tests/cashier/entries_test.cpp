@@ -7,18 +7,6 @@
 #include <QPushButton>
 #include <QToolBox>
 
-namespace {
-
-QStringList visibleItems(const QMenu* menu) {
-    QStringList names;
-    for (const QAction* a : menu->actions())
-        if (a->isVisible())
-            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    return names;
-}
-
-} // namespace
-
 // The installation shows the station cashier, or keeps it out of sight as shipped.
 class StationEntries : public StationWindowTest {
 protected:

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <memory>
 
 // A main window on the test's database, with the installation pointed at that database so
@@ -100,6 +101,15 @@ protected:
     }
 
     QAction* item(const QString& name) { return window->menuItem(name); }
+
+    // The items a menu shows, by name, "-" for a separator.
+    static QStringList visibleItems(const QMenu* menu) {
+        QStringList names;
+        for (const QAction* a : menu->actions())
+            if (a->isVisible())
+                names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names;
+    }
 
     std::unique_ptr<TFormmain> window;
 };
