@@ -26,6 +26,8 @@ void Installation::load(const IniFile& ini) {
     read("mifare_card_file", mifareCardFile);
     read("default_card_password", defaultCardPassword);
     read("admin_password", adminPassword);
+    read("manual_discount_password", manualDiscountPassword);
+    read("station_cashier", stationCashier);
     read("drawer_device", drawerDevice);
     read("sms_outbox", smsOutbox);
     read("idcard_card_folder", idCardCardFolder);
@@ -38,6 +40,10 @@ void Installation::load(const IniFile& ini) {
 
 bool Installation::usesPostgreSQL() const {
     return database.compare(QStringLiteral("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+bool Installation::showsStationCashier() const {
+    return stationCashier.trimmed().compare(QStringLiteral("shown"), Qt::CaseInsensitive) == 0;
 }
 
 ConnectionSettings Installation::mainConnection(const QString& host) const {

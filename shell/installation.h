@@ -25,6 +25,12 @@ struct Installation {
     QString defaultCardPassword = QStringLiteral("649");
     // The super user's password in a new database (stored as its hash); the login's hint names it.
     QString adminPassword = QStringLiteral("1");
+    // The password that allows a manual discount at the station checkout, stored (as its hash)
+    // when the database has none yet.
+    QString manualDiscountPassword = QStringLiteral("649");
+    // "shown": the station cashier's menu items and the outlook bar with its station windows
+    // are shown (under the rights granted); the shipped "hidden" keeps them out of sight.
+    QString stationCashier = QStringLiteral("hidden");
     // The cash drawer's device: the receipt printer's port. Absolute, or relative to the program folder.
     QString drawerDevice = QStringLiteral("/dev/lp0");
     // Where the SMS sender appends the messages it sends, relative to the program folder.
@@ -39,6 +45,7 @@ struct Installation {
     void load(const IniFile& ini);
 
     bool usesPostgreSQL() const;
+    bool showsStationCashier() const;
     // The main database's connection; host is the server named at login.
     ConnectionSettings mainConnection(const QString& host) const;
 };

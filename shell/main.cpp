@@ -5,6 +5,7 @@
 #include "rental/swipe.h"
 #include "shell/entries.h"
 #include "shell/entryopener.h"
+#include "shell/installation.h"
 #include "shell/mainentries.h"
 #include "shell/sharedstate.h"
 
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBox>
@@ -55,13 +57,15 @@ TFormmain::TFormmain(QWidget* parent)
 }
 
 void TFormmain::buildMenu() {
+    // A shop that uses the station cashier sees its items (the rights still decide).
+    const bool stations = installation().showsStationCashier();
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     for (const TopMenu& top : mainentries::topMenus()) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(top.caption));
         menu->setObjectName(QString::fromLatin1(top.name));
         menu->menuAction()->setObjectName(menu->objectName());
-        menu->menuAction()->setVisible(!top.hidden);
+        menu->menuAction()->setVisible(!top.hidden || (top.station && stations));
         QList<QAction*>& items = menuItems_[menu];
         for (const Entry& e : top.items) {
             auto* item = new QAction(e.text(), menu);
@@ -71,13 +75,14 @@ void TFormmain::buildMenu() {
                 item->setShortcut(QKeySequence(Qt::Key_F1));
             connect(item, &QAction::triggered, this, [this, name = e.key()] { menuItemClicked(name); });
             items << item;
-            if (!e.has(Hidden))
+            const bool shownAsStation = stations && e.has(Station);
+            if (!e.has(Hidden) || shownAsStation)
                 menu->addAction(item);
             if (e.has(LineAfter) || e.has(HiddenLineAfter)) {
                 auto* line = new QAction(menu);
                 line->setSeparator(true);
                 items << line;
-                if (e.has(LineAfter))
+                if (e.has(LineAfter) || shownAsStation)
                     menu->addAction(line);
             }
         }
@@ -110,8 +115,8 @@ QWidget* TFormmain::buildLeftPanel() {
     autoSwipe->setObjectName(QStringLiteral("cbb1"));
     autoSwipe->setVisible(false);
     layout->addWidget(autoSwipe);
+    layout->addWidget(buildOutlookBar(panel));
     layout->addStretch(1);
-    buildOutlookBar(panel);
 
     // The swipe edit holds the focus out of sight, above the panel's top edge.
     eiid_ = new QLineEdit(panel);
@@ -133,16 +138,30 @@ QPushButton* TFormmain::guardedButton(const Button& b) {
     return button;
 }
 
-// The outlook bar is never shown; its buttons are the only entries of a few station windows.
-void TFormmain::buildOutlookBar(QWidget* panel) {
+// The outlook bar is hidden as shipped; its buttons are the only entries of a few station
+// windows, so it shows where the installation shows the station cashier.
+QToolBox* TFormmain::buildOutlookBar(QWidget* panel) {
     auto* bar = new QToolBox(panel);
     bar->setObjectName(QStringLiteral("OutlookBar"));
-    bar->setVisible(false);
+    bar->setVisible(installation().showsStationCashier());
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    for (const Button& b : mainentries::outlookButtons())
-        layout->addWidget(guardedButton(b));
-    bar->addItem(page, QString());
+    layout->setContentsMargins(0, 0, 0, 0);
+    int height = 0;
+    for (const Button& b : mainentries::outlookButtons()) {
+        QPushButton* button = guardedButton(b);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // as wide as the panel
+        layout->addWidget(button);
+        height += button->sizeHint().height() + layout->spacing();
+    }
+    bar->addItem(page, QStringLiteral("前台收银"));
+    // Room for the page's title and every button, without scrolling.
+    bar->setMinimumHeight(height + 4 * bar->fontMetrics().height() + 8);
+    for (QScrollArea* area : bar->findChildren<QScrollArea*>()) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    return bar;
 }
 
 void TFormmain::buildStatusBar() {

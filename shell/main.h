@@ -10,6 +10,7 @@ class QMdiArea;
 class QMenu;
 class QPushButton;
 class QTimer;
+class QToolBox;
 namespace mainentries {
 struct Button;
 }
@@ -64,7 +65,7 @@ protected:
 private:
     void buildMenu();
     QWidget* buildLeftPanel();
-    void buildOutlookBar(QWidget* panel);
+    QToolBox* buildOutlookBar(QWidget* panel);
     QPushButton* guardedButton(const mainentries::Button& button);
     void buildStatusBar();
     void buildHints();

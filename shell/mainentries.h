@@ -29,6 +29,8 @@ enum Flag {
     Off = 2,             // disabled until the operator's rights enable it
     LineAfter = 4,       // a separator follows
     HiddenLineAfter = 8, // a hidden separator follows
+    Station = 16,        // the station cashier's: shown, with its hidden separator, when the
+                         // installation shows the station cashier
 };
 
 struct Entry {
@@ -49,6 +51,7 @@ struct TopMenu {
     const char* caption;
     bool hidden;
     QList<Entry> items;
+    bool station = false; // a hidden menu of the station cashier (see Station)
 };
 
 // A button that opens the entry of the item that guards it, or refuses when that item is disabled.

@@ -1,6 +1,7 @@
 // The main window's run: preparing it when first shown, the login, the exit.
 #include "shell/main.h"
 
+#include "cashier/basedata.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
@@ -8,6 +9,7 @@
 #include "shell/dbware.h"
 #include "shell/exitrecord.h"
 #include "shell/global.h"
+#include "shell/guarded.h"
 #include "shell/login.h"
 
 #include <QCloseEvent>
@@ -54,6 +56,8 @@ void TFormmain::Timer1Timer() {
         return;
     }
     shared.businessDate = appclock::today();
+    // The stock mode saved in the station settings holds from one run to the next.
+    guarded([] { shared.stockDecrementAtCheckout = basedata::storedStockMode(dbhouse->adoacccon); });
 }
 
 void TFormmain::terminateProgram() {

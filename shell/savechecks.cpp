@@ -1,7 +1,8 @@
 #include "shell/savechecks.h"
 
+#include "cashier/feeitems.h"
+#include "cashier/searchcode.h"
 #include "platform/db/query.h"
-#include "platform/text/pinyin.h"
 
 #include <QMap>
 
@@ -21,47 +22,57 @@ void defaultIfEmpty(RowValues& row, const QString& column, const QVariant& value
         row.setValue(column, value);
 }
 
+// Typed names and numbers are taken without surrounding blanks.
+void trim(RowValues& row, const char* column) {
+    if (!row.isEmpty(column))
+        row.setValue(column, row.text(column).trimmed());
+}
+
+// Whether another row of the table holds the value: a new row has no id yet, so every row
+// counts; a changed row is not compared with itself.
+bool heldByAnother(Database& db, const QString& statement, const QString& param, const RowValues& row) {
+    Query q(db, statement);
+    q.bind(param, row.text(param)).bindInt("iid", row.value("iid").toLongLong());
+    q.exec();
+    return q.next() && q.number(QStringLiteral("expr1001")) > 0;
+}
+
+// Station numbers and names are unique, on a change as on a new row.
 R checkFtb(Database& db, RowValues& row, PostMode mode) {
-    if (mode != PostMode::Insert)
-        return R::post();
-    if (row.isEmpty("fjh") || row.isEmpty("fjmc") || row.isEmpty("fjzt"))
-        return R::abortSilently();
-    defaultIfEmpty(row, "edrs", 4);
-    if (exists(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc", "fjmc", row.text("fjmc")))
+    trim(row, "fjh");
+    trim(row, "fjmc");
+    if (mode == PostMode::Insert) {
+        if (row.isEmpty("fjh") || row.isEmpty("fjmc") || row.isEmpty("fjzt"))
+            return R::abortSilently();
+        defaultIfEmpty(row, "edrs", 4);
+    }
+    if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc and iid<> :iid", "fjmc",
+                      row))
         return R::refuse(QStringLiteral("餐台名称相同不能保存！"));
-    if (exists(db, "select count(*) as expr1001 from ftb where fjh= :fjh", "fjh", row.text("fjh")))
+    if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjh= :fjh and iid<> :iid", "fjh", row))
         return R::refuse(QStringLiteral("餐台号相同不能保存！"));
-    row.setValue("xh", nextOrderNumber(db, "ftb"));
+    if (mode == PostMode::Insert)
+        row.setValue("xh", nextOrderNumber(db, "ftb"));
     return R::post();
 }
 
+// A fee item's name is unique, on a change as on a new item. Its stock row follows it
+// (cashier/feeitems.h): created, refreshed, and renamed with it.
 R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
+    trim(row, "xmmc");
+    if (mode == PostMode::Insert &&
+        (row.isEmpty("xmmc") || row.isEmpty("dl") || row.isEmpty("xl") || row.isEmpty("dw")))
+        return R::abortSilently();
+    if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc",
+                      row))
+        return R::refuse(QStringLiteral("项目名称相同不能保存！"));
     if (mode == PostMode::Insert) {
-        if (row.isEmpty("xmmc") || row.isEmpty("dl") || row.isEmpty("xl") || row.isEmpty("dw"))
-            return R::abortSilently();
-        if (exists(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc", "xmmc", row.text("xmmc")))
-            return R::refuse(QStringLiteral("项目名称相同不能保存！"));
         for (const char* money : {"cbdj", "yhhdj", "ygtc"})
             defaultIfEmpty(row, money, 0);
         row.setValue("xh", nextOrderNumber(db, "sfxmb"));
     }
-    row.setValue("pyjsm", pinyinInitials(row.text("xmmc").trimmed()));
-    if (!row.flag("sfcykc"))
-        return R::post();
-    // The only place where stock rows are created.
-    if (exists(db, "select count(*) as expr1001 from cpkcb where xmmc= :xmmc", "xmmc", row.text("xmmc"))) {
-        Query q(db, "update cpkcb set dj= :dj,dw= :dw,cplb= :cplb,pyjsm= :pyjsm where xmmc= :xmmc ");
-        q.bindMoney("dj", row.number("cbdj")).bind("dw", row.text("dw")).bind("cplb", row.text("xl"));
-        q.bind("pyjsm", row.text("pyjsm")).bind("xmmc", row.text("xmmc"));
-        q.exec();
-    } else {
-        Query q(db, "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje)"
-                    " values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)");
-        q.bind("cplb", row.text("xl")).bind("xmmc", row.text("xmmc")).bind("pyjsm", row.text("pyjsm"));
-        q.bind("dw", row.text("dw")).bindMoney("dj", row.number("cbdj")).bindNumber("kcsl", 0);
-        q.bindMoney("kcje", 0);
-        q.exec();
-    }
+    row.setValue("pyjsm", pinyinSearchCode(row.text("xmmc")));
+    feeitems::keepStockRow(db, row, mode == PostMode::Insert);
     return R::post();
 }
 
@@ -98,16 +109,19 @@ R checkStockSheet(RowValues& row, PostMode mode, const char* quantity, const QSt
     return R::post();
 }
 
+// A waiter's name is unique, on a change as on a new row.
 R checkFwydjb(Database& db, RowValues& row, PostMode mode) {
+    trim(row, "ygxm");
+    if (mode == PostMode::Insert && row.isEmpty("ygxm"))
+        return R::abortSilently();
+    if (heldByAnother(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm and iid<> :iid", "ygxm",
+                      row))
+        return R::refuse(QStringLiteral("服务员姓名相同不能保存！"));
     if (mode == PostMode::Insert) {
-        if (row.isEmpty("ygxm"))
-            return R::abortSilently();
-        if (exists(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm", "ygxm", row.text("ygxm")))
-            return R::refuse(QStringLiteral("服务员姓名相同不能保存！"));
         defaultIfEmpty(row, "nl", 0);
         row.setValue("xh", nextOrderNumber(db, "fwydjb"));
     }
-    row.setValue("pyjsm", pinyinInitials(row.text("ygxm").trimmed()));
+    row.setValue("pyjsm", pinyinSearchCode(row.text("ygxm")));
     return R::post();
 }
 

@@ -202,6 +202,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             (c.kind == ColumnKind::Auto && isNumber(v)))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    case Qt::BackgroundRole:
+        // A cell of an editable list that takes no typing is shaded.
+        if (editable_ && c.readOnly)
+            return QColor(0xE8, 0xE8, 0xE8);
+        return {};
     case Qt::ForegroundRole:
         if (rowColor_) {
             const QColor color = rowColor_(index.row());

@@ -29,14 +29,6 @@ WindowFactory fake(const QString& formClass, int* created = nullptr, bool topLef
             topLeft};
 }
 
-QStringList visibleItems(const QMenu* menu) {
-    QStringList names;
-    for (const QAction* a : menu->actions())
-        if (a->isVisible())
-            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    return names;
-}
-
 } // namespace
 
 class MainWindow : public MainWindowTest {

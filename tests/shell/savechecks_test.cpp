@@ -15,8 +15,14 @@ RowValues row(std::initializer_list<std::pair<const char*, QVariant>> values) {
 
 class SaveChecks : public DbTest {
 protected:
+    // Runs the check as a grid's post does: in the post's transaction, kept when it lets the
+    // row through.
     SaveCheckResult post(const QString& table, RowValues& r, PostMode mode = PostMode::Insert) {
-        return saveCheckFor(table)(db(), r, mode);
+        Transaction t(db());
+        const SaveCheckResult result = saveCheckFor(table)(db(), r, mode);
+        if (result.proceed)
+            t.commit();
+        return result;
     }
     // Writes a row as the grid would after its check let it through.
     void store(const QString& table, RowValues r) {
@@ -113,14 +119,39 @@ TEST_P(SaveChecks, DefaultsAndOrderNumbersFromOne) {
         EXPECT_EQ(item.number(money), 0) << money;
 }
 
-TEST_P(SaveChecks, EditsSkipTheInsertChecks) {
+// A changed row skips the checks of a new one but keeps names and numbers unique: it is
+// compared with every row but itself.
+TEST_P(SaveChecks, EditsKeepNamesUnique) {
     store("ftb", row({{"fjh", "A01"}, {"fjmc", "一号台"}, {"fjzt", "空闲"}}));
-    RowValues same = row({{"fjh", "A01"}, {"fjmc", "一号台"}, {"fjzt", "占用"}});
-    EXPECT_TRUE(post("ftb", same, PostMode::Edit).proceed);
-    RowValues waiter = row({{"ygxm", "赵六"}});
+    store("ftb", row({{"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", "空闲"}}));
+    store("sfxmb", row({{"xmmc", "可乐"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}));
+    store("sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}));
+    store("fwydjb", row({{"ygxm", "张三"}}));
+    store("fwydjb", row({{"ygxm", "李四"}}));
+    const struct {
+        const char* table;
+        RowValues values; // iid 2: the second row of its table
+        const char* message; // nullptr: posted
+    } cases[] = {
+        {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", "占用"}}), nullptr},
+        {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "", }, {"fjzt", ""}}), nullptr},
+        {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "一号台"}}), "餐台名称相同不能保存！"},
+        {"ftb", row({{"iid", 2}, {"fjh", "a01 "}, {"fjmc", "二号台"}}), "餐台号相同不能保存！"},
+        {"sfxmb", row({{"iid", 2}, {"xmmc", "雪碧"}, {"dw", ""}}), nullptr},
+        {"sfxmb", row({{"iid", 2}, {"xmmc", " 可乐"}}), "项目名称相同不能保存！"},
+        {"fwydjb", row({{"iid", 2}, {"ygxm", "李四"}}), nullptr},
+        {"fwydjb", row({{"iid", 2}, {"ygxm", "张三"}}), "服务员姓名相同不能保存！"},
+    };
+    for (const auto& c : cases) {
+        RowValues r = c.values;
+        const SaveCheckResult result = post(c.table, r, PostMode::Edit);
+        EXPECT_EQ(result.proceed, c.message == nullptr) << c.table << " " << r.text("fjh").toStdString();
+        EXPECT_EQ(result.message, c.message ? QString::fromUtf8(c.message) : QString()) << c.table;
+        EXPECT_FALSE(r.contains("xh")) << "an edit keeps its order number";
+    }
+    RowValues waiter = row({{"iid", 2}, {"ygxm", "赵六"}});
     EXPECT_TRUE(post("fwydjb", waiter, PostMode::Edit).proceed);
     EXPECT_EQ(waiter.text("pyjsm"), "ZL") << "the search code follows every edit";
-    EXPECT_FALSE(waiter.contains("xh"));
 }
 
 TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
@@ -132,8 +163,9 @@ TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
         return std::tuple(q.text("cplb"), q.text("dw"), q.number("dj"), q.text("pyjsm"), q.number("kcsl"));
     };
     RowValues off = row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
-    ASSERT_TRUE(post("sfxmb", off).proceed);
+    store("sfxmb", off);
     EXPECT_EQ(rowCount("cpkcb"), 0) << "no stock row while stock-keeping is off";
+    off.setValue("iid", 1);
 
     off.setValue("sfcykc", true);
     ASSERT_TRUE(post("sfxmb", off, PostMode::Edit).proceed);
@@ -145,10 +177,13 @@ TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
     ASSERT_TRUE(post("sfxmb", off, PostMode::Edit).proceed);
     EXPECT_EQ(stock("红茶"), std::tuple(QString("热饮"), QString("壶"), 3.5, QString("HC"), 0.0));
 
+    // A new name takes the stock row along, stock and all.
+    Query kept(db(), "update cpkcb set kcsl= :kcsl where xmmc= :xmmc");
+    kept.bindNumber("kcsl", 5).bind("xmmc", "红茶").exec();
     off.setValue("xmmc", "绿茶");
     ASSERT_TRUE(post("sfxmb", off, PostMode::Edit).proceed);
-    EXPECT_EQ(rowCount("cpkcb"), 2) << "renaming creates a second stock row";
-    EXPECT_EQ(std::get<4>(stock("绿茶")), 0.0);
+    EXPECT_EQ(rowCount("cpkcb"), 1);
+    EXPECT_EQ(stock("绿茶"), std::tuple(QString("热饮"), QString("壶"), 3.5, QString("LC"), 5.0));
 }
 
 TEST(CalculatedFields, StockValueAndCountDifference) {

@@ -3,6 +3,7 @@
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ void type(DataGrid& grid, int row, const QString& field, const QString& text) {
     ASSERT_TRUE(index.isValid());
     grid.setCurrentIndex(index);
     grid.edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(grid.viewport()->focusWidget());
+    QWidget* focus = grid.viewport()->focusWidget();
+    auto* editor = qobject_cast<QLineEdit*>(focus);
+    if (auto* pickList = qobject_cast<QComboBox*>(focus))
+        editor = pickList->lineEdit();
     if (!editor)
         editor = grid.viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr) << "the cell took no typing: " << field.toStdString();

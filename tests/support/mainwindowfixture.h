@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <memory>
 
@@ -149,6 +150,15 @@ protected:
         snapshot(window.get(), QString::fromLatin1(e.formClass));
         opened->close();
         EXPECT_EQ(shared.swipeEnabled, 1) << e.entry;
+    }
+
+    // The items a menu shows, by name, "-" for a separator.
+    static QStringList visibleItems(const QMenu* menu) {
+        QStringList names;
+        for (const QAction* a : menu->actions())
+            if (a->isVisible())
+                names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names;
     }
 
     std::unique_ptr<TFormmain> window;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class QModelIndex;
+class TableGrid;
+
+// Posts the grid's pending row; when that is refused (the check says why) or fails (the
+// error is shown), the pending change is dropped: a refused new row goes away. True when the
+// row was written or nothing was pending.
+bool postOrCancel(TableGrid& grid);
+
+// "新增" of a list: the pending row is posted first (dropped when it cannot be), then a new
+// row is appended with the cursor in its first field, and the grid takes the focus.
+void appendRow(TableGrid& grid, const QString& firstField);
+
+// "删除" of a list: nothing without rows; asks the question (caption "询问") and on Yes
+// drops a new row, or has `remove` delete the current row by its key and reads the list again.
+void deleteCurrentRow(TableGrid& grid, const QString& question,
+                      const std::function<void(qint64 iid)>& remove);
+
+// The keys and clicks of the station cashier's editable lists. Enter moves the cursor to the
+// next column of `order`; Enter in its last column calls `atEnd` (a new row), when given. A
+// click anywhere in a check-box cell flips it, and a flipped box is posted at once: a changed
+// row that cannot be written then goes back to what it was (the save check's message still
+// shows; a database error does not), a new one stays for the operator to complete.
+class GridKeys : public QObject {
+    Q_OBJECT
+public:
+    // Install after the grid's columns and their delegates are set.
+    GridKeys(TableGrid* grid, QStringList order, QStringList checkBoxes, std::function<void()> atEnd = {});
+
+    // Runs after a flipped box has been written, with the box's field.
+    std::function<void(const QString& field)> afterToggle;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void enterPressed();
+    void toggle(const QModelIndex& index);
+    void postToggle(const QString& field);
+
+    TableGrid* grid_;
+    QStringList order_;
+    QStringList checkBoxes_;
+    std::function<void()> atEnd_;
+};

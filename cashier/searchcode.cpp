@@ -1,0 +1,7 @@
+#include "cashier/searchcode.h"
+
+#include "platform/text/pinyin.h"
+
+QString pinyinSearchCode(const QString& text) {
+    return pinyinInitials(text.trimmed());
+}

@@ -1,0 +1,71 @@
+#include "cashier/stationform.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/grid/picklist.h"
+#include "platform/grid/tablegrid.h"
+#include "platform/paths.h"
+#include "shell/namedbutton.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace stationform {
+
+QLineEdit* box(const char* name, QWidget* parent) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QComboBox* list(const char* name, QWidget* parent, bool editable) {
+    auto* l = new QComboBox(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setEditable(editable);
+    if (editable)
+        l->setInsertPolicy(QComboBox::NoInsert);
+    l->setMinimumWidth(120);
+    return l;
+}
+
+void fill(QComboBox* list, const QStringList& values, const QString& text) {
+    list->clear();
+    list->addItems(values);
+    if (list->isEditable())
+        list->setEditText(text);
+    else
+        list->setCurrentIndex(list->findText(text));
+}
+
+QPushButton* helpButton(QWidget* parent) {
+    QPushButton* help = namedButton(parent, "BitBtn9", "帮助&H");
+    QObject::connect(help, &QPushButton::clicked,
+                     [] { dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明"))); });
+    return help;
+}
+
+PickListDelegate* pickList(TableGrid* grid, const char* field, const QStringList& values) {
+    auto* delegate = new PickListDelegate(grid);
+    delegate->setValues(values);
+    grid->setItemDelegateForColumn(grid->columnOf(QString::fromLatin1(field)), delegate);
+    return delegate;
+}
+
+QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addWidget(helpButton(window));
+    row->addStretch();
+    return row;
+}
+
+QWidget* note(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setStyleSheet(QStringLiteral("color: blue"));
+    return label;
+}
+
+} // namespace stationform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+class PickListDelegate;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TableGrid;
+
+// Controls of the station cashier's windows, named as the system names them (objectName).
+namespace stationform {
+
+QLineEdit* box(const char* name, QWidget* parent);
+// A drop-down list; an editable one also takes typed text.
+QComboBox* list(const char* name, QWidget* parent, bool editable);
+// Puts the values in the list, and the text given in its box (an editable list) or the item
+// at that text (a drop-down list).
+void fill(QComboBox* list, const QStringList& values, const QString& text = {});
+// The row of a window's buttons, its help button last.
+QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons);
+// The window's help button "帮助&H": opens the help folder "操作说明" beside the program.
+QPushButton* helpButton(QWidget* parent);
+// The pick list of an editable grid's column.
+PickListDelegate* pickList(TableGrid* grid, const char* field, const QStringList& values = {});
+// A note under a list, in blue.
+QWidget* note(const char* text, QWidget* parent);
+
+} // namespace stationform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+// The pick list of an editable grid's column: the cell's editor is a box to type into with
+// a drop-down list of the values; the typed or picked text is what the cell takes. Enter
+// commits it, as in any other cell.
+//
+//   auto* types = new PickListDelegate(grid);
+//   types->setValues({"大厅", "包厢"});
+//   grid->setItemDelegateForColumn(grid->columnOf("ftlx"), types);
+class PickListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit PickListDelegate(QObject* parent = nullptr);
+
+    void setValues(const QStringList& values) { values_ = values; }
+    const QStringList& values() const { return values_; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QStringList values_;
+};
