@@ -34,9 +34,12 @@ void TFormfyjs::fill(const RideSettleFill& v) {
     Edit6->setText(v.ye);
 }
 
-void TFormfyjs::readBoxes() {
-    if (Edit6->text().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
+void TFormfyjs::readBoxes(Reading reading) {
+    if (reading == Reading::Settle)
+        putDefaults({{Edit6, "0"}, {Edit3, "0"}, {Edit15, "0"}});
+    else
+        putDefaults({{Edit6, "0"}, {Edit3, "0"}, {Edit5, "0"}, {Edit9, "0"}, {Edit10, "10"}, {Edit11, "0"},
+                     {Edit16, "1"}});
     MemberSettlementInput in;
     readRideBoxes(in);
     in.balanceShown = numberFromText(Edit6->text());

@@ -87,15 +87,13 @@ void RideSettleDialog::showEvent(QShowEvent* event) {
     layout()->activate(); // the button takes its place before the first paint
 }
 
-void RideSettleDialog::readRideBoxes(RideSettlementInput& in) {
-    const std::pair<QLineEdit*, const char*> defaults[] = {
-        {Edit3, "0"},   {Edit15, "0"}, {Edit5, "0"},  {Edit9, "0"},
-        {Edit10, "10"}, {Edit11, "0"}, {Edit14, "0"}, {Edit16, "1"},
-    };
+void RideSettleDialog::putDefaults(const Defaults& defaults) {
     for (const auto& [box, empty] : defaults)
         if (box->text().isEmpty())
             box->setText(QString::fromLatin1(empty));
+}
 
+void RideSettleDialog::readRideBoxes(RideSettlementInput& in) {
     in.khkh = Edit1->text();
     in.khmc = Edit8->text();
     in.klx = Edit7->text();
@@ -121,7 +119,7 @@ void RideSettleDialog::confirm() {
     }
     // Every box is read and every check made before anything is written, so that nothing
     // after the writes can refuse: the receipt is built from the same reading.
-    if (!guarded([this] { readBoxes(); }))
+    if (!guarded([this] { readBoxes(Reading::Settle); }))
         return;
     const QString refused = refusal();
     if (!refused.isEmpty()) {
@@ -149,7 +147,7 @@ void RideSettleDialog::printSessionReceipt() {
         return;
     }
     guarded([this] {
-        readBoxes();
+        readBoxes(Reading::Receipt);
         printRideReceipt(receipt_, receiptRow());
     });
 }
