@@ -5,8 +5,12 @@
 //   TFormczpzb  "卡充值"        top-up and its voucher                          cards/topup.cpp
 //   TFormplfkgl "批量发卡管理"  temporary cards for a range of numbers, and     cards/cardbatch.cpp
 //                               (TFormqctj) their purge by issue date
+//   TFormgsk    "卡挂失"        report a card lost                              cards/cardloss.cpp
+//   TFormgsqx   "挂失取消"      cancel a loss report                            cards/cardloss.cpp
 #include "cards/blxk.h"
 #include "cards/czpzb.h"
+#include "cards/gsk.h"
+#include "cards/gsqx.h"
 #include "cards/klx.h"
 #include "cards/plfkgl.h"
 #include "shell/entries.h"
@@ -16,4 +20,6 @@ void registerCardWindows() {
     registerWindow("s_blxk", {"TFormblxk", [] { return new TFormblxk; }});
     registerWindow("s_fycz", {"TFormczpzb", [] { return new TFormczpzb; }});
     registerWindow("N17", {"TFormplfkgl", [] { return new TFormplfkgl; }, false});
+    registerWindow("s_fygs", {"TFormgsk", [] { return new TFormgsk; }});
+    registerWindow("s_fygsqx", {"TFormgsqx", [] { return new TFormgsqx; }});
 }
