@@ -7,8 +7,10 @@
 //                               (TFormqctj) their purge by issue date
 //   TFormgsk    "卡挂失"        report a card lost                              cards/cardloss.cpp
 //   TFormgsqx   "挂失取消"      cancel a loss report                            cards/cardloss.cpp
+//   TFormgsbb   "挂失补办"      move a lost card to a new number                cards/reissue.cpp
 #include "cards/blxk.h"
 #include "cards/czpzb.h"
+#include "cards/gsbb.h"
 #include "cards/gsk.h"
 #include "cards/gsqx.h"
 #include "cards/klx.h"
@@ -22,4 +24,5 @@ void registerCardWindows() {
     registerWindow("N17", {"TFormplfkgl", [] { return new TFormplfkgl; }, false});
     registerWindow("s_fygs", {"TFormgsk", [] { return new TFormgsk; }});
     registerWindow("s_fygsqx", {"TFormgsqx", [] { return new TFormgsqx; }});
+    registerWindow("s_fygsbb", {"TFormgsbb", [] { return new TFormgsbb; }});
 }
