@@ -8,8 +8,10 @@
 //   TFormgsk    "卡挂失"        report a card lost                              cards/cardloss.cpp
 //   TFormgsqx   "挂失取消"      cancel a loss report                            cards/cardloss.cpp
 //   TFormgsbb   "挂失补办"      move a lost card to a new number                cards/reissue.cpp
+//   Tdgdwfm     "口令修改"      change or reset a card's password               cards/cardpassword.cpp
 #include "cards/blxk.h"
 #include "cards/czpzb.h"
+#include "cards/dgdw.h"
 #include "cards/gsbb.h"
 #include "cards/gsk.h"
 #include "cards/gsqx.h"
@@ -25,4 +27,5 @@ void registerCardWindows() {
     registerWindow("s_fygs", {"TFormgsk", [] { return new TFormgsk; }});
     registerWindow("s_fygsqx", {"TFormgsqx", [] { return new TFormgsqx; }});
     registerWindow("s_fygsbb", {"TFormgsbb", [] { return new TFormgsbb; }});
+    registerWindow("s_mmxg", {"Tdgdwfm", [] { return new Tdgdwfm; }});
 }
