@@ -9,9 +9,11 @@
 //   TFormgsqx   "挂失取消"      cancel a loss report                            cards/cardloss.cpp
 //   TFormgsbb   "挂失补办"      move a lost card to a new number                cards/reissue.cpp
 //   Tdgdwfm     "口令修改"      change or reset a card's password               cards/cardpassword.cpp
+//   Tdgdwfmtk   "退卡操作"      take a card back and pay it out                 cards/refund.cpp
 #include "cards/blxk.h"
 #include "cards/czpzb.h"
 #include "cards/dgdw.h"
+#include "cards/dgdwtk.h"
 #include "cards/gsbb.h"
 #include "cards/gsk.h"
 #include "cards/gsqx.h"
@@ -28,4 +30,5 @@ void registerCardWindows() {
     registerWindow("s_fygsqx", {"TFormgsqx", [] { return new TFormgsqx; }});
     registerWindow("s_fygsbb", {"TFormgsbb", [] { return new TFormgsbb; }});
     registerWindow("s_mmxg", {"Tdgdwfm", [] { return new Tdgdwfm; }});
+    registerWindow("s_tkgl", {"Tdgdwfmtk", [] { return new Tdgdwfmtk; }});
 }
