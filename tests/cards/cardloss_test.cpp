@@ -71,6 +71,29 @@ TEST_P(LossAndSwipe, ReportSwipeCancelSwipe) {
     EXPECT_EQ(card().sfzy, "是") << "the ride started";
 }
 
+// Every card life-cycle entry of the menu opens its window, which blocks swipes while open.
+TEST_P(LossAndSwipe, EntriesOpenTheirWindows) {
+    const struct {
+        const char* item;
+        const char* formClass;
+        const char* caption;
+    } entries[] = {
+        {"s_fygs", "TFormgsk", "卡挂失"},      {"s_fygsqx", "TFormgsqx", "挂失取消"},
+        {"s_fygsbb", "TFormgsbb", "挂失补办"}, {"s_mmxg", "Tdgdwfm", "口令修改"},
+        {"s_tkgl", "Tdgdwfmtk", "退卡操作"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.item);
+        item(e.item)->trigger();
+        QWidget* opened = openWindow(e.formClass);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(shared.swipeEnabled, 0);
+        opened->close();
+        EXPECT_EQ(shared.swipeEnabled, 1);
+    }
+}
+
 VQ_DB_TESTS(LossAndSwipe);
 
 class LossWindows : public CardDeskTest {
