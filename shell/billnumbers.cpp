@@ -17,6 +17,9 @@ struct Series {
     int digits;      // of the serial
     QString kind;    // "单据": the message says "单据号", "单据流水号"
     QString dayText; // "今天"
+    // Stored numbers of the day without their serial are passed over (numbers typed by hand
+    // into the number box of stock documents); otherwise they stop the series with a message.
+    bool passOverMalformed = false;
 };
 
 // The largest number of the series stored in `statement`'s table, or empty.
@@ -32,16 +35,40 @@ QString largestStored(Database& db, const QString& statement, const QString& par
     return q.next() ? q.text(QStringLiteral("expr1000")) : QString();
 }
 
+// Whether the number carries its serial where the series puts it: operator ids are exactly
+// three characters.
+bool hasSerial(const Series& series, const QString& number) {
+    const QString serial = number.mid(11, series.digits);
+    bool digits = serial.size() == series.digits;
+    for (QChar c : serial)
+        digits = digits && c >= u'0' && c <= u'9';
+    return digits;
+}
+
+// The largest number of the day in `statement`'s table that carries its serial, the numbers
+// read from the largest down (the statement orders them so), or empty.
+QString largestWellFormed(Database& db, const Series& series, const QString& statement,
+                          const QString& parameter, const QString& stem) {
+    QString above = stem;
+    above.back() = QChar(above.back().unicode() + 1);
+    Query q(db, statement);
+    q.bind(parameter, stem + u'%').bind(QStringLiteral("lo"), stem).bind(QStringLiteral("hi"), above);
+    q.exec();
+    while (q.next()) {
+        const QString number = q.text(QStringLiteral("expr1000"));
+        if (number.size() == stem.size() + series.digits && hasSerial(series, number))
+            return number;
+    }
+    return {};
+}
+
 // The number after `largest` in the series (the first when it is empty).
 QString numberAfter(const Series& series, const QString& stem, const QString& largest) {
     if (largest.isEmpty())
         return stem + QStringLiteral("1").rightJustified(series.digits, u'0');
 
-    // The serial sits at a fixed place: operator ids are exactly three characters.
     const QString serial = largest.mid(11, series.digits);
-    bool digits = serial.size() == series.digits;
-    for (QChar c : serial)
-        digits = digits && c >= u'0' && c <= u'9';
+    const bool digits = hasSerial(series, largest);
     const QString width = series.digits == 4 ? QStringLiteral("四") : QStringLiteral("五");
     if (!digits)
         throw UserError(QStringLiteral("%1号“%2”的流水号不是%3位数字，无法生成新的%1号！")
@@ -55,18 +82,29 @@ QString numberAfter(const Series& series, const QString& stem, const QString& la
     return stem + QStringLiteral("%1").arg(next, series.digits, 10, QChar(u'0'));
 }
 
+QString stemOf(const Series& series) {
+    return series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
+}
+
+// The number after the largest of the series, stored with its bill or only handed out.
+QString followingNumber(Database& db, const Series& series, const QString& statement,
+                        const QString& parameter) {
+    const QString stem = stemOf(series);
+    const QString handedOut = QStringLiteral("select max(number) as expr1000 from bill_numbers where number "
+                                             "like :n and number>= :lo and number< :hi");
+    const QString stored = series.passOverMalformed
+                               ? largestWellFormed(db, series, statement, parameter, stem)
+                               : largestStored(db, statement, parameter, stem);
+    return numberAfter(series, stem,
+                       std::max(stored, largestStored(db, handedOut, QStringLiteral("n"), stem)));
+}
+
 // Takes the next number: one above the largest of the series, whether stored with its bill
 // or only handed out, and registers it in bill_numbers. When another desk registered that
 // number first, the next one is tried.
 QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
-    const QString stem = series.prefix + series.day.toString(QStringLiteral("yyMMdd")) + shared.operatorId;
-    const QString handedOut = QStringLiteral(
-        "select max(number) as expr1000 from bill_numbers where number like :n and number>= :lo and number< :hi");
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const QString number =
-            numberAfter(series, stem,
-                        std::max(largestStored(db, statement, parameter, stem),
-                                 largestStored(db, handedOut, QStringLiteral("n"), stem)));
+        const QString number = followingNumber(db, series, statement, parameter);
         Query take(db, QStringLiteral("insert into bill_numbers(number,taken) values(:n,:t) "
                                       "on conflict (number) do nothing"));
         take.bind(QStringLiteral("n"), number).bindDateTime(QStringLiteral("t"), appclock::now());
@@ -115,4 +153,37 @@ QString nextTopUpVoucherNumber(Database& db) {
         QStringLiteral(
             "select max(czpzh) as expr1000 from czpzb where czpzh like :tbj1 and czpzh>= :lo and czpzh< :hi"),
         QStringLiteral("tbj1"));
+}
+
+namespace {
+
+// Stock documents: every line of a document carries its number, so the numbers are read
+// whole, from the largest down.
+Series stockSeries(const QString& prefix) {
+    Series series = billSeries(prefix);
+    series.passOverMalformed = true;
+    return series;
+}
+
+const QString stockInNumbers = QStringLiteral(
+    "select djh as expr1000 from cprkbbak where djh like :djh and djh>= :lo and djh< :hi order by djh desc");
+const QString stockOutNumbers = QStringLiteral(
+    "select djh as expr1000 from cpckbbak where djh like :djh and djh>= :lo and djh< :hi order by djh desc");
+
+} // namespace
+
+QString nextStockInNumber(Database& db) {
+    return nextNumber(db, stockSeries(QStringLiteral("RK")), stockInNumbers, QStringLiteral("djh"));
+}
+
+QString nextStockOutNumber(Database& db) {
+    return nextNumber(db, stockSeries(QStringLiteral("CK")), stockOutNumbers, QStringLiteral("djh"));
+}
+
+QString upcomingStockInNumber(Database& db) {
+    return followingNumber(db, stockSeries(QStringLiteral("RK")), stockInNumbers, QStringLiteral("djh"));
+}
+
+QString upcomingStockOutNumber(Database& db) {
+    return followingNumber(db, stockSeries(QStringLiteral("CK")), stockOutNumbers, QStringLiteral("djh"));
 }

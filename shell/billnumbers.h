@@ -24,3 +24,14 @@ QString nextCheckoutBillNumber(Database& db);    // "XH", from zdlshb.zdlsh; the
 // four-digit serial ("0001" first) from czpzb.czpzh, e.g. CZ2612160010001. Throws UserError
 // past 9999 or after a stored number without a four-digit serial; DbError when the lookup fails.
 QString nextTopUpVoucherNumber(Database& db);
+
+// The numbers of stock documents: "RK" from cprkbbak.djh (stock-in), "CK" from cpckbbak.djh
+// (stock-out), taken and registered as above inside the save's transaction. A stored number
+// of the day without a five-digit serial (typed by hand into an older number box) is passed
+// over, so that it cannot stop the saves that follow.
+QString nextStockInNumber(Database& db);
+QString nextStockOutNumber(Database& db);
+// The number the next save would take, as the window shows it before the save. Nothing is
+// registered: a save at another desk may take it first, and the save then takes the next.
+QString upcomingStockInNumber(Database& db);
+QString upcomingStockOutNumber(Database& db);

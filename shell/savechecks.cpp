@@ -159,7 +159,7 @@ SaveCheck saveCheckFor(const QString& table) {
 
 void computeCalculatedFields(const QString& listQuery, RowValues& row) {
     if (listQuery == QLatin1StringView("kccx"))
-        row.setValue("kcje2", row.number("dj") * row.number("kcsl"));
+        row.setValue("kcje2", roundMoney(row.number("dj") * row.number("kcsl")));
     else if (listQuery == QLatin1StringView("pdcx"))
         row.setValue("yksl", row.number("pdsl") - row.number("kcsl"));
 }

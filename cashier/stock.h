@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/xls/xlswriter.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Query;
+
+// The stock of the station cashier's fee items (cpkcb): one row per stock-kept item, found by
+// the item's name, with its quantity on hand (kcsl) and unit cost (dj). Every change of a
+// quantity but a finished count is relative to the stored value, in one statement. Every
+// function throws DbError when the database fails.
+namespace stock {
+
+// Stock-in ("RK", cprkb and its archive cprkbbak) or stock-out ("CK", cpckb and cpckbbak).
+enum class Direction { In, Out };
+
+// A list statement with the values it binds, for a grid, a report or an export.
+struct Listing {
+    QString statement;
+    std::function<void(Query&)> bind;
+};
+
+// Entry 0 of every category choice: no category filter.
+inline const QString allCategories = QStringLiteral("所有类别");
+
+// "所有类别", then the sub-categories of the stock-kept fee items in ascending order.
+QStringList categoryChoices(Database& db);
+
+// The category of a choice: its text, or empty for entry 0 (every category). Entries are
+// counted as the choice lists them; -1 (no entry, e.g. typed text) has no category.
+QString categoryOf(int index, const QString& text);
+
+// The item list of the stock-in and stock-out windows: the stock rows whose search code or
+// name begins with the typed text (any when empty), of the category (any when empty), by name.
+// Codes and names compare without regard to case.
+Listing itemSearch(const QString& category, const QString& typed);
+
+// The stock query: every column of the stock rows of the category (any when empty) whose search
+// code begins with the typed code (any when empty), by category.
+Listing stockList(const QString& category, const QString& code);
+
+// The stock export: captions 产品类别, 项目名称, 单位, 单价, 库存数量, 库存金额 and an empty seventh
+// cell, then a row per stock row of the category whose search code is the whole typed code
+// (any when empty), by category; the amount is quantity × unit cost. Only the captions when
+// nothing matches.
+TRowDatas stockExportRows(Database& db, const QString& category, const QString& code);
+
+// The stock amount as the lists show it: quantity × unit cost, to four decimals.
+double stockAmount(double quantity, double unitCost);
+
+// Removes the stock rows whose item no longer exists among the fee items (deleted or renamed
+// elsewhere), but only those holding nothing: stock on hand is never thrown away unseen.
+// Returns the rows removed.
+int removeOrphanRows(Database& db);
+
+} // namespace stock

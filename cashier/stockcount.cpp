@@ -1,0 +1,141 @@
+#include "cashier/stockcount.h"
+
+#include "platform/db/query.h"
+#include "platform/text/displaytext.h"
+
+namespace stockcount {
+
+Start startCount(Database& db, const QString& category, bool clearPending, const QString& czy,
+                 const QDate& day) {
+    Transaction t(db);
+    // The counted stock rows are read and held first: a count started at the same moment at
+    // another desk then waits, and finds this one's lines pending.
+    Query source(db,
+                 QStringLiteral("select cplb, xmmc, pyjsm, dw, dj, kcsl from cpkcb%1 order by cplb, iid")
+                     .arg(category.isEmpty() ? QString() : QStringLiteral(" where cplb= :cplb")),
+                 Query::ForUpdate);
+    if (!category.isEmpty())
+        source.bind(QStringLiteral("cplb"), category);
+    source.exec();
+    QList<QVariantList> rows;
+    while (source.next())
+        rows.append({source.text(QStringLiteral("cplb")), source.text(QStringLiteral("xmmc")),
+                     source.text(QStringLiteral("pyjsm")), source.text(QStringLiteral("dw")),
+                     source.number(QStringLiteral("dj")), source.number(QStringLiteral("kcsl"))});
+
+    Query pending(db, QStringLiteral("select count(*) as expr1001 from cppdb"));
+    pending.exec();
+    if (pending.next() && pending.integer(QStringLiteral("expr1001")) > 0) {
+        if (!clearPending)
+            return Start::PendingCount;
+        Query clear(db, QStringLiteral("delete from cppdb"));
+        clear.exec();
+    }
+    Query line(db, QStringLiteral("insert into cppdb (cplb,xmmc,pyjsm,dw,dj,kcsl,pdsl,czy,pdrq) "
+                                  "values (:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:pdsl,:czy,:pdrq)"));
+    for (const QVariantList& r : rows) {
+        line.bind(QStringLiteral("cplb"), r[0].toString()).bind(QStringLiteral("xmmc"), r[1].toString());
+        line.bind(QStringLiteral("pyjsm"), r[2].toString()).bind(QStringLiteral("dw"), r[3].toString());
+        line.bindMoney(QStringLiteral("dj"), r[4].toDouble())
+            .bindNumber(QStringLiteral("kcsl"), r[5].toDouble());
+        line.bindNumber(QStringLiteral("pdsl"), r[5].toDouble()).bind(QStringLiteral("czy"), czy);
+        line.bindDate(QStringLiteral("pdrq"), day).exec();
+    }
+    t.commit();
+    return Start::Started;
+}
+
+int finishCount(Database& db) {
+    Transaction t(db);
+    struct Line {
+        qint64 iid;
+        QString xmmc;
+        double counted;
+    };
+    QList<Line> lines;
+    {
+        Query q(db, QStringLiteral("select iid, xmmc, kcsl, pdsl from cppdb order by cplb, iid"),
+                Query::ForUpdate);
+        q.exec();
+        while (q.next()) {
+            const QString counted =
+                q.isNull(QStringLiteral("pdsl")) ? QStringLiteral("kcsl") : QStringLiteral("pdsl");
+            lines.append(
+                {q.integer(QStringLiteral("iid")), q.text(QStringLiteral("xmmc")), q.number(counted)});
+        }
+    }
+    Query archive(
+        db, QStringLiteral("insert into cppdbbak (iid,cplb,xmmc,pyjsm,dw,dj,kcsl,kcje,pdsl,pdje,czy,pdrq) "
+                           "select iid,cplb,xmmc,pyjsm,dw,dj,kcsl,kcje,cast(:pdsl as double precision),"
+                           "pdje,czy,pdrq from cppdb where iid= :iid"));
+    Query apply(db, QStringLiteral("update cpkcb set kcsl= :kcsl where xmmc= :xmmc"));
+    Query remove(db, QStringLiteral("delete from cppdb where iid= :iid"));
+    for (const Line& line : lines) {
+        archive.bindNumber(QStringLiteral("pdsl"), line.counted)
+            .bindInt(QStringLiteral("iid"), line.iid)
+            .exec();
+        apply.bindNumber(QStringLiteral("kcsl"), line.counted).bind(QStringLiteral("xmmc"), line.xmmc).exec();
+        remove.bindInt(QStringLiteral("iid"), line.iid).exec();
+    }
+    t.commit();
+    return static_cast<int>(lines.size());
+}
+
+double difference(double counted, double book) {
+    return counted - book;
+}
+
+namespace {
+
+TRowDatas exportRows(Database& db, const char* table, const char* dateCaption) {
+    TRowDatas rows;
+    rows << TColDatas{QStringLiteral("产品类别"),     QStringLiteral("项目名称"),
+                      QStringLiteral("单位"),         QStringLiteral("库存数量"),
+                      QStringLiteral("盘点数量"),     QStringLiteral("盈亏数量"),
+                      QString::fromUtf8(dateCaption), QString()};
+    Query q(db, QStringLiteral("select cplb, xmmc, dw, kcsl, pdsl, pdrq from %1 order by cplb, iid")
+                    .arg(QString::fromLatin1(table)));
+    q.exec();
+    while (q.next()) {
+        const double book = q.number(QStringLiteral("kcsl"));
+        const double counted = q.number(QStringLiteral("pdsl"));
+        TColDatas row{q.text(QStringLiteral("cplb")),
+                      q.text(QStringLiteral("xmmc")),
+                      q.text(QStringLiteral("dw")),
+                      numberText(book),
+                      numberText(counted),
+                      numberText(difference(counted, book)),
+                      dateTimeText(q.dateTime(QStringLiteral("pdrq")))};
+        for (int i = 0; i < 5; ++i)
+            row << QString();
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+TRowDatas sheetExportRows(Database& db) {
+    return exportRows(db, "cppdb", "盘点日期");
+}
+
+TRowDatas historyExportRows(Database& db) {
+    return exportRows(db, "cppdbbak", "日期");
+}
+
+stock::Listing history(const QString& category, const QString& code) {
+    QString statement = QStringLiteral("select * from cppdbbak where 1=1");
+    if (!category.isEmpty())
+        statement += QStringLiteral(" and cplb= :cplb");
+    if (!code.isEmpty())
+        statement += QStringLiteral(" and upper(pyjsm) like :pyjsm");
+    statement += QStringLiteral(" order by cplb, iid");
+    return {statement, [category, code](Query& q) {
+                if (!category.isEmpty())
+                    q.bind(QStringLiteral("cplb"), category);
+                if (!code.isEmpty())
+                    q.bind(QStringLiteral("pyjsm"), code.toUpper() + u'%');
+            }};
+}
+
+} // namespace stockcount

@@ -1,0 +1,148 @@
+#include "cashier/stocksheets.h"
+
+#include "platform/amounts.h"
+#include "platform/clock.h"
+#include "platform/db/query.h"
+#include "platform/text/displaytext.h"
+#include "platform/usererror.h"
+#include "shell/billnumbers.h"
+#include "shell/savechecks.h"
+
+namespace stocksheets {
+
+namespace {
+
+// The columns of one direction; fixed here, never typed, so statements are built from them.
+struct Sheet {
+    const char* table;
+    const char* archive;
+    const char* quantity;
+    const char* price;
+    const char* amount;
+    const char* date;
+    const char* columns; // the archive's columns, in table order
+    double sign;         // +1 adds to the stock, -1 takes off
+};
+
+const Sheet inSheet{"cprkb",
+                    "cprkbbak",
+                    "rksl",
+                    "jhdj",
+                    "rkje",
+                    "rkrq",
+                    "iid,pyjsm,xmmc,rksl,jhdj,rkje,cplb,gysmc,czy,rkrq,djh,dw,zt",
+                    1};
+const Sheet outSheet{"cpckb",
+                     "cpckbbak",
+                     "cksl",
+                     "ckdj",
+                     "ckje",
+                     "ckrq",
+                     "iid,pyjsm,xmmc,cksl,ckdj,ckje,cplb,czy,ckrq,djh,dw,zt",
+                     -1};
+
+const Sheet& sheetOf(stock::Direction direction) {
+    return direction == stock::Direction::In ? inSheet : outSheet;
+}
+
+QString name(const char* n) {
+    return QString::fromLatin1(n);
+}
+
+const QString normalState = QStringLiteral("正常");
+
+} // namespace
+
+QString quantityCaption(stock::Direction direction) {
+    return direction == stock::Direction::In ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
+}
+
+QString missingQuantityMessage(stock::Direction direction) {
+    return quantityCaption(direction) + QStringLiteral("不能为空或零！");
+}
+
+bool quantityMissing(const QString& typed) {
+    return typed.isEmpty() || typed == QLatin1StringView("0");
+}
+
+QString sheetTable(stock::Direction direction) {
+    return name(sheetOf(direction).table);
+}
+
+void addLine(Database& db, stock::Direction direction, const NewLine& line) {
+    const Sheet& s = sheetOf(direction);
+    const double quantity = numberFromText(line.quantity);
+    const double price = line.price.trimmed().isEmpty() ? 0 : numberFromText(line.price);
+    const double amount = price * quantity;
+    if (!storableNumber(amount))
+        throw UserError(numberOutOfRangeMessage(numberText(amount)));
+    const QDateTime date = line.date.trimmed().isEmpty() ? QDateTime(appclock::today(), QTime(0, 0))
+                                                         : dateTimeFromText(line.date);
+
+    RowValues row;
+    row.setValue(QStringLiteral("xmmc"), line.xmmc);
+    row.setValue(name(s.quantity), quantity);
+    const SaveCheckResult verdict = saveCheckFor(name(s.table))(db, row, PostMode::Insert);
+    if (!verdict.proceed)
+        throw UserError(verdict.message);
+
+    Query q(db, QStringLiteral("insert into %1 (pyjsm,xmmc,%2,%3,%4,cplb,czy,%5,djh,dw,zt) "
+                               "values (:pyjsm,:xmmc,:sl,:dj,:je,:cplb,:czy,:rq,:djh,:dw,:zt)")
+                    .arg(name(s.table), name(s.quantity), name(s.price), name(s.amount), name(s.date)));
+    q.bind(QStringLiteral("pyjsm"), line.pyjsm).bind(QStringLiteral("xmmc"), line.xmmc);
+    q.bindNumber(QStringLiteral("sl"), quantity).bindMoney(QStringLiteral("dj"), price);
+    q.bindMoney(QStringLiteral("je"), amount).bind(QStringLiteral("cplb"), line.cplb);
+    q.bind(QStringLiteral("czy"), line.czy).bindDateTime(QStringLiteral("rq"), date);
+    q.bind(QStringLiteral("djh"), line.djh).bind(QStringLiteral("dw"), line.dw);
+    q.bind(QStringLiteral("zt"), normalState).exec();
+}
+
+Saved saveSheet(Database& db, stock::Direction direction) {
+    const Sheet& s = sheetOf(direction);
+    Transaction t(db);
+    struct Line {
+        qint64 iid;
+        QString xmmc;
+        double quantity;
+    };
+    QList<Line> lines;
+    {
+        Query q(
+            db,
+            QStringLiteral("select iid, xmmc, %1 from %2 order by iid").arg(name(s.quantity), name(s.table)),
+            Query::ForUpdate);
+        q.exec();
+        while (q.next())
+            lines.append({q.integer(QStringLiteral("iid")), q.text(QStringLiteral("xmmc")),
+                          q.number(name(s.quantity))});
+    }
+    if (lines.isEmpty())
+        return {};
+
+    Saved saved;
+    saved.djh = direction == stock::Direction::In ? nextStockInNumber(db) : nextStockOutNumber(db);
+    QString copied = QString::fromLatin1(s.columns);
+    copied.replace(QStringLiteral(",djh,"), QStringLiteral(",cast(:djh as varchar(40)),"));
+    copied.replace(QStringLiteral(",zt"), QStringLiteral(",cast(:zt as varchar(20))"));
+    Query archive(db, QStringLiteral("insert into %1 (%2) select %3 from %4 where iid= :iid")
+                          .arg(name(s.archive), name(s.columns), copied, name(s.table)));
+    Query apply(db, QStringLiteral("update cpkcb set kcsl=coalesce(kcsl,0)+ :change where xmmc= :xmmc"));
+    Query remove(db, QStringLiteral("delete from %1 where iid= :iid").arg(name(s.table)));
+    for (const Line& line : lines) {
+        archive.bindInt(QStringLiteral("iid"), line.iid).bind(QStringLiteral("djh"), saved.djh);
+        archive.bind(QStringLiteral("zt"), normalState).exec();
+        apply.bindNumber(QStringLiteral("change"), s.sign * line.quantity)
+            .bind(QStringLiteral("xmmc"), line.xmmc);
+        apply.exec();
+        remove.bindInt(QStringLiteral("iid"), line.iid).exec();
+        ++saved.lines;
+    }
+    t.commit();
+    return saved;
+}
+
+QString upcomingNumber(Database& db, stock::Direction direction) {
+    return direction == stock::Direction::In ? upcomingStockInNumber(db) : upcomingStockOutNumber(db);
+}
+
+} // namespace stocksheets
