@@ -3,6 +3,8 @@
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
 
+#include <algorithm>
+
 namespace stock {
 
 QStringList categoryChoices(Database& db) {
@@ -90,6 +92,14 @@ TRowDatas stockExportRows(Database& db, const QString& category, const QString& 
                           QString()};
     }
     return rows;
+}
+
+void applyChanges(Database& db, QList<Change> changes) {
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b) { return a.xmmc < b.xmmc; });
+    Query q(db, QStringLiteral("update cpkcb set kcsl=coalesce(kcsl,0)+ :change where xmmc= :xmmc"));
+    for (const Change& c : changes)
+        q.bindNumber(QStringLiteral("change"), c.quantity).bind(QStringLiteral("xmmc"), c.xmmc).exec();
 }
 
 int removeOrphanRows(Database& db) {

@@ -52,6 +52,17 @@ TRowDatas stockExportRows(Database& db, const QString& category, const QString& 
 // The stock amount as the lists show it: quantity × unit cost, to four decimals.
 double stockAmount(double quantity, double unitCost);
 
+// A change of one item's stock on hand, relative to what the row holds.
+struct Change {
+    QString xmmc;
+    double quantity; // added; negative takes off
+};
+
+// Applies the changes inside the caller's transaction, in the order of the item names, as every
+// write of several stock rows does: two desks changing the same rows then wait for each other
+// instead of locking each other out. A name without a stock row changes nothing.
+void applyChanges(Database& db, QList<Change> changes);
+
 // Removes the stock rows whose item no longer exists among the fee items (deleted or renamed
 // elsewhere), but only those holding nothing: stock on hand is never thrown away unseen.
 // Returns the rows removed.

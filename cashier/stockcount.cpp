@@ -3,25 +3,52 @@
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
 
+#include <algorithm>
+
 namespace stockcount {
 
 Start startCount(Database& db, const QString& category, bool clearPending, const QString& czy,
                  const QDate& day) {
     Transaction t(db);
-    // The counted stock rows are read and held first: a count started at the same moment at
-    // another desk then waits, and finds this one's lines pending.
+    QStringList names;
+    {
+        Query q(db, QStringLiteral("select xmmc from cpkcb%1")
+                        .arg(category.isEmpty() ? QString() : QStringLiteral(" where cplb= :cplb")));
+        if (!category.isEmpty())
+            q.bind(QStringLiteral("cplb"), category);
+        q.exec();
+        while (q.next())
+            names << q.text(QStringLiteral("xmmc"));
+    }
+    // The counted stock rows are held before the sheet is looked at, in the order of their
+    // names as every write of several stock rows holds them: a count started at the same moment
+    // at another desk then waits, and finds this one's lines pending.
+    names.sort();
+    names.removeDuplicates();
+    struct Row {
+        qint64 iid;
+        QString cplb, xmmc, pyjsm, dw;
+        double dj, kcsl;
+    };
+    QList<Row> rows;
     Query source(db,
-                 QStringLiteral("select cplb, xmmc, pyjsm, dw, dj, kcsl from cpkcb%1 order by cplb, iid")
-                     .arg(category.isEmpty() ? QString() : QStringLiteral(" where cplb= :cplb")),
+                 QStringLiteral("select iid, cplb, xmmc, pyjsm, dw, dj, kcsl from cpkcb where xmmc= :xmmc"),
                  Query::ForUpdate);
-    if (!category.isEmpty())
-        source.bind(QStringLiteral("cplb"), category);
-    source.exec();
-    QList<QVariantList> rows;
-    while (source.next())
-        rows.append({source.text(QStringLiteral("cplb")), source.text(QStringLiteral("xmmc")),
-                     source.text(QStringLiteral("pyjsm")), source.text(QStringLiteral("dw")),
-                     source.number(QStringLiteral("dj")), source.number(QStringLiteral("kcsl"))});
+    for (const QString& n : names) {
+        source.bind(QStringLiteral("xmmc"), n).exec();
+        while (source.next()) {
+            if (!category.isEmpty() && source.text(QStringLiteral("cplb")) != category)
+                continue;
+            rows.append({source.integer(QStringLiteral("iid")), source.text(QStringLiteral("cplb")),
+                         source.text(QStringLiteral("xmmc")), source.text(QStringLiteral("pyjsm")),
+                         source.text(QStringLiteral("dw")), source.number(QStringLiteral("dj")),
+                         source.number(QStringLiteral("kcsl"))});
+        }
+    }
+    // The sheet lists them by category.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.cplb != b.cplb ? a.cplb < b.cplb : a.iid < b.iid;
+    });
 
     Query pending(db, QStringLiteral("select count(*) as expr1001 from cppdb"));
     pending.exec();
@@ -33,12 +60,11 @@ Start startCount(Database& db, const QString& category, bool clearPending, const
     }
     Query line(db, QStringLiteral("insert into cppdb (cplb,xmmc,pyjsm,dw,dj,kcsl,pdsl,czy,pdrq) "
                                   "values (:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:pdsl,:czy,:pdrq)"));
-    for (const QVariantList& r : rows) {
-        line.bind(QStringLiteral("cplb"), r[0].toString()).bind(QStringLiteral("xmmc"), r[1].toString());
-        line.bind(QStringLiteral("pyjsm"), r[2].toString()).bind(QStringLiteral("dw"), r[3].toString());
-        line.bindMoney(QStringLiteral("dj"), r[4].toDouble())
-            .bindNumber(QStringLiteral("kcsl"), r[5].toDouble());
-        line.bindNumber(QStringLiteral("pdsl"), r[5].toDouble()).bind(QStringLiteral("czy"), czy);
+    for (const Row& r : rows) {
+        line.bind(QStringLiteral("cplb"), r.cplb).bind(QStringLiteral("xmmc"), r.xmmc);
+        line.bind(QStringLiteral("pyjsm"), r.pyjsm).bind(QStringLiteral("dw"), r.dw);
+        line.bindMoney(QStringLiteral("dj"), r.dj).bindNumber(QStringLiteral("kcsl"), r.kcsl);
+        line.bindNumber(QStringLiteral("pdsl"), r.kcsl).bind(QStringLiteral("czy"), czy);
         line.bindDate(QStringLiteral("pdrq"), day).exec();
     }
     t.commit();
@@ -74,9 +100,13 @@ int finishCount(Database& db) {
         archive.bindNumber(QStringLiteral("pdsl"), line.counted)
             .bindInt(QStringLiteral("iid"), line.iid)
             .exec();
-        apply.bindNumber(QStringLiteral("kcsl"), line.counted).bind(QStringLiteral("xmmc"), line.xmmc).exec();
         remove.bindInt(QStringLiteral("iid"), line.iid).exec();
     }
+    // The stock rows are set in the order of their names, as every write of several does.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.xmmc < b.xmmc; });
+    for (const Line& line : lines)
+        apply.bindNumber(QStringLiteral("kcsl"), line.counted).bind(QStringLiteral("xmmc"), line.xmmc).exec();
     t.commit();
     return static_cast<int>(lines.size());
 }

@@ -27,11 +27,10 @@ QString name(const char* n) {
 const QString normalState = QStringLiteral("正常");
 const QString voidState = QStringLiteral("作废");
 
-// Takes the line's quantity back off the stock: what a stock-in added goes, what a stock-out
-// took returns.
-void reverse(Database& db, const Archive& a, const QString& xmmc, double quantity) {
-    Query q(db, QStringLiteral("update cpkcb set kcsl=coalesce(kcsl,0)+ :change where xmmc= :xmmc"));
-    q.bindNumber(QStringLiteral("change"), -a.sign * quantity).bind(QStringLiteral("xmmc"), xmmc).exec();
+// What a voided or deleted line sets back: what a stock-in added goes, what a stock-out took
+// returns.
+stock::Change reversal(const Archive& a, const QString& xmmc, double quantity) {
+    return {xmmc, -a.sign * quantity};
 }
 
 } // namespace
@@ -95,17 +94,16 @@ int voidDocument(Database& db, stock::Direction direction, const QString& djh) {
     }
     Query flip(db,
                QStringLiteral("update %1 set zt= :void where iid= :iid and zt= :valid").arg(name(a.table)));
-    int switched = 0;
+    QList<stock::Change> changes;
     for (const Line& line : valid) {
         flip.bind(QStringLiteral("void"), voidState).bindInt(QStringLiteral("iid"), line.iid);
         flip.bind(QStringLiteral("valid"), normalState).exec();
-        if (flip.rowsAffected() != 1)
-            continue;
-        reverse(db, a, line.xmmc, line.quantity);
-        ++switched;
+        if (flip.rowsAffected() == 1)
+            changes.append(reversal(a, line.xmmc, line.quantity));
     }
+    stock::applyChanges(db, changes);
     t.commit();
-    return switched;
+    return static_cast<int>(changes.size());
 }
 
 Removal deleteLine(Database& db, stock::Direction direction, qint64 iid) {
@@ -124,7 +122,7 @@ Removal deleteLine(Database& db, stock::Direction direction, qint64 iid) {
     remove.bindInt(QStringLiteral("iid"), iid).bind(QStringLiteral("zt"), normalState).exec();
     if (remove.rowsAffected() != 1)
         return Removal::Gone;
-    reverse(db, a, line.text(QStringLiteral("xmmc")), line.number(name(a.quantity)));
+    stock::applyChanges(db, {reversal(a, line.text(QStringLiteral("xmmc")), line.number(name(a.quantity)))});
     t.commit();
     return Removal::Deleted;
 }

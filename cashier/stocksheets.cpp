@@ -126,17 +126,16 @@ Saved saveSheet(Database& db, stock::Direction direction) {
     copied.replace(QStringLiteral(",zt"), QStringLiteral(",cast(:zt as varchar(20))"));
     Query archive(db, QStringLiteral("insert into %1 (%2) select %3 from %4 where iid= :iid")
                           .arg(name(s.archive), name(s.columns), copied, name(s.table)));
-    Query apply(db, QStringLiteral("update cpkcb set kcsl=coalesce(kcsl,0)+ :change where xmmc= :xmmc"));
     Query remove(db, QStringLiteral("delete from %1 where iid= :iid").arg(name(s.table)));
+    QList<stock::Change> changes;
     for (const Line& line : lines) {
         archive.bindInt(QStringLiteral("iid"), line.iid).bind(QStringLiteral("djh"), saved.djh);
         archive.bind(QStringLiteral("zt"), normalState).exec();
-        apply.bindNumber(QStringLiteral("change"), s.sign * line.quantity)
-            .bind(QStringLiteral("xmmc"), line.xmmc);
-        apply.exec();
         remove.bindInt(QStringLiteral("iid"), line.iid).exec();
+        changes.append({line.xmmc, s.sign * line.quantity});
         ++saved.lines;
     }
+    stock::applyChanges(db, changes);
     t.commit();
     return saved;
 }
