@@ -40,8 +40,9 @@ void QueryGrid::open(Database& db, const QString& statement, Binder bind) {
     }
     if (rowHook_) {
         for (QList<QVariant>& row : fetched) {
+            // The rows after the first are still without the fields the hook added to it.
             RowValues values;
-            for (int i = 0; i < fields.size(); ++i)
+            for (int i = 0; i < row.size(); ++i)
                 values.setValue(fields[i], row[i]);
             rowHook_(values);
             for (const QString& f : values.columns()) {

@@ -130,12 +130,13 @@ TEST_P(Grid, QueryGridReopensOnTheSameRowAfterAWrite) {
 
 TEST_P(Grid, QueryGridRowHookAddsCalculatedFields) {
     add("a", 2.5);
+    add("b", 1);
     QueryGrid grid;
     grid.setColumns({{"name", "名称"}, {"total", "金额", 80, false, ColumnKind::Money}});
     grid.setRowHook(
         [](RowValues& row) { row.setValue("total", row.number("price") * row.number("qty") * 3); });
-    grid.open(db(), "select * from gridprobe");
-    EXPECT_EQ(column(grid, "total"), QStringList{"7.5"});
+    grid.open(db(), "select * from gridprobe order by iid");
+    EXPECT_EQ(column(grid, "total"), QStringList({"7.5", "3"})) << "every row, not only the first";
 }
 
 TEST_P(Grid, TableGridInsertsChangesAndDeletesRows) {
