@@ -8,10 +8,27 @@
 //   TFormtcsz      套餐设置                 packages and their lines                      packages.cpp
 //   TFormxztc      新增套餐                 (from TFormtcsz) composes a package           packages.cpp
 //   TFormsfxmdjxg  收费项目价格批量调整     prices raised or lowered by a percentage      priceadjust.cpp
+//   TFormcprk      产品入库                 items onto the shared stock-in sheet; its
+//                                           save archives one document, adds the stock   stocksheets.cpp
+//   TFormgysmc     Formgysmc                (from TFormcprk) picks a line's supplier      gysmc.cpp
+//   TFormcpck      产品出库                 the same for stock taken out                  stocksheets.cpp
+//   TFormcppd      库存盘点                 a count on the shared count sheet; finishing
+//                                           sets the counted quantities                   stockcount.cpp
+//   TFormpdcx      盘点查询                 the counts finished                           stockcount.cpp
+//   TFormkccx      库存查询                 stock on hand and its amount                  stock.cpp
+//   TFormcprkcx    产品入库查询             stock-in documents: void whole or a line      stockhistory.cpp
+//   TFormcpckcx    产品出库查询             the same for stock-out documents              stockhistory.cpp
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
+#include "cashier/cpck.h"
+#include "cashier/cpckcx.h"
+#include "cashier/cppd.h"
+#include "cashier/cprk.h"
+#include "cashier/cprkcx.h"
 #include "cashier/ftsz.h"
 #include "cashier/fwydj.h"
+#include "cashier/kccx.h"
+#include "cashier/pdcx.h"
 #include "cashier/qtcs.h"
 #include "cashier/sfxm.h"
 #include "cashier/sfxmdjxg.h"
@@ -29,4 +46,12 @@ void registerCashierWindows() {
     registerWindow("s_fwydj", {"TFormfwydj", [] { return new TFormfwydj; }});
     registerWindow("s_tcsz", {"TFormtcsz", [] { return new TFormtcsz; }});
     registerWindow("s_sfxmtz", {"TFormsfxmdjxg", [] { return new TFormsfxmdjxg; }});
+    // 库存管理
+    registerWindow("s_cprk", {"TFormcprk", [] { return new TFormcprk; }});
+    registerWindow("s_cpck", {"TFormcpck", [] { return new TFormcpck; }});
+    registerWindow("s_cppd", {"TFormcppd", [] { return new TFormcppd; }});
+    registerWindow("s_kccx", {"TFormkccx", [] { return new TFormkccx; }});
+    registerWindow("s_cprkcx", {"TFormcprkcx", [] { return new TFormcprkcx; }});
+    registerWindow("s_cpckcx", {"TFormcpckcx", [] { return new TFormcpckcx; }});
+    registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
 }

@@ -68,7 +68,8 @@ TEST_P(StockCount, FinishingACount) {
     EXPECT_DOUBLE_EQ(stockrows::stockOf(db(), "茶水"), 3);
     EXPECT_EQ(stockcount::finishCount(db()), 2);
     EXPECT_DOUBLE_EQ(stockrows::stockOf(db(), "可乐"), 7);
-    EXPECT_DOUBLE_EQ(stockrows::stockOf(db(), "茶水"), 5) << "the count overwrites the stock-out booked meanwhile";
+    EXPECT_DOUBLE_EQ(stockrows::stockOf(db(), "茶水"), 5)
+        << "the count overwrites the stock-out booked meanwhile";
     EXPECT_DOUBLE_EQ(stockrows::stockOf(db(), "薯片"), 3) << "not counted";
     EXPECT_EQ(stockrows::count(db(), "cppdb"), 0);
 
@@ -86,7 +87,8 @@ TEST_P(StockCount, FinishingACount) {
 
     const TRowDatas rows = stockcount::historyExportRows(db());
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], TColDatas({"产品类别", "项目名称", "单位", "库存数量", "盘点数量", "盈亏数量", "日期", ""}));
+    EXPECT_EQ(rows[0],
+              TColDatas({"产品类别", "项目名称", "单位", "库存数量", "盘点数量", "盈亏数量", "日期", ""}));
     EXPECT_EQ(rows[1], TColDatas({"饮料", "可乐", "瓶", "10", "7", "-3", "2026-12-16", "", "", "", "", ""}));
 }
 
@@ -98,7 +100,8 @@ TEST_P(StockCount, SheetExport) {
     const TRowDatas rows = stockcount::sheetExportRows(db());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][6], "盘点日期");
-    EXPECT_EQ(rows[1], TColDatas({"零食", "薯片", "瓶", "3", "4.5", "1.5", "2026-12-16", "", "", "", "", ""}));
+    EXPECT_EQ(rows[1],
+              TColDatas({"零食", "薯片", "瓶", "3", "4.5", "1.5", "2026-12-16", "", "", "", "", ""}));
 }
 
 // The history over every count, by the search code's start, by category and line.

@@ -90,7 +90,8 @@ TEST_P(StockLists, StockQueryAndExport) {
 // number; a date range holds both ends; the state and the search code.
 TEST_P(StockLists, DocumentHistory) {
     clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    auto add = [this](Direction d, const char* item, const char* category, const char* code, const char* date) {
+    auto add = [this](Direction d, const char* item, const char* category, const char* code,
+                      const char* date) {
         stocksheets::NewLine l = stockrows::line(item, "1");
         l.cplb = category;
         l.pyjsm = code;

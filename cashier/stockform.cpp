@@ -1,0 +1,47 @@
+#include "cashier/stockform.h"
+
+#include "cashier/stationform.h"
+#include "cashier/stock.h"
+#include "platform/dialogs/dialogs.h"
+#include "shell/dbware.h"
+#include "shell/guarded.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace stockform {
+
+void fillCategories(QComboBox* choice) {
+    choice->clear();
+    QStringList choices;
+    if (guarded([&] { choices = stock::categoryChoices(dbhouse->adoacccon); }))
+        stationform::fill(choice, choices, stock::allCategories);
+}
+
+int categoryIndex(const QComboBox* choice) {
+    if (!choice->isEditable())
+        return choice->currentIndex();
+    return choice->findText(choice->currentText(), Qt::MatchExactly);
+}
+
+QString category(const QComboBox* choice) {
+    return stock::categoryOf(categoryIndex(choice), choice->currentText());
+}
+
+bool saveRows(const TRowDatas& rows, const QString& offeredName) {
+    QString path = dialogs().saveFile(QStringLiteral("另存为"), offeredName, QStringLiteral("*.xls"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1StringView(".xls")))
+        path += QLatin1StringView(".xls");
+    if (!guarded([&] { exportRowsToXls(rows, path); }))
+        return false;
+    showMessage(QStringLiteral("数据已经导出"));
+    return true;
+}
+
+QLabel* label(const char* text, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+} // namespace stockform
