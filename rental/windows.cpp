@@ -4,9 +4,12 @@
 //   TFormwpgl    "物品信息管理"          lendable items and their stock         rental/lending.cpp
 //   TFormjcghcx  "物品借出与归还管理"    lending, return and query of loans     rental/lending.cpp
 //                                        (also run from the ride dialogs)
+//   TFormftgl    "开台管理"              a chip card read on the reader, with   rental/stationlookup.cpp
+//                                        its vehicle type and deposit due
 // The ride dialogs are opened by the swipe (rental/swipe.cpp) through the routes below.
 #include "rental/bklxcx.h"
 #include "rental/cssy.h"
+#include "rental/ftgl.h"
 #include "rental/jcghcx.h"
 #include "rental/jgsz.h"
 #include "rental/lsjs.h"
@@ -20,6 +23,7 @@ void registerRentalWindows() {
     registerWindow("s_ctsz", {"TFormjgsz", [] { return new TFormjgsz; }});
     registerWindow("N16", {"TFormwpgl", [] { return new TFormwpgl; }});
     registerWindow("N15", {"TFormjcghcx", [] { return new TFormjcghcx; }});
+    registerWindow("s_ktgl", {"TFormftgl", [] { return new TFormftgl; }});
     swipeRoutes().vehicleStart = runVehicleStart;
     swipeRoutes().vehicleSettlement = runVehicleSettlement;
     swipeRoutes().countCharge = runCountCharge;
