@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "rental/chargingitems.h"
 #include "rental/idcard.h"
+#include "rental/jcghcx.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
@@ -78,9 +79,8 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     photoLayout->addStretch();
 
     RideButtons::operator=(rideButtons(this, RideReceipt::VehicleStart));
-    // Item lending and the renter picker are their own pieces of work; until they are built
-    // these buttons do nothing.
-    BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
+    // The renter picker is its own piece of work; until it is built its button does nothing.
+    BitBtn4 = namedButton(this, "BitBtn4", "物品借出"); // shown by the setting when the dialog shows
     BitBtn4->setVisible(false);
     BitBtn5 = namedButton(this, "BitBtn5", "读身份证");
     BitBtn6 = namedButton(this, "BitBtn6", "选择租车人");
@@ -96,6 +96,8 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     connect(BitBtn1, &QPushButton::clicked, this, &TFormlsks::startOtherCardSession);
     connect(prt, &QPushButton::clicked, this, &TFormlsks::printSessionReceipt);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormlsks::readIdCardIntoBoxes);
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { runLending(this, LendingPage::Lending, Edit1->text()); });
     connect(BitBtn7, &QPushButton::clicked, this,
             [this] { Image1->choosePhotoFile(QStringLiteral("选择租车人照片")); });
 }
