@@ -12,6 +12,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         // A record's remark as long as the ride dialogs' remark box.
         SchemaStep::widenText(QStringLiteral("rental/schema/0210_record_remark"), QStringLiteral("js_jsmxb"),
                               QStringLiteral("bzsm"), 245),
+        // The logs of cancelled starts and of vehicle changes.
+        SchemaStep::sql(QStringLiteral("rental/schema/0300_ride_logs")),
     };
 }
 

@@ -42,8 +42,8 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     addLabelled(grid_, 1, 1, QStringLiteral("卡折扣"), Edit10);
 
     RideButtons::operator=(rideButtons(this, form.receipt));
-    // Taking lent items back and the change of vehicle are their own pieces of work; until
-    // they are built these buttons do nothing.
+    // Taking lent items back is its own piece of work; until it is built its button does
+    // nothing. The subclass connects the change of vehicle.
     lending_ = namedButton(this, form.lendingButton, "物品归还");
     change_ = namedButton(this, form.changeButton, "换车");
 
