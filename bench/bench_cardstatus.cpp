@@ -65,6 +65,18 @@ void BM_RunningFees(benchmark::State& state, Backend backend) {
     state.SetItemsProcessed(state.iterations() * kRiding);
 }
 
+// "查询" again within the same minute: every fee is priced, none has changed, none is written.
+void BM_RunningFeesUnchanged(benchmark::State& state, Backend backend) {
+    Database* db = bench::database(state, backend, fillCards);
+    if (!db)
+        return;
+    const QDateTime now = nextMinute();
+    recomputeRunningFees(*db, now);
+    for (auto _ : state)
+        recomputeRunningFees(*db, now);
+    state.SetItemsProcessed(state.iterations() * kRiding);
+}
+
 // "查询" as the window runs it: the running fees, then the list into the grid, for the
 // riding cards ("开始计时") or for every card ("所有", the list as it opens).
 void BM_CardStatusList(benchmark::State& state, Backend backend, cardstatus::Filter::Riding riding) {
@@ -95,8 +107,10 @@ void BM_CardStatusAll(benchmark::State& state, Backend backend) {
 } // namespace
 
 BENCHMARK_CAPTURE(BM_RunningFees, SQLite, Backend::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunningFeesUnchanged, SQLite, Backend::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CardStatusRiding, SQLite, Backend::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CardStatusAll, SQLite, Backend::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RunningFees, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunningFeesUnchanged, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CardStatusRiding, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CardStatusAll, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <cmath>
+#include <utility>
 
 std::optional<RunningFee> runningFee(const TimingMode& mode, const RunningRide& ride, const QDateTime& now) {
     const bool locked = ride.sdf != QStringLiteral("否");
@@ -46,10 +47,11 @@ namespace {
 struct RidingCard {
     QString khkh, cx;
     RunningRide ride;
+    std::optional<double> dqxhje, sc; // as stored; nullopt when empty
 };
 
 QList<RidingCard> ridingCards(Database& db) {
-    Query q(db, QStringLiteral("select khkh,cx,kssj,sdf,sdsj,kzk,xhrs from fkb where  sfzy= :sfzy "
+    Query q(db, QStringLiteral("select khkh,cx,kssj,sdf,sdsj,kzk,xhrs,dqxhje,sc from fkb where  sfzy= :sfzy "
                                "order by khkh"));
     q.bind(QStringLiteral("sfzy"), QStringLiteral("是"));
     q.exec();
@@ -63,6 +65,9 @@ QList<RidingCard> ridingCards(Database& db) {
         c.ride.sdsj = q.dateTime(QStringLiteral("sdsj"));
         c.ride.kzk = q.number(QStringLiteral("kzk"));
         c.ride.xhrs = q.number(QStringLiteral("xhrs"));
+        for (const auto& [column, value] : {std::pair{"dqxhje", &c.dqxhje}, {"sc", &c.sc}})
+            if (!q.isNull(QString::fromLatin1(column)))
+                *value = q.number(QString::fromLatin1(column));
         cards << c;
     }
     return cards;
@@ -88,6 +93,12 @@ void recomputeRunningFees(Database& db, const QDateTime& now) {
         std::optional<RunningFee> fee = runningFee(*mode, c.ride, now);
         if (fee && !storableNumber(fee->fee))
             fee.reset(); // a price no column holds: shown without one, as a broken ride
+        // What the card shows already is not written again.
+        const std::optional<double> dqxhje = fee ? std::optional(roundMoney(fee->fee)) : std::nullopt;
+        const std::optional<double> sc =
+            fee ? std::optional(static_cast<double>(fee->minutes)) : std::nullopt;
+        if (c.dqxhje == dqxhje && c.sc == sc)
+            continue;
         Query& q = fee ? store : unpriced;
         if (fee)
             q.bindMoney(QStringLiteral("dqxhje"), fee->fee)
