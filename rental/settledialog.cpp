@@ -43,7 +43,7 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     addLabelled(grid_, 1, 1, QStringLiteral("卡折扣"), Edit10);
 
     RideButtons::operator=(rideButtons(this, form.receipt));
-    // The change of vehicle is its own piece of work; until it is built its button does nothing.
+    // The subclass connects the change of vehicle.
     lending_ = namedButton(this, form.lendingButton, "物品归还");
     change_ = namedButton(this, form.changeButton, "换车");
 
