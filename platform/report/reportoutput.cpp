@@ -1,6 +1,7 @@
 #include "platform/report/reportoutput.h"
 
 #include "platform/clock.h"
+#include "platform/report/bandedprint.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
@@ -78,6 +79,13 @@ public:
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                          [&](QPrinter* p) { printTo(*p, html, page); });
         dialogs().runModal(dialog);
+    }
+
+    void printReport(const BandedReport& report, const QString& jobName) override {
+        printReportOn(report, target, jobName);
+    }
+    void previewReport(const BandedReport& report, const QString& jobName) override {
+        previewReportOn(report, target, jobName);
     }
 };
 

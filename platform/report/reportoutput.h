@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct BandedReport;
+
 // Where printed reports go. The Qt output prints without a dialog to the named printer, or,
 // when the installation names none, writes each print as a PDF file into a folder; its
 // preview is the print preview window, run through the dialogs seam. Tests install a
@@ -15,6 +17,10 @@ public:
     // One printed copy of a rendered document.
     virtual void print(const QString& html, const PageSetup& page, const QString& jobName) = 0;
     virtual void preview(const QString& html, const PageSetup& page, const QString& jobName) = 0;
+    // A banded list printout (platform/report/bandedreport.h), drawn page by page: printed as
+    // print() does, or shown in the print preview.
+    virtual void printReport(const BandedReport& report, const QString& jobName) = 0;
+    virtual void previewReport(const BandedReport& report, const QString& jobName) = 0;
 };
 
 struct PrintTarget {
