@@ -17,5 +17,6 @@ QList<SchemaStep> cardsSchemaSteps() {
         // A card password is stored as its hash.
         SchemaStep::widenText(QStringLiteral("cards/schema/0160_card_password_hash"), QStringLiteral("fkb"),
                               QStringLiteral("mm"), kPasswordHashWidth),
+        SchemaStep::sql(QStringLiteral("cards/schema/0170_reissue_log")),
     };
 }

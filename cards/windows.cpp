@@ -1,10 +1,36 @@
+// The card windows and what they are for:
+//   TFormfkcx   "办理卡新查询"    cards issued, member export, print (发卡报表)    cards/cardqueries.cpp
+//   TFormczcx   "充值查询"        issue and top-up vouchers, print (充值查询报表)  cards/cardqueries.cpp
+//   TFormyecx   "余额查询"        balances and points, print (余额查询报表)        cards/cardqueries.cpp
+//   TFormgscx   "挂失查询"        cards reported lost                             cards/cardqueries.cpp
+//   TFormbkcx   "补卡查询"        reissued cards (unit bkcx2)                     cards/cardqueries.cpp
+//   TFormtkcx   "退卡查询"        refunded cards, export                          cards/cardqueries.cpp
+//   TFormsrcx   "生日查询"        birthdays between two days, export              cards/cardqueries.cpp
+//   TFormjfsc   "消费积分生成查询" points of settled station bills, export         cards/cardqueries.cpp
+//   The printouts are drawn by the banded report engine from cards/queryreports.cpp.
+#include "cards/bkcx2.h"
 #include "cards/blxk.h"
+#include "cards/czcx.h"
 #include "cards/czpzb.h"
+#include "cards/fkcx.h"
+#include "cards/gscx.h"
+#include "cards/jfsc.h"
 #include "cards/klx.h"
+#include "cards/srcx.h"
+#include "cards/tkcx.h"
+#include "cards/yecx.h"
 #include "shell/entries.h"
 
 void registerCardWindows() {
     registerWindow("s_fylx", {"TFormklx", [] { return new TFormklx; }});
     registerWindow("s_blxk", {"TFormblxk", [] { return new TFormblxk; }});
     registerWindow("s_fycz", {"TFormczpzb", [] { return new TFormczpzb; }});
+    registerWindow("s_fkcx", {"TFormfkcx", [] { return new TFormfkcx; }});
+    registerWindow("s_czcx", {"TFormczcx", [] { return new TFormczcx; }});
+    registerWindow("s_fyyecx", {"TFormyecx", [] { return new TFormyecx; }});
+    registerWindow("s_gscx", {"TFormgscx", [] { return new TFormgscx; }});
+    registerWindow("s_fybkcx", {"TFormbkcx", [] { return new TFormbkcx; }});
+    registerWindow("s_tkcx", {"TFormtkcx", [] { return new TFormtkcx; }});
+    registerWindow("s_fysrcx", {"TFormsrcx", [] { return new TFormsrcx; }});
+    registerWindow("s_xfjfsc", {"TFormjfsc", [] { return new TFormjfsc; }});
 }
