@@ -18,5 +18,6 @@ QList<SchemaStep> cardsSchemaSteps() {
         SchemaStep::widenText(QStringLiteral("cards/schema/0160_card_password_hash"), QStringLiteral("fkb"),
                               QStringLiteral("mm"), kPasswordHashWidth),
         SchemaStep::sql(QStringLiteral("cards/schema/0170_reissue_log")),
+        SchemaStep::sql(QStringLiteral("cards/schema/0180_points_exchange")),
     };
 }

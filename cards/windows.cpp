@@ -1,4 +1,7 @@
 // The card windows and what they are for:
+//   TFormjfdh   "积分兑换"        spend a member's points                         cards/pointsexchange.cpp
+//   TFormjfdhcx "积分兑换查询"    list, print (积分兑换明细表) and reverse         cards/pointsexchange.cpp
+//                                 exchanges
 //   TFormfkcx   "办理卡新查询"    cards issued, member export, print (发卡报表)    cards/cardqueries.cpp
 //   TFormczcx   "充值查询"        issue and top-up vouchers, print (充值查询报表)  cards/cardqueries.cpp
 //   TFormyecx   "余额查询"        balances and points, print (余额查询报表)        cards/cardqueries.cpp
@@ -14,6 +17,8 @@
 #include "cards/czpzb.h"
 #include "cards/fkcx.h"
 #include "cards/gscx.h"
+#include "cards/jfdh.h"
+#include "cards/jfdhcx.h"
 #include "cards/jfsc.h"
 #include "cards/klx.h"
 #include "cards/srcx.h"
@@ -25,6 +30,8 @@ void registerCardWindows() {
     registerWindow("s_fylx", {"TFormklx", [] { return new TFormklx; }});
     registerWindow("s_blxk", {"TFormblxk", [] { return new TFormblxk; }});
     registerWindow("s_fycz", {"TFormczpzb", [] { return new TFormczpzb; }});
+    registerWindow("s_jfdh", {"TFormjfdh", [] { return new TFormjfdh; }});
+    registerWindow("s_jfdhcx", {"TFormjfdhcx", [] { return new TFormjfdhcx; }});
     registerWindow("s_fkcx", {"TFormfkcx", [] { return new TFormfkcx; }});
     registerWindow("s_czcx", {"TFormczcx", [] { return new TFormczcx; }});
     registerWindow("s_fyyecx", {"TFormyecx", [] { return new TFormyecx; }});
