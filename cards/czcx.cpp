@@ -37,7 +37,7 @@ TFormczcx::TFormczcx(QWidget* parent)
     fromBox->setNextBox(toBox->box());
     toBox->setNextBox(BitBtn1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"czpzh", "凭证号", 120},
+    DBGrid1->setColumns({{"czpzh", "凭证号", 140},
                          {"khkh", "客户号", 90},
                          {"khmc", "客户名称", 80},
                          {"klx", "卡类型", 60},
@@ -46,7 +46,7 @@ TFormczcx::TFormczcx(QWidget* parent)
                          {"czje", "可消费金额(次数)", 110},
                          {"yye", "原余额(次数)", 90},
                          {"xye", "现余额(次数)", 90},
-                         {"czrq", "充值日期", 130},
+                         {"czrq", "充值日期", 150},
                          {"jsr", "经手人", 60},
                          {"yxrq", "有效期至", 90}});
     sb1->setText(0, QStringLiteral("发卡金额合计"));

@@ -17,9 +17,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,7 +55,7 @@ TFormfkcx::TFormfkcx(QWidget* parent)
                          {"csrq", "生日", 50},
                          {"klx", "会员类型", 70},
                          {"jsr", "操作员", 60},
-                         {"bkrq", "日期", 130},
+                         {"bkrq", "日期", 150},
                          {"tell", "电话", 90},
                          {"kzk", "卡折扣", 50},
                          {"kbz", "储值卡否", 60},
@@ -74,19 +72,17 @@ TFormfkcx::TFormfkcx(QWidget* parent)
     addField(filters, this, "分店", Edit6);
     addField(filters, this, "卡类型", ComboBox1);
     filters->addStretch();
-    auto* column = new QGridLayout;
-    column->addWidget(new QLabel(QStringLiteral("生日(格式如:12-11)"), this), 0, 0);
-    column->addWidget(Edit5, 0, 1);
-    column->addWidget(new QLabel(QStringLiteral("操作员"), this), 1, 0);
-    column->addWidget(Edit4, 1, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    addField(second, this, "生日(格式如:12-11)", Edit5);
+    addField(second, this, "操作员", Edit4);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        buttons->addWidget(b);
-    column->addLayout(buttons, 2, 0, 1, 2);
+        second->addWidget(b);
+    second->addStretch();
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addLayout(filters);
-    left->addLayout(column);
+    left->addLayout(second);
+    left->addStretch();
     top->addLayout(left, 1);
     top->addWidget(Image1, 0, Qt::AlignTop | Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
