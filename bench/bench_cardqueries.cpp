@@ -22,21 +22,12 @@ constexpr int kReissues = 5000;
 
 const QDateTime yearStart(QDate(2026, 1, 1), QTime(0, 0, 0));
 
-// "with n(i) ...": the numbers 0 to :count - 1, as a row source.
-QString numbers(Backend backend) {
-    return backend == Backend::SQLite
-               ? QStringLiteral(
-                     "with recursive n(i) as (select 0 union all select i+1 from n where i+1 < :count) ")
-               : QStringLiteral("with n(i) as (select generate_series(0, cast(:count as integer) - 1)) ");
-}
-
 // $moment: :start plus i times the spacing in seconds; $day: its day, as a date column holds
-// it; $mmdd: its month and day as "MM-DD"; $text(x): the number x as text.
+// it; $mmdd: its month and day as "MM-DD".
 QString expand(QString select, Backend b, int spacing) {
     const QString seconds = QStringLiteral("i*%1").arg(spacing);
     const bool lite = b == Backend::SQLite;
-    const QString moment = lite ? QStringLiteral("datetime(:start, printf(:step, %1))").arg(seconds)
-                                : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
+    const QString moment = bench::momentAfterStart(b, seconds);
     select.replace(QStringLiteral("$day"), lite ? QStringLiteral("(date(%1) || :midnight)").arg(moment)
                                                 : QStringLiteral("cast(%1 as date)").arg(moment));
     select.replace(QStringLiteral("$mmdd"), lite ? QStringLiteral("strftime(:mmdd, %1)").arg(moment)
@@ -55,7 +46,7 @@ const QList<std::pair<QString, QString>> texts = {
 void fillTable(Database& db, const QString& insert, const QString& select, int count, int spacing) {
     const Backend b = db.backend();
     const QString body = expand(select, b, spacing);
-    Query q(db, numbers(b) + insert + QStringLiteral(" select ") + body + QStringLiteral(" from n"));
+    Query q(db, bench::rowNumbers(b) + insert + QStringLiteral(" select ") + body + QStringLiteral(" from n"));
     q.bindInt(QStringLiteral("count"), count);
     if (body.contains(QStringLiteral(":start")))
         q.bindDateTime(QStringLiteral("start"), yearStart);

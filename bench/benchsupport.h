@@ -27,6 +27,13 @@ namespace bench {
 // benchmark is skipped and nullptr returned.
 Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill);
 
+// "with n(i) ...": the numbers 0 to :count - 1 as a row source, for filling a table with one
+// insert ... select (bind :count).
+QString rowNumbers(Backend backend);
+// The moment `seconds` (an expression of i) after :start; on SQLite bind :step to
+// "+%d seconds".
+QString momentAfterStart(Backend backend, const QString& seconds);
+
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind);

@@ -7,7 +7,6 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "platform/report/reportoutput.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
@@ -29,26 +27,23 @@ TFormczcx::TFormczcx(QWidget* parent)
       ComboBox2(choices(this, "ComboBox2", paymentChoices())), ComboBox1(choices(this, "ComboBox1")),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "查询预览")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
-      DBGrid1(new QueryGrid(this)), sb1(new StatusPanels({100, 110, 100, 110, 100, 110}, this)) {
+      DBGrid1(listGrid(this, {{"czpzh", "凭证号", 140},
+                              {"khkh", "客户号", 90},
+                              {"khmc", "客户名称", 80},
+                              {"klx", "卡类型", 60},
+                              {"skfs", "收款方式", 60},
+                              {"xsje", "现收金额", 70},
+                              {"czje", "可消费金额(次数)", 110},
+                              {"yye", "原余额(次数)", 90},
+                              {"xye", "现余额(次数)", 90},
+                              {"czrq", "充值日期", 150},
+                              {"jsr", "经手人", 60},
+                              {"yxrq", "有效期至", 90}})),
+      sb1(new StatusPanels({100, 110, 100, 110, 100, 110}, this)) {
     setObjectName(QStringLiteral("TFormczcx"));
     setWindowTitle(QStringLiteral("充值查询"));
-    fromBox->setFixedWidth(130);
-    toBox->setFixedWidth(130);
-    fromBox->setNextBox(toBox->box());
+    pairDates(fromBox, toBox);
     toBox->setNextBox(BitBtn1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"czpzh", "凭证号", 140},
-                         {"khkh", "客户号", 90},
-                         {"khmc", "客户名称", 80},
-                         {"klx", "卡类型", 60},
-                         {"skfs", "收款方式", 60},
-                         {"xsje", "现收金额", 70},
-                         {"czje", "可消费金额(次数)", 110},
-                         {"yye", "原余额(次数)", 90},
-                         {"xye", "现余额(次数)", 90},
-                         {"czrq", "充值日期", 150},
-                         {"jsr", "经手人", 60},
-                         {"yxrq", "有效期至", 90}});
     sb1->setText(0, QStringLiteral("发卡金额合计"));
     sb1->setText(2, QStringLiteral("充值金额合计"));
     sb1->setText(4, QStringLiteral("总金额合计"));
@@ -62,14 +57,8 @@ TFormczcx::TFormczcx(QWidget* parent)
     addField(filters, this, "卡类型", ComboBox1);
     filters->addStretch();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addLayout(buttons);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    stackUp(this, {filters, buttons}, DBGrid1, sb1);
 
     chainEnter({Edit1, Edit2, fromBox->box(), toBox->box(), BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormczcx::queryTopUps);
@@ -80,8 +69,7 @@ TFormczcx::TFormczcx(QWidget* parent)
     // No query runs before "查询".
     fromBox->setDate(appclock::today());
     toBox->setDate(appclock::today());
-    guarded([this] { ComboBox1->addItems(cardqueries::typeChoices(mainDb(), cardqueries::cardTypeList)); });
-    ComboBox1->setCurrentIndex(0);
+    fillTypes(ComboBox1, cardqueries::cardTypeList);
     ComboBox2->setCurrentIndex(0);
 }
 
@@ -107,8 +95,5 @@ void TFormczcx::queryTopUps() {
 }
 
 void TFormczcx::previewTopUps() {
-    if (!DBGrid1->hasRecords())
-        return;
-    const BandedReport report = queryreports::topUps(reportRows(*DBGrid1));
-    reportOutput().previewReport(report, report.title);
+    previewList(*DBGrid1, queryreports::topUps);
 }

@@ -8,7 +8,6 @@
 #include "cards/queryreports.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "platform/report/reportoutput.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -40,29 +39,26 @@ TFormfkcx::TFormfkcx(QWidget* parent)
       Edit4(box(this, "Edit4", 90)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "打印")), BitBtn3(namedButton(this, "BitBtn3", "导出会员")),
       BitBtn4(namedButton(this, "BitBtn4", "返回")), Image1(new PhotoBox(this, QSize(96, 112))),
-      DBGrid1(new QueryGrid(this)), sb1(new StatusPanels({100, 100}, this)) {
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 90},
+                              {"khmc", "姓名", 70},
+                              {"cx", "收费项目名称", 90},
+                              {"cvalue", "存卡金额", 70},
+                              {"ye", "可消费金额(次数)", 110},
+                              {"csrq", "生日", 50},
+                              {"klx", "会员类型", 70},
+                              {"jsr", "操作员", 60},
+                              {"bkrq", "日期", 150},
+                              {"tell", "电话", 90},
+                              {"kzk", "卡折扣", 50},
+                              {"kbz", "储值卡否", 60},
+                              {"fd", "分店", 50},
+                              {"bzsm", "备注", 100},
+                              {"snr", "卡片ID号", 90},
+                              {"yxrq", "有效日期至", 90}})),
+      sb1(new StatusPanels({100, 100}, this)) {
     setObjectName(QStringLiteral("TFormfkcx"));
     setWindowTitle(QStringLiteral("办理卡新查询"));
-    fromBox->setFixedWidth(130);
-    toBox->setFixedWidth(130);
-    fromBox->setNextBox(toBox->box());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"khkh", "卡号", 90},
-                         {"khmc", "姓名", 70},
-                         {"cx", "收费项目名称", 90},
-                         {"cvalue", "存卡金额", 70},
-                         {"ye", "可消费金额(次数)", 110},
-                         {"csrq", "生日", 50},
-                         {"klx", "会员类型", 70},
-                         {"jsr", "操作员", 60},
-                         {"bkrq", "日期", 150},
-                         {"tell", "电话", 90},
-                         {"kzk", "卡折扣", 50},
-                         {"kbz", "储值卡否", 60},
-                         {"fd", "分店", 50},
-                         {"bzsm", "备注", 100},
-                         {"snr", "卡片ID号", 90},
-                         {"yxrq", "有效日期至", 90}});
+    pairDates(fromBox, toBox);
     sb1->setText(0, QStringLiteral("总发卡数"));
 
     auto* filters = new QHBoxLayout;
@@ -75,9 +71,7 @@ TFormfkcx::TFormfkcx(QWidget* parent)
     auto* second = new QHBoxLayout;
     addField(second, this, "生日(格式如:12-11)", Edit5);
     addField(second, this, "操作员", Edit4);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        second->addWidget(b);
-    second->addStretch();
+    addButtons(second, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addLayout(filters);
@@ -85,10 +79,7 @@ TFormfkcx::TFormfkcx(QWidget* parent)
     left->addStretch();
     top->addLayout(left, 1);
     top->addWidget(Image1, 0, Qt::AlignTop | Qt::AlignRight);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    stackUp(this, {top}, DBGrid1, sb1);
 
     chainEnter({Edit1, fromBox->box(), toBox->box()});
     Edit5->installEventFilter(this);
@@ -98,8 +89,7 @@ TFormfkcx::TFormfkcx(QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, &QWidget::close);
     connect(DBGrid1, &DataGrid::recordClicked, this, &TFormfkcx::showPhoto);
 
-    guarded([this] { ComboBox1->addItems(cardqueries::typeChoices(mainDb(), cardqueries::cardTypeList)); });
-    ComboBox1->setCurrentIndex(0);
+    fillTypes(ComboBox1, cardqueries::cardTypeList);
     queryCards(); // the window opens listing every card
 }
 
@@ -119,10 +109,7 @@ void TFormfkcx::queryCards() {
 }
 
 void TFormfkcx::printCards() {
-    if (!DBGrid1->hasRecords())
-        return;
-    const BandedReport report = queryreports::issuedCards(reportRows(*DBGrid1));
-    reportOutput().previewReport(report, report.title);
+    previewList(*DBGrid1, queryreports::issuedCards);
 }
 
 void TFormfkcx::exportCards() {

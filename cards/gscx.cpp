@@ -10,27 +10,20 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
 TFormgscx::TFormgscx(QWidget* parent)
     : QWidget(parent), Edit1(box(this, "Edit1", 140)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "帮助&H")),
-      DBGrid1(new QueryGrid(this)) {
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 150}, {"sfzh", "姓名", 150}})) {
     setObjectName(QStringLiteral("TFormgscx"));
     setWindowTitle(QStringLiteral("挂失查询"));
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"khkh", "卡号", 150}, {"sfzh", "姓名", 150}});
 
     auto* top = new QHBoxLayout;
     addField(top, this, "卡号", Edit1);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
-        top->addWidget(b);
-    top->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
+    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    stackUp(this, {top}, DBGrid1);
 
     chainEnter({Edit1, BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormgscx::queryLostCards);

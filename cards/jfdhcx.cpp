@@ -7,7 +7,6 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "platform/report/reportoutput.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
@@ -36,9 +35,7 @@ TFormjfdhcx::TFormjfdhcx(QWidget* parent)
     rb1->setObjectName(QStringLiteral("rb1"));
     rb2->setObjectName(QStringLiteral("rb2"));
     rb1->setChecked(true);
-    fromBox->setFixedWidth(140);
-    toBox->setFixedWidth(140);
-    fromBox->setNextBox(toBox->box());
+    queryparts::pairDates(fromBox, toBox);
     toBox->setNextBox(Edit3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1")); // every column under its own name
     sb1->setText(0, QStringLiteral("兑换积分合计"));
@@ -51,9 +48,7 @@ TFormjfdhcx::TFormjfdhcx(QWidget* parent)
     row->addWidget(rb1);
     row->addWidget(rb2);
     row->addSpacing(12);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        row->addWidget(b);
-    row->addStretch();
+    queryparts::addButtons(row, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(strip);
     layout->addWidget(DBGrid1, 1);
@@ -111,8 +106,5 @@ void TFormjfdhcx::reverseExchange() {
 }
 
 void TFormjfdhcx::previewExchanges() {
-    if (!DBGrid1->hasRecords())
-        return;
-    const BandedReport report = queryreports::pointsExchanges(queryparts::reportRows(*DBGrid1));
-    reportOutput().previewReport(report, report.title);
+    queryparts::previewList(*DBGrid1, queryreports::pointsExchanges);
 }

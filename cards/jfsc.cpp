@@ -14,37 +14,30 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
 TFormjfsc::TFormjfsc(QWidget* parent)
     : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")), Edit3(box(this, "Edit3", 130)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
-      BitBtn3(namedButton(this, "BitBtn3", "返回")), DBGrid1(new QueryGrid(this)),
+      BitBtn3(namedButton(this, "BitBtn3", "返回")),
+      DBGrid1(listGrid(this, {{"reallsh", "结帐单号", 140},
+                              {"khkh", "会员卡号", 100},
+                              {"khmc", "名称", 90},
+                              {"bcjf", "本次积分", 80},
+                              {"rq", "日期", 100},
+                              {"czy", "操作员", 80}})),
       sb1(new StatusPanels({80, 120}, this)) {
     setObjectName(QStringLiteral("TFormjfsc"));
     setWindowTitle(QStringLiteral("消费积分生成查询"));
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"reallsh", "结帐单号", 140},
-                         {"khkh", "会员卡号", 100},
-                         {"khmc", "名称", 90},
-                         {"bcjf", "本次积分", 80},
-                         {"rq", "日期", 100},
-                         {"czy", "操作员", 80}});
     sb1->setText(0, QStringLiteral("积分合计"));
 
     auto* top = new QHBoxLayout;
     addField(top, this, "日期从", Edit1);
     addField(top, this, "到", Edit2);
     addField(top, this, "会员卡号", Edit3);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
-        top->addWidget(b);
-    top->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormjfsc::queryPoints);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormjfsc::exportPoints);

@@ -1,14 +1,19 @@
 #include "cards/queryparts.h"
 
+#include "cards/cardqueries.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/grid/datagrid.h"
+#include "platform/grid/querygrid.h"
 #include "platform/paths.h"
+#include "platform/report/reportoutput.h"
+#include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace queryparts {
 
@@ -43,6 +48,39 @@ void addField(QBoxLayout* row, QWidget* parent, const char* caption, QWidget* fi
     row->addSpacing(6);
 }
 
+void addButtons(QBoxLayout* row, const QList<QPushButton*>& buttons) {
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+}
+
+void stackUp(QWidget* window, const QList<QLayout*>& rows, QWidget* grid, QWidget* statusBar) {
+    auto* layout = new QVBoxLayout(window);
+    for (QLayout* row : rows)
+        layout->addLayout(row);
+    layout->addWidget(grid, 1);
+    if (statusBar)
+        layout->addWidget(statusBar);
+}
+
+QueryGrid* listGrid(QWidget* parent, const QList<GridColumn>& columns) {
+    auto* grid = new QueryGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setColumns(columns);
+    return grid;
+}
+
+void pairDates(DateBox* from, DateBox* to) {
+    from->setFixedWidth(130);
+    to->setFixedWidth(130);
+    from->setNextBox(to->box());
+}
+
+void fillTypes(QComboBox* box, const QString& statement) {
+    guarded([&] { box->addItems(cardqueries::typeChoices(mainDb(), statement)); });
+    box->setCurrentIndex(0);
+}
+
 void chainEnter(const QList<QWidget*>& chain) {
     for (int i = 0; i + 1 < chain.size(); ++i)
         if (auto* e = qobject_cast<QLineEdit*>(chain[i]))
@@ -60,6 +98,13 @@ QList<ReportRow> reportRows(const DataGrid& grid) {
         rows.append(row);
     }
     return rows;
+}
+
+void previewList(const DataGrid& grid, BandedReport (*build)(const QList<ReportRow>&)) {
+    if (!grid.hasRecords())
+        return;
+    const BandedReport report = build(reportRows(grid));
+    reportOutput().previewReport(report, report.title);
 }
 
 void openHelp() {

@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
@@ -22,29 +21,21 @@ TFormsrcx::TFormsrcx(QWidget* parent)
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn6"), this)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "数据导出")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
-      DBGrid1(new QueryGrid(this)), sb1(new StatusPanels({80, 80}, this)) {
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 120}, {"khmc", "客户名称", 120}, {"tell", "联系电话", 120},
+                              {"csrq", "生日", 70}})),
+      sb1(new StatusPanels({80, 80}, this)) {
     setObjectName(QStringLiteral("TFormsrcx"));
     setWindowTitle(QStringLiteral("生日查询"));
-    for (DateBox* d : {fromBox, toBox}) {
-        d->setFixedWidth(110);
+    pairDates(fromBox, toBox);
+    for (DateBox* d : {fromBox, toBox})
         d->setPickedFormat(QStringLiteral("MM-dd"));
-    }
-    fromBox->setNextBox(toBox->box());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
-        {{"khkh", "卡号", 120}, {"khmc", "客户名称", 120}, {"tell", "联系电话", 120}, {"csrq", "生日", 70}});
     sb1->setText(0, QStringLiteral("总人数"));
 
     auto* top = new QHBoxLayout;
     addField(top, this, "日期从", fromBox);
     addField(top, this, "到", toBox);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        top->addWidget(b);
-    top->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    addButtons(top, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormsrcx::queryBirthdays);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormsrcx::exportBirthdays);

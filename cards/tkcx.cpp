@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
@@ -23,17 +22,16 @@ TFormtkcx::TFormtkcx(QWidget* parent)
     : QWidget(parent), Edit1(box(this, "Edit1")), ComboBox2(choices(this, "ComboBox2", paymentChoices())),
       ComboBox1(choices(this, "ComboBox1")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "导出Excel")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      DBGrid1(new QueryGrid(this)), sb1(new StatusPanels({80, 80, 80, 120}, this)) {
+      DBGrid1(listGrid(this, {{"khkh", "客户卡号", 100},
+                              {"khmc", "名称", 90},
+                              {"klx", "卡类型", 70},
+                              {"tkje", "退卡时余金额/次数", 120},
+                              {"tkjez", "实退金额", 80},
+                              {"tkrq", "日期", 100},
+                              {"czy", "操作员", 70}})),
+      sb1(new StatusPanels({80, 80, 80, 120}, this)) {
     setObjectName(QStringLiteral("TFormtkcx"));
     setWindowTitle(QStringLiteral("退卡查询"));
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"khkh", "客户卡号", 100},
-                         {"khmc", "名称", 90},
-                         {"klx", "卡类型", 70},
-                         {"tkje", "退卡时余金额/次数", 120},
-                         {"tkjez", "实退金额", 80},
-                         {"tkrq", "日期", 100},
-                         {"czy", "操作员", 70}});
     sb1->setText(0, QStringLiteral("总记录数"));
     sb1->setText(2, QStringLiteral("总金额"));
 
@@ -41,13 +39,8 @@ TFormtkcx::TFormtkcx(QWidget* parent)
     addField(top, this, "卡号", Edit1);
     addField(top, this, "收款方式", ComboBox2);
     addField(top, this, "卡类型", ComboBox1);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
-        top->addWidget(b);
-    top->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormtkcx::queryRefunds);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
@@ -55,11 +48,7 @@ TFormtkcx::TFormtkcx(QWidget* parent)
             exportGridToExcel(*DBGrid1);
     });
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    guarded([this] {
-        ComboBox1->addItems(
-            cardqueries::typeChoices(mainDb(), QStringLiteral("select distinct klx from tkb order by klx ")));
-    });
-    ComboBox1->setCurrentIndex(0);
+    fillTypes(ComboBox1, QStringLiteral("select distinct klx from tkb order by klx "));
     ComboBox2->setCurrentIndex(0);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "platform/report/reportoutput.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using namespace queryparts;
 
@@ -41,23 +39,20 @@ TFormyecx::TFormyecx(QWidget* parent)
       RadioButton2(radio(this, "RadioButton2", "总充值")), RadioButton3(radio(this, "RadioButton3", "余额")),
       RadioButton4(radio(this, "RadioButton4", "办卡日期")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "打印")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")), DBGrid1(new QueryGrid(this)),
+      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 100},
+                              {"khmc", "客户名称", 90},
+                              {"klx", "卡类型", 70},
+                              {"cx", "收费项目名称", 100},
+                              {"cvalue", "总充值", 80},
+                              {"ye", "余额(次数)", 80},
+                              {"yjf", "余积分", 70},
+                              {"bkrq", "办卡日期", 150}})),
       sb1(new StatusPanels({90, 120, 90, 120}, this)) {
     setObjectName(QStringLiteral("TFormyecx"));
     setWindowTitle(QStringLiteral("余额查询"));
-    fromBox->setFixedWidth(130);
-    toBox->setFixedWidth(130);
-    fromBox->setNextBox(toBox->box());
+    pairDates(fromBox, toBox);
     RadioButton1->setChecked(true);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"khkh", "卡号", 100},
-                         {"khmc", "客户名称", 90},
-                         {"klx", "卡类型", 70},
-                         {"cx", "收费项目名称", 100},
-                         {"cvalue", "总充值", 80},
-                         {"ye", "余额(次数)", 80},
-                         {"yjf", "余积分", 70},
-                         {"bkrq", "办卡日期", 130}});
     sb1->setText(0, QStringLiteral("充值合计"));
     sb1->setText(2, QStringLiteral("余额合计"));
 
@@ -74,14 +69,8 @@ TFormyecx::TFormyecx(QWidget* parent)
         orderRow->addWidget(r);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(order);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addLayout(buttons);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(sb1);
+    addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    stackUp(this, {filters, buttons}, DBGrid1, sb1);
 
     chainEnter({Edit1, Edit2, fromBox->box(), toBox->box()});
     connect(toBox->box(), &QLineEdit::returnPressed, this, &TFormyecx::queryBalances);
@@ -91,8 +80,7 @@ TFormyecx::TFormyecx(QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, &openHelp);
 
     // The date boxes start empty; no query runs before "查询".
-    guarded([this] { ComboBox1->addItems(cardqueries::typeChoices(mainDb(), cardqueries::cardTypeList)); });
-    ComboBox1->setCurrentIndex(0);
+    fillTypes(ComboBox1, cardqueries::cardTypeList);
 }
 
 void TFormyecx::queryBalances() {
@@ -121,8 +109,5 @@ void TFormyecx::queryBalances() {
 }
 
 void TFormyecx::printBalances() {
-    if (!DBGrid1->hasRecords())
-        return;
-    const BandedReport report = queryreports::balances(reportRows(*DBGrid1));
-    reportOutput().previewReport(report, report.title);
+    previewList(*DBGrid1, queryreports::balances);
 }

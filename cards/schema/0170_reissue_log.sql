@@ -1,5 +1,5 @@
--- Reissues of lost cards: the old and the new number and what the card carried over. xmm
--- is the new password as fkb.mm stores it (its hash).
+-- The reissue log: one row per lost card moved to a new number (ybh old, xbh new), with what
+-- the card carried over. xmm is the new password as stored in fkb.mm (its hash).
 create table gzkgs (
     iid IDENTITY,
     ybh TEXT(20),
@@ -17,5 +17,5 @@ create table gzkgs (
     addr TEXT(200),
     klx TEXT(50)
 );
-create index gzkgs_hkrq on gzkgs (hkrq);
 create index gzkgs_ybh on gzkgs (ybh);
+create index gzkgs_hkrq on gzkgs (hkrq);

@@ -1,9 +1,7 @@
 #include "platform/report/bandedprint.h"
 
-#include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -15,13 +13,7 @@ void printReportOn(const BandedReport& report, const PrintTarget& target, const 
         paintBandedReport(printer, report);
         return;
     }
-    const QString folder = target.pdfFolder.isEmpty() ? QDir::tempPath() : target.pdfFolder;
-    QDir().mkpath(folder);
-    const QString stamp = appclock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(jobName, stamp));
-    for (int n = 2; QFile::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1-%2-%3.pdf").arg(jobName, stamp).arg(n));
-    writeReportPdf(report, path);
+    writeReportPdf(report, printFolderFile(jobName));
 }
 
 void previewReportOn(const BandedReport& report, const PrintTarget& target, const QString& jobName) {

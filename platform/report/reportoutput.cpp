@@ -53,13 +53,7 @@ class QtReportOutput : public ReportOutput {
 public:
     void print(const QString& html, const PageSetup& page, const QString& jobName) override {
         if (target.printerName.isEmpty()) {
-            const QString folder = target.pdfFolder.isEmpty() ? QDir::tempPath() : target.pdfFolder;
-            QDir().mkpath(folder);
-            const QString stamp = appclock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            QString path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(jobName, stamp));
-            for (int n = 2; QFile::exists(path); ++n)
-                path = QDir(folder).filePath(QStringLiteral("%1-%2-%3.pdf").arg(jobName, stamp).arg(n));
-            writePdf(html, page, path);
+            writePdf(html, page, printFolderFile(jobName));
             return;
         }
         QPrinter printer(QPrinter::HighResolution);
@@ -104,6 +98,16 @@ void setReportOutput(ReportOutput* replacement) {
 
 void setPrintTarget(const PrintTarget& t) {
     target = t;
+}
+
+QString printFolderFile(const QString& jobName) {
+    const QString folder = target.pdfFolder.isEmpty() ? QDir::tempPath() : target.pdfFolder;
+    QDir().mkpath(folder);
+    const QString stamp = appclock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(jobName, stamp));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1-%2-%3.pdf").arg(jobName, stamp).arg(n));
+    return path;
 }
 
 void writePdf(const QString& html, const PageSetup& page, const QString& path) {

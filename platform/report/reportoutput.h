@@ -32,5 +32,8 @@ ReportOutput& reportOutput();
 void setReportOutput(ReportOutput* replacement); // nullptr restores the Qt output
 void setPrintTarget(const PrintTarget& target);
 
+// A free file name for a print in the print folder: "<job>-<yyyyMMdd-HHmmss>[-n].pdf".
+QString printFolderFile(const QString& jobName);
+
 // Writes a rendered document as a PDF file (also used to look at receipts).
 void writePdf(const QString& html, const PageSetup& page, const QString& path);
