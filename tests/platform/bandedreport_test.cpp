@@ -1,7 +1,9 @@
 #include "platform/report/bandedreport.h"
+#include "platform/report/reportoutput.h"
 #include "tests/support/pdftext.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -156,4 +158,20 @@ TEST(BandedReport, EmptyReportIsOnePage) {
     const QStringList l = lines(pages[0]);
     EXPECT_TRUE(l.contains("合计： 0.00"));
     EXPECT_EQ(l.last(), "第 1 页，共 1 页");
+}
+
+// Printed without a printer, the report is a PDF file in the print folder.
+TEST(BandedReport, PrintedIntoThePrintFolder) {
+    if (!pdfTextAvailable())
+        GTEST_SKIP() << "pdftotext is not available";
+    QTemporaryDir dir;
+    setPrintTarget({QString(), dir.path()});
+    reportOutput().printReport(billsReport(3), "收款明细表");
+    setPrintTarget({});
+    const QStringList pdfs = QDir(dir.path()).entryList({"收款明细表-*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QStringList pages = pdfPages(QDir(dir.path()).filePath(pdfs.first()));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("D003")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("第 1 页，共 1 页"));
 }
