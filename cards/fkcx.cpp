@@ -102,6 +102,7 @@ void TFormfkcx::queryCards() {
     guarded([this] {
         const cardqueries::Select s = cardqueries::issuedCards(filter());
         DBGrid1->open(mainDb(), s.list, s.bind);
+        listed_ = s;
         sb1->setText(1, QString::number(DBGrid1->recordCount()));
         if (DBGrid1->recordCount() == 0)
             noCards(); // the list stays open, empty
@@ -117,9 +118,10 @@ void TFormfkcx::exportCards() {
         noCards();
         return;
     }
+    // The cards of the list as it was queried, whatever was typed since.
     guarded([this] {
-        const cardqueries::Select s = cardqueries::issuedCards(filter());
-        if (exportQueryToXls(mainDb(), s.exported, s.bind, QStringLiteral("会员表")) == ExportOutcome::NothingFound)
+        if (exportQueryToXls(mainDb(), listed_.exported, listed_.bind, QStringLiteral("会员表")) ==
+            ExportOutcome::NothingFound)
             noCards();
     });
 }

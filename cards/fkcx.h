@@ -47,6 +47,7 @@ protected:
 
 private:
     cardqueries::IssueFilter filter() const; // the boxes as they stand
-    bool birthdayOk(); // the birthday box holds nothing or five characters
+    bool birthdayOk();
+    cardqueries::Select listed_; // the statements of the list shown // the birthday box holds nothing or five characters
     bool checkingBirthday_ = false;
 };

@@ -49,6 +49,7 @@ TEST_P(QueryExports, MemberExportOfTheIssueQuery) {
     w->ComboBox1->setCurrentText("会员卡");
     click(w, "BitBtn1");
     ASSERT_EQ(column(w, "khkh"), QStringList({"0801", "0803"}));
+    w->ComboBox1->setCurrentText("所有"); // changed after the query: the list shown counts
     dialogs.file(path("会员表.xls"));
     click(w, "BitBtn3");
     EXPECT_EQ(dialogs.shown()[0].kind, "saveFile");
