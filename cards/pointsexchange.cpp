@@ -1,6 +1,7 @@
 #include "cards/pointsexchange.h"
 
 #include "cards/cardlookup.h"
+#include "cards/queryconditions.h"
 #include "platform/amounts.h"
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"
@@ -108,8 +109,8 @@ void reverse(Database& db, qint64 iid) {
 Select select(const Filter& filter) {
     if (filter.from.isEmpty() || filter.to.isEmpty())
         throw UserError(QStringLiteral("日期不能为空！"));
-    const QDateTime from = dateTimeFromText(filter.from);
-    const QDateTime to = dateTimeFromText(filter.to);
+    const QDate from = typedDay(filter.from);
+    const QDate to = typedDay(filter.to);
     QString where = QStringLiteral(" where rq>= :rq0 and rq<= :rq1 ");
     const bool byCard = !filter.khkh.isEmpty();
     if (byCard)
@@ -119,7 +120,7 @@ Select select(const Filter& filter) {
     s.list = QStringLiteral("select * from jfdhmxb") + where + QStringLiteral(" order by iid");
     s.total = QStringLiteral("select sum(bcdhjf) as expr1001 from jfdhmxb") + where;
     s.bind = [filter, from, to, byCard](Query& q) {
-        q.bindDateTime(QStringLiteral("rq0"), from).bindDateTime(QStringLiteral("rq1"), to);
+        q.bindDate(QStringLiteral("rq0"), from).bindDate(QStringLiteral("rq1"), to);
         if (byCard)
             q.bind(QStringLiteral("khkh"), filter.khkh);
         q.bind(QStringLiteral("bz"), filter.voidedRows ? voided : normal);
