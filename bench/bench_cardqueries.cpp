@@ -38,15 +38,17 @@ QString expand(QString select, Backend b, int spacing) {
 
 // The texts the fills name: card types t0-t5, payment methods m0-m4, and a few words.
 const QList<std::pair<QString, QString>> texts = {
-    {"t0", "会员卡"}, {"t1", "次数卡"}, {"t2", "年卡"},   {"t3", "月卡"},       {"t4", "会员卡"},  {"t5", "会员卡"},
-    {"m0", "现金"},   {"m1", "微信"},   {"m2", "支付宝"}, {"m3", "银行卡"},     {"m4", "其它"},    {"yes", "是"},
-    {"no", "否"},     {"member", "会员"}, {"op", "张三"}, {"a", "A01"},        {"b", "B02"},      {"y", "Y"},
-    {"n", "N"},       {"v", "作废"},    {"ok", "正常"}, {"cz", "CZ"},        {"xh", "XH"}};
+    {"t0", "会员卡"}, {"t1", "次数卡"}, {"t2", "年卡"}, {"t3", "月卡"},     {"t4", "会员卡"},
+    {"t5", "会员卡"}, {"m0", "现金"},   {"m1", "微信"}, {"m2", "支付宝"},   {"m3", "银行卡"},
+    {"m4", "其它"},   {"yes", "是"},    {"no", "否"},   {"member", "会员"}, {"op", "张三"},
+    {"a", "A01"},     {"b", "B02"},     {"y", "Y"},     {"n", "N"},         {"v", "作废"},
+    {"ok", "正常"},   {"cz", "CZ"},     {"xh", "XH"}};
 
 void fillTable(Database& db, const QString& insert, const QString& select, int count, int spacing) {
     const Backend b = db.backend();
     const QString body = expand(select, b, spacing);
-    Query q(db, bench::rowNumbers(b) + insert + QStringLiteral(" select ") + body + QStringLiteral(" from n"));
+    Query q(db,
+            bench::rowNumbers(b) + insert + QStringLiteral(" select ") + body + QStringLiteral(" from n"));
     q.bindInt(QStringLiteral("count"), count);
     if (body.contains(QStringLiteral(":start")))
         q.bindDateTime(QStringLiteral("start"), yearStart);
@@ -55,7 +57,8 @@ void fillTable(Database& db, const QString& insert, const QString& select, int c
     if (body.contains(QStringLiteral(":midnight")))
         q.bind(QStringLiteral("midnight"), QStringLiteral(" 00:00:00"));
     if (body.contains(QStringLiteral(":mmdd")))
-        q.bind(QStringLiteral("mmdd"), b == Backend::SQLite ? QStringLiteral("%m-%d") : QStringLiteral("MM-DD"));
+        q.bind(QStringLiteral("mmdd"),
+               b == Backend::SQLite ? QStringLiteral("%m-%d") : QStringLiteral("MM-DD"));
     for (const auto& [name, text] : texts)
         if (QRegularExpression(QStringLiteral(":%1\\b").arg(name)).match(body).hasMatch())
             q.bind(name, text);
@@ -67,38 +70,44 @@ QString card(const QString& of) {
     return QStringLiteral("cast(1000000+%1 as text)").arg(of);
 }
 
-const QString type = QStringLiteral("case i%6 when 0 then :t0 when 1 then :t1 when 2 then :t2 when 3 then :t3 "
-                                    "when 4 then :t4 else :t5 end");
-const QString method = QStringLiteral("case i%5 when 0 then :m0 when 1 then :m1 when 2 then :m2 when 3 then :m3 "
-                                      "else :m4 end");
+const QString type =
+    QStringLiteral("case i%6 when 0 then :t0 when 1 then :t1 when 2 then :t2 when 3 then :t3 "
+                   "when 4 then :t4 else :t5 end");
+const QString method =
+    QStringLiteral("case i%5 when 0 then :m0 when 1 then :m1 when 2 then :m2 when 3 then :m3 "
+                   "else :m4 end");
 void fillShop(Database& db) {
     Transaction t(db);
     // Cards issued one every 5 minutes of the year (so ~300 a day), birthdays spread over it.
-    fillTable(db, QStringLiteral("insert into fkb(khkh,khmc,tell,klx,jsr,fd,kbz,cvalue,ye,yjf,dbkrq,bkrq,csrq)"),
+    fillTable(db,
+              QStringLiteral("insert into fkb(khkh,khmc,tell,klx,jsr,fd,kbz,cvalue,ye,yjf,dbkrq,bkrq,csrq)"),
               card("i") + QStringLiteral(",:member || cast(i as text),cast(13900000000+i as text),") + type +
                   QStringLiteral(",:op,case when i%2=0 then :a else :b end,:yes,100+(i%50)*10,i%300,i%100,"
                                  "$day,$moment,$mmdd"),
               kCards, 313);
     // One card in fifty is reported lost.
     fillTable(db, QStringLiteral("insert into gsb(khkh,sfzh,gsflag)"),
-              card("i") + QStringLiteral(",:member || cast(i as text),case when i%50=0 then :y else :n end"), kCards,
-              0);
+              card("i") + QStringLiteral(",:member || cast(i as text),case when i%50=0 then :y else :n end"),
+              kCards, 0);
     // One voucher in four is a card's issue voucher.
-    fillTable(db,
-              QStringLiteral("insert into czpzb(czpzh,khkh,khmc,klx,skfs,xsje,czje,yye,xye,fkbz,dczrq,czrq,jsr)"),
-              QStringLiteral(":cz || cast(i as text),") + card("i%100000") +
-                  QStringLiteral(",:member || cast(i%100000 as text),") + type + QStringLiteral(",") + method +
-                  QStringLiteral(",100+(i%5)*50,100+(i%5)*50,i%300,i%300+100,case when i%4=0 then :yes else :no end,"
-                                 "$day,$moment,:op"),
-              kVouchers, 157);
+    fillTable(
+        db,
+        QStringLiteral("insert into czpzb(czpzh,khkh,khmc,klx,skfs,xsje,czje,yye,xye,fkbz,dczrq,czrq,jsr)"),
+        QStringLiteral(":cz || cast(i as text),") + card("i%100000") +
+            QStringLiteral(",:member || cast(i%100000 as text),") + type + QStringLiteral(",") + method +
+            QStringLiteral(
+                ",100+(i%5)*50,100+(i%5)*50,i%300,i%300+100,case when i%4=0 then :yes else :no end,"
+                "$day,$moment,:op"),
+        kVouchers, 157);
     // Station bills of 110,000 card numbers: those above the 100,000 cards were refunded.
     fillTable(db, QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy)"),
               QStringLiteral(":xh || cast(1000000+i as text),") + card("i%110000") +
                   QStringLiteral(",(i%20)+0.5,$day,:op"),
               kStationPoints, 31);
     fillTable(db, QStringLiteral("insert into jfdhmxb(khkh,khmc,bcdhjf,yjf,rq,czy,bz,sm)"),
-              card("i%100000") + QStringLiteral(",:member,(i%10)+1,i%50,$day,:op,case when i%10=0 then :v else :ok "
-                                                "end,:member"),
+              card("i%100000") +
+                  QStringLiteral(",:member,(i%10)+1,i%50,$day,:op,case when i%10=0 then :v else :ok "
+                                 "end,:member"),
               kExchanges, 157);
     fillTable(db, QStringLiteral("insert into tkb(khkh,khmc,klx,skfs,tkje,tkjez,tkrq,czy)"),
               card("200000+i") + QStringLiteral(",:member,") + type + QStringLiteral(",") + method +
@@ -172,7 +181,9 @@ const cardqueries::TopUpFilter topUpDay{{}, {}, "2026-12-16", "2026-12-16", all,
 const cardqueries::TopUpFilter topUpCard{"1012345", {}, {}, {}, all, all};
 const cardqueries::TopUpFilter topUpMonthCash{{}, {}, "2026-11-17", "2026-12-16", "现金", "会员卡"};
 const Make issueAll = [] { return cardqueries::issuedCards({}); };
-const Make issueMonth = [] { return cardqueries::issuedCards({{}, "2026-11-17", "2026-12-16", {}, {}, {}, all}); };
+const Make issueMonth = [] {
+    return cardqueries::issuedCards({{}, "2026-11-17", "2026-12-16", {}, {}, {}, all});
+};
 const Make balanceAll = [] {
     return cardqueries::balances({{}, {}, {}, {}, all, cardqueries::BalanceFilter::Order::Balance});
 };
@@ -189,8 +200,8 @@ const QStringList sum1000{QStringLiteral("expr1000")};
 const QStringList sums1000and1001{QStringLiteral("expr1000"), QStringLiteral("expr1001")};
 const QStringList sum1001{QStringLiteral("expr1001")};
 
-#define VQ_BOTH(fn, name, ...)                                                                                    \
-    BENCHMARK_CAPTURE(fn, SQLite_##name, Backend::SQLite, __VA_ARGS__)->Unit(benchmark::kMillisecond);            \
+#define VQ_BOTH(fn, name, ...)                                                                               \
+    BENCHMARK_CAPTURE(fn, SQLite_##name, Backend::SQLite, __VA_ARGS__)->Unit(benchmark::kMillisecond);       \
     BENCHMARK_CAPTURE(fn, PostgreSQL_##name, Backend::PostgreSQL, __VA_ARGS__)->Unit(benchmark::kMillisecond)
 
 VQ_BOTH(BM_TopUps, OneDay, topUpDay);

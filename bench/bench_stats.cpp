@@ -21,8 +21,10 @@ const QDateTime yearStart(QDate(2026, 1, 1), QTime(0, 0, 0));
 void fillTable(Database& db, const QString& insert, const QString& select, int count, int spacing,
                const std::function<void(Query&)>& bind) {
     const Backend b = db.backend();
-    QString statement = bench::rowNumbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
-    statement.replace(QStringLiteral("$moment"), bench::momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
+    QString statement =
+        bench::rowNumbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
+    statement.replace(QStringLiteral("$moment"),
+                      bench::momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
     Query q(db, statement);
     q.bindInt(QStringLiteral("count"), count).bindDateTime(QStringLiteral("start"), yearStart);
     if (b == Backend::SQLite)

@@ -15,14 +15,14 @@
 using namespace queryparts;
 
 TFormbkcx::TFormbkcx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")), ComboBox1(choices(this, "ComboBox1")),
-      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "返回")),
-      DBGrid1(listGrid(this, {{"ybh", "原卡号", 110},
-                              {"xbh", "换后卡号", 110},
-                              {"khmc", "姓名", 90},
-                              {"klx", "卡类型", 80},
-                              {"ye", "换卡时余额/余次", 110},
-                              {"hkrq", "换卡日期", 140}})) {
+    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")),
+      ComboBox1(choices(this, "ComboBox1")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
+      BitBtn2(namedButton(this, "BitBtn2", "返回")), DBGrid1(listGrid(this, {{"ybh", "原卡号", 110},
+                                                                             {"xbh", "换后卡号", 110},
+                                                                             {"khmc", "姓名", 90},
+                                                                             {"klx", "卡类型", 80},
+                                                                             {"ye", "换卡时余额/余次", 110},
+                                                                             {"hkrq", "换卡日期", 140}})) {
     setObjectName(QStringLiteral("TFormbkcx"));
     setWindowTitle(QStringLiteral("补卡查询"));
 
@@ -40,7 +40,8 @@ TFormbkcx::TFormbkcx(QWidget* parent)
 
 void TFormbkcx::queryReissues() {
     guarded([this] {
-        const cardqueries::Select s = cardqueries::reissues({Edit1->text(), Edit2->text(), ComboBox1->currentText()});
+        const cardqueries::Select s =
+            cardqueries::reissues({Edit1->text(), Edit2->text(), ComboBox1->currentText()});
         DBGrid1->open(mainDb(), s.list, s.bind);
         if (DBGrid1->recordCount() == 0) {
             showMessage(QStringLiteral("没有找到您需要的数据!"));

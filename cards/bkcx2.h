@@ -16,8 +16,8 @@ public:
 
     void queryReissues(); // "查询"
 
-    QLineEdit* Edit1; // 原卡号
-    QLineEdit* Edit2; // 姓名
+    QLineEdit* Edit1;     // 原卡号
+    QLineEdit* Edit2;     // 姓名
     QComboBox* ComboBox1; // 卡类型: those of the reissues
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 返回

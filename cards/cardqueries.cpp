@@ -92,14 +92,17 @@ Select balances(const BalanceFilter& f) {
         break;
     }
     return make(QStringLiteral("select * from fkb") + c.where() + order,
-                QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb") + c.where(), {}, c);
+                QStringLiteral("select sum(cvalue) as expr1000,sum(ye) as expr1001 from fkb") + c.where(), {},
+                c);
 }
 
 Select lostCards(const QString& khkh) {
     QueryConditions c;
     c.prefix(QStringLiteral("khkh"), QStringLiteral("sskh"), khkh)
-        .add(QStringLiteral("gsflag= :gsflag"), [](Query& q) { q.bind(QStringLiteral("gsflag"), QStringLiteral("Y")); });
-    return make(QStringLiteral("select * from gsb") + c.where() + QStringLiteral(" order by khkh"), {}, {}, c);
+        .add(QStringLiteral("gsflag= :gsflag"),
+             [](Query& q) { q.bind(QStringLiteral("gsflag"), QStringLiteral("Y")); });
+    return make(QStringLiteral("select * from gsb") + c.where() + QStringLiteral(" order by khkh"), {}, {},
+                c);
 }
 
 Select reissues(const ReissueFilter& f) {
@@ -107,7 +110,8 @@ Select reissues(const ReissueFilter& f) {
     c.prefix(QStringLiteral("ybh"), QStringLiteral("ykh"), f.ybh)
         .prefixIfFilled(QStringLiteral("khmc"), QStringLiteral("khmc"), f.khmc)
         .equals(QStringLiteral("klx"), QStringLiteral("klx"), f.klx);
-    return make(QStringLiteral("select * from gzkgs") + c.where() + QStringLiteral(" order by hkrq"), {}, {}, c);
+    return make(QStringLiteral("select * from gzkgs") + c.where() + QStringLiteral(" order by hkrq"), {}, {},
+                c);
 }
 
 Select refunds(const RefundFilter& f) {
@@ -121,12 +125,13 @@ Select refunds(const RefundFilter& f) {
 
 Select birthdays(const QString& from, const QString& to) {
     QueryConditions c;
-    c.add(QStringLiteral("csrq>= :csrq1"), [from](Query& q) { q.bind(QStringLiteral("csrq1"), from); })
-        .add(QStringLiteral("csrq<= :csrq2"), [to](Query& q) { q.bind(QStringLiteral("csrq2"), to); });
+    c.add(QStringLiteral("csrq>= :csrq1"), [from](Query& q) {
+         q.bind(QStringLiteral("csrq1"), from);
+     }).add(QStringLiteral("csrq<= :csrq2"), [to](Query& q) { q.bind(QStringLiteral("csrq2"), to); });
     const QString order = QStringLiteral(" order by csrq");
     return make(QStringLiteral("select * from fkb") + c.where() + order, {},
-                QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb") + c.where() +
-                    order,
+                QStringLiteral("select khkh as 卡号,khmc as 客户名称,tell as 电话,csrq as 生日 from fkb") +
+                    c.where() + order,
                 c);
 }
 
@@ -145,9 +150,10 @@ Select generatedPoints(const QString& from, const QString& to, const QString& kh
     s.list = QStringLiteral("select xfjfhzb.khkh,khmc,reallsh,bcjf,rq,xfjfhzb.czy from xfjfhzb,fkb "
                             "where xfjfhzb.khkh=fkb.khkh and") +
              days + card + order;
-    s.exported = QStringLiteral("select xfjfhzb.khkh as 会员卡号,khmc as 名称,reallsh as 结帐单号,bcjf as 本次积分,"
-                                "rq as 日期,xfjfhzb.czy as 操作员 from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and") +
-                 days + card + order;
+    s.exported =
+        QStringLiteral("select xfjfhzb.khkh as 会员卡号,khmc as 名称,reallsh as 结帐单号,bcjf as 本次积分,"
+                       "rq as 日期,xfjfhzb.czy as 操作员 from xfjfhzb,fkb where xfjfhzb.khkh=fkb.khkh and") +
+        days + card + order;
     s.bind = [first, last, byCard, khkh](Query& q) {
         q.bindDate(QStringLiteral("rq0"), first).bindDate(QStringLiteral("rq1"), last);
         if (byCard)

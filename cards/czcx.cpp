@@ -75,9 +75,9 @@ TFormczcx::TFormczcx(QWidget* parent)
 
 void TFormczcx::queryTopUps() {
     guarded([this] {
-        const cardqueries::Select s = cardqueries::topUps({Edit1->text(), Edit2->text(), fromBox->text(),
-                                                           toBox->text(), ComboBox2->currentText(),
-                                                           ComboBox1->currentText()});
+        const cardqueries::Select s =
+            cardqueries::topUps({Edit1->text(), Edit2->text(), fromBox->text(), toBox->text(),
+                                 ComboBox2->currentText(), ComboBox1->currentText()});
         DBGrid1->open(mainDb(), s.list, s.bind);
         if (DBGrid1->recordCount() == 0) {
             for (int panel : {1, 3, 5})

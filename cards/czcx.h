@@ -20,10 +20,10 @@ public:
     void queryTopUps();   // "查询"
     void previewTopUps(); // "查询预览"
 
-    QLineEdit* Edit1; // 卡号
-    QLineEdit* Edit2; // 客户名称
-    DateBox* fromBox; // Edit3 with "..."
-    DateBox* toBox;   // Edit4 with "..."
+    QLineEdit* Edit1;     // 卡号
+    QLineEdit* Edit2;     // 客户名称
+    DateBox* fromBox;     // Edit3 with "..."
+    DateBox* toBox;       // Edit4 with "..."
     QComboBox* ComboBox2; // 收款方式
     QComboBox* ComboBox1; // 卡类型
     QPushButton* BitBtn1; // 查询

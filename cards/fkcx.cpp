@@ -94,8 +94,8 @@ TFormfkcx::TFormfkcx(QWidget* parent)
 }
 
 cardqueries::IssueFilter TFormfkcx::filter() const {
-    return {Edit1->text(), fromBox->text(), toBox->text(), Edit4->text(),
-            Edit5->text(), Edit6->text(), ComboBox1->currentText()};
+    return {Edit1->text(), fromBox->text(), toBox->text(),           Edit4->text(),
+            Edit5->text(), Edit6->text(),   ComboBox1->currentText()};
 }
 
 void TFormfkcx::queryCards() {

@@ -20,18 +20,18 @@ class TFormfkcx : public QWidget {
 public:
     explicit TFormfkcx(QWidget* parent = nullptr);
 
-    void queryCards();   // "查询"
-    void printCards();   // "打印"
-    void exportCards();  // "导出会员"
-    void showPhoto();    // a click on a row
+    void queryCards();  // "查询"
+    void printCards();  // "打印"
+    void exportCards(); // "导出会员"
+    void showPhoto();   // a click on a row
 
-    QLineEdit* Edit1; // 卡号
-    DateBox* fromBox; // Edit2 "办卡日期>=" with "..."
-    DateBox* toBox;   // Edit3 "<="
-    QLineEdit* Edit6; // 分店
+    QLineEdit* Edit1;     // 卡号
+    DateBox* fromBox;     // Edit2 "办卡日期>=" with "..."
+    DateBox* toBox;       // Edit3 "<="
+    QLineEdit* Edit6;     // 分店
     QComboBox* ComboBox1; // 卡类型
-    QLineEdit* Edit5; // 生日
-    QLineEdit* Edit4; // 操作员
+    QLineEdit* Edit5;     // 生日
+    QLineEdit* Edit4;     // 操作员
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 打印
     QPushButton* BitBtn3; // 导出会员
@@ -48,6 +48,7 @@ protected:
 private:
     cardqueries::IssueFilter filter() const; // the boxes as they stand
     bool birthdayOk();
-    cardqueries::Select listed_; // the statements of the list shown // the birthday box holds nothing or five characters
+    cardqueries::Select
+        listed_; // the statements of the list shown // the birthday box holds nothing or five characters
     bool checkingBirthday_ = false;
 };

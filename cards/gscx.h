@@ -14,7 +14,7 @@ public:
 
     void queryLostCards(); // "查询"
 
-    QLineEdit* Edit1; // 卡号
+    QLineEdit* Edit1;     // 卡号
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 返回
     QPushButton* BitBtn3; // 帮助&H

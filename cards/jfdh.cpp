@@ -141,14 +141,15 @@ void TFormjfdh::exchangePoints() {
         return;
     }
     if (dialogs().messageBox(QStringLiteral("您确定准备兑换积分：") + Edit7->text() + QStringLiteral(" 吗？"),
-                             QStringLiteral("询问"), MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
+                             QStringLiteral("询问"), MessageButtons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
         return;
 
     double left = 0;
     try {
-        left = pointsexchange::exchange(queryparts::mainDb(),
-                                        {khkh_, Edit3->text(), Edit5->text(), Edit4->text(), points, Edit8->text()},
-                                        shared.operatorName, appclock::today());
+        left = pointsexchange::exchange(
+            queryparts::mainDb(), {khkh_, Edit3->text(), Edit5->text(), Edit4->text(), points, Edit8->text()},
+            shared.operatorName, appclock::today());
     } catch (const UserError& e) {
         showMessage(e.text());
         return;

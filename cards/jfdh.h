@@ -16,13 +16,13 @@ public:
     void lookupExchangeCard(); // "查询", Enter in the card box
     void exchangePoints();     // "兑换", Enter in the remark
 
-    QLineEdit* Edit1; // card number or chip serial
-    QLineEdit* Edit3; // name
-    QLineEdit* Edit4; // phone
-    QLineEdit* Edit5; // address, not shown
-    QLineEdit* Edit6; // available points
-    QLineEdit* Edit7; // points to exchange
-    QLineEdit* Edit8; // remark
+    QLineEdit* Edit1;     // card number or chip serial
+    QLineEdit* Edit3;     // name
+    QLineEdit* Edit4;     // phone
+    QLineEdit* Edit5;     // address, not shown
+    QLineEdit* Edit6;     // available points
+    QLineEdit* Edit7;     // points to exchange
+    QLineEdit* Edit8;     // remark
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 兑换
     QPushButton* BitBtn3; // 返回

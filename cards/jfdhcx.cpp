@@ -91,7 +91,8 @@ void TFormjfdhcx::reverseExchange() {
         return;
     if (dialogs().messageBox(QStringLiteral("您确定要冲正卡号为：") + DBGrid1->text(QStringLiteral("khkh")) +
                                  QStringLiteral("选中的这条记录吗？"),
-                             QStringLiteral("询问"), MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
+                             QStringLiteral("询问"), MessageButtons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
         return;
     try {
         pointsexchange::reverse(queryparts::mainDb(), DBGrid1->integer(QStringLiteral("iid")));

@@ -16,15 +16,15 @@ class TFormjfdhcx : public QWidget {
 public:
     explicit TFormjfdhcx(QWidget* parent = nullptr);
 
-    void queryExchanges();  // "查询"
-    void reverseExchange(); // "兑换冲正"
+    void queryExchanges();   // "查询"
+    void reverseExchange();  // "兑换冲正"
     void previewExchanges(); // "打印预览"
 
-    DateBox* fromBox; // Edit1 with its ">>>"
-    DateBox* toBox;   // Edit2
-    QLineEdit* Edit3; // 会员卡号
-    QRadioButton* rb1; // 正常
-    QRadioButton* rb2; // 作废
+    DateBox* fromBox;     // Edit1 with its ">>>"
+    DateBox* toBox;       // Edit2
+    QLineEdit* Edit3;     // 会员卡号
+    QRadioButton* rb1;    // 正常
+    QRadioButton* rb2;    // 作废
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 打印预览
     QPushButton* BitBtn3; // 兑换冲正

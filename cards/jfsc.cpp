@@ -20,13 +20,12 @@ using namespace queryparts;
 TFormjfsc::TFormjfsc(QWidget* parent)
     : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")), Edit3(box(this, "Edit3", 130)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
-      BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      DBGrid1(listGrid(this, {{"reallsh", "结帐单号", 140},
-                              {"khkh", "会员卡号", 100},
-                              {"khmc", "名称", 90},
-                              {"bcjf", "本次积分", 80},
-                              {"rq", "日期", 100},
-                              {"czy", "操作员", 80}})),
+      BitBtn3(namedButton(this, "BitBtn3", "返回")), DBGrid1(listGrid(this, {{"reallsh", "结帐单号", 140},
+                                                                             {"khkh", "会员卡号", 100},
+                                                                             {"khmc", "名称", 90},
+                                                                             {"bcjf", "本次积分", 80},
+                                                                             {"rq", "日期", 100},
+                                                                             {"czy", "操作员", 80}})),
       sb1(new StatusPanels({80, 120}, this)) {
     setObjectName(QStringLiteral("TFormjfsc"));
     setWindowTitle(QStringLiteral("消费积分生成查询"));
@@ -59,7 +58,8 @@ void TFormjfsc::nothingFound() {
 
 void TFormjfsc::queryPoints() {
     guarded([this] {
-        const cardqueries::Select s = cardqueries::generatedPoints(Edit1->text(), Edit2->text(), Edit3->text());
+        const cardqueries::Select s =
+            cardqueries::generatedPoints(Edit1->text(), Edit2->text(), Edit3->text());
         DBGrid1->open(mainDb(), s.list, s.bind);
         if (DBGrid1->recordCount() == 0) {
             nothingFound();
@@ -71,7 +71,8 @@ void TFormjfsc::queryPoints() {
 
 void TFormjfsc::exportPoints() {
     guarded([this] {
-        const cardqueries::Select s = cardqueries::generatedPoints(Edit1->text(), Edit2->text(), Edit3->text());
+        const cardqueries::Select s =
+            cardqueries::generatedPoints(Edit1->text(), Edit2->text(), Edit3->text());
         if (exportQueryToXls(mainDb(), s.exported, s.bind, QStringLiteral("消费积分生成明细")) ==
             ExportOutcome::NothingFound)
             nothingFound();

@@ -17,9 +17,9 @@ public:
     void queryPoints();  // "查询"
     void exportPoints(); // "导出Excel"
 
-    QLineEdit* Edit1; // 日期从, typed
-    QLineEdit* Edit2; // 到
-    QLineEdit* Edit3; // 会员卡号
+    QLineEdit* Edit1;     // 日期从, typed
+    QLineEdit* Edit2;     // 到
+    QLineEdit* Edit3;     // 会员卡号
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 导出Excel
     QPushButton* BitBtn3; // 返回

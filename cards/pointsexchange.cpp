@@ -93,7 +93,9 @@ void reverse(Database& db, qint64 iid) {
 
     // A compare-and-set: of two desks reversing the row, one finds it reversed already.
     Query mark(db, QStringLiteral("update jfdhmxb set bz= :bz where iid= :iid and bz= :was"));
-    mark.bind(QStringLiteral("bz"), voided).bindInt(QStringLiteral("iid"), iid).bind(QStringLiteral("was"), normal);
+    mark.bind(QStringLiteral("bz"), voided)
+        .bindInt(QStringLiteral("iid"), iid)
+        .bind(QStringLiteral("was"), normal);
     mark.exec();
     if (mark.rowsAffected() != 1)
         throw UserError(QStringLiteral("这条兑换记录已经冲正，不能再冲正！"));

@@ -18,8 +18,8 @@ enum class ExportOutcome {
 // Runs the statement; when it finds rows, asks for the file in the save dialog (the proposed
 // name filled in) and writes it, ".xls" appended unless the name ends with it. Throws
 // DbError, or UserError when the file cannot be written.
-ExportOutcome exportQueryToXls(Database& db, const QString& statement, const std::function<void(Query&)>& bind,
-                               const QString& proposedName);
+ExportOutcome exportQueryToXls(Database& db, const QString& statement,
+                               const std::function<void(Query&)>& bind, const QString& proposedName);
 
 // The chosen name with ".xls" appended unless it already ends with it (in any case).
 QString xlsFileName(const QString& chosen);

@@ -38,8 +38,9 @@ QComboBox* choices(QWidget* parent, const char* name, const QStringList& items) 
 }
 
 QStringList paymentChoices() {
-    return {QStringLiteral("所有"), QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
-            QStringLiteral("银行卡"), QStringLiteral("其它"), QStringLiteral("会员卡")};
+    return {QStringLiteral("所有"),   QStringLiteral("现金"),   QStringLiteral("微信"),
+            QStringLiteral("支付宝"), QStringLiteral("银行卡"), QStringLiteral("其它"),
+            QStringLiteral("会员卡")};
 }
 
 void addField(QBoxLayout* row, QWidget* parent, const char* caption, QWidget* field) {

@@ -26,9 +26,12 @@ BandedReport report(const QString& title, double titlePoints, const QList<Report
 BandedReport pointsExchanges(const QList<ReportRow>& rows) {
     BandedReport r = report(QStringLiteral("积分兑换明细表"), 15, rows);
     r.marginsMm = {8, 10, 8, 10};
-    r.columns = {{"khkh", "会员卡号", 30},           {"khmc", "会员名称", 30},
-                 {"bcdhjf", "本次兑换积分", 26, right, number}, {"yjf", "余积分", 22, right, number},
-                 {"rq", "日期", 26, left, date},           {"czy", "操作员", 22},
+    r.columns = {{"khkh", "会员卡号", 30},
+                 {"khmc", "会员名称", 30},
+                 {"bcdhjf", "本次兑换积分", 26, right, number},
+                 {"yjf", "余积分", 22, right, number},
+                 {"rq", "日期", 26, left, date},
+                 {"czy", "操作员", 22},
                  {"bz", "状态", 16}};
     r.summary = {QStringLiteral("合计栏："), {{"bcdhjf"}}, {}};
     r.pageFooter = QStringLiteral("当前页数：%1");
@@ -62,7 +65,9 @@ BandedReport balances(const QList<ReportRow>& rows) {
                  {"cvalue", "总充值金额", 20, right, number},
                  {"ye", "余额", 20, right, number},
                  {"bkrq", "充值日期", 36, left, dateTime}};
-    r.summary = {QStringLiteral("充值合计:"), {{"cvalue"}}, {QStringLiteral("打印日期:") + dateText(appclock::today())}};
+    r.summary = {QStringLiteral("充值合计:"),
+                 {{"cvalue"}},
+                 {QStringLiteral("打印日期:") + dateText(appclock::today())}};
     r.pageFooter = QStringLiteral("第 %1 页，共 %2 页");
     return r;
 }

@@ -11,8 +11,9 @@ void prefixIndexes(Database& db) {
     const QString index = db.backend() == Backend::SQLite
                               ? QStringLiteral("create index %1_%2_prefix on %1 (%2 collate nocase)")
                               : QStringLiteral("create index %1_%2_prefix on %1 (%2 varchar_pattern_ops)");
-    const std::pair<const char*, const char*> columns[] = {
-        {"fkb", "khkh"}, {"fkb", "khmc"}, {"czpzb", "khkh"}, {"czpzb", "khmc"}, {"gsb", "khkh"}, {"tkb", "khkh"}};
+    const std::pair<const char*, const char*> columns[] = {{"fkb", "khkh"},   {"fkb", "khmc"},
+                                                           {"czpzb", "khkh"}, {"czpzb", "khmc"},
+                                                           {"gsb", "khkh"},   {"tkb", "khkh"}};
     for (const auto& [table, column] : columns)
         db.execute(index.arg(QLatin1StringView(table), QLatin1StringView(column)));
 }

@@ -21,7 +21,9 @@ TFormsrcx::TFormsrcx(QWidget* parent)
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn6"), this)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "数据导出")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
-      DBGrid1(listGrid(this, {{"khkh", "卡号", 120}, {"khmc", "客户名称", 120}, {"tell", "联系电话", 120},
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 120},
+                              {"khmc", "客户名称", 120},
+                              {"tell", "联系电话", 120},
                               {"csrq", "生日", 70}})),
       sb1(new StatusPanels({80, 80}, this)) {
     setObjectName(QStringLiteral("TFormsrcx"));
@@ -64,7 +66,8 @@ void TFormsrcx::queryBirthdays() {
 void TFormsrcx::exportBirthdays() {
     guarded([this] {
         const cardqueries::Select s = cardqueries::birthdays(fromBox->text(), toBox->text());
-        if (exportQueryToXls(mainDb(), s.exported, s.bind, QStringLiteral("会员生日")) == ExportOutcome::NothingFound)
+        if (exportQueryToXls(mainDb(), s.exported, s.bind, QStringLiteral("会员生日")) ==
+            ExportOutcome::NothingFound)
             showMessage(QStringLiteral("请先点击查询!"));
     });
 }

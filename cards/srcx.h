@@ -17,8 +17,8 @@ public:
     void queryBirthdays();  // "查询"
     void exportBirthdays(); // "数据导出"
 
-    DateBox* fromBox; // Edit1 with ">>>": the picked day as "MM-DD"
-    DateBox* toBox;   // Edit2
+    DateBox* fromBox;     // Edit1 with ">>>": the picked day as "MM-DD"
+    DateBox* toBox;       // Edit2
     QPushButton* BitBtn1; // 查询
     QPushButton* BitBtn2; // 数据导出
     QPushButton* BitBtn3; // 返回

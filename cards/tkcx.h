@@ -17,7 +17,7 @@ public:
 
     void queryRefunds(); // "查询"
 
-    QLineEdit* Edit1; // 卡号
+    QLineEdit* Edit1;     // 卡号
     QComboBox* ComboBox2; // 收款方式
     QComboBox* ComboBox1; // 卡类型: those of the refunds
     QPushButton* BitBtn1; // 查询

@@ -39,15 +39,14 @@ TFormyecx::TFormyecx(QWidget* parent)
       RadioButton2(radio(this, "RadioButton2", "总充值")), RadioButton3(radio(this, "RadioButton3", "余额")),
       RadioButton4(radio(this, "RadioButton4", "办卡日期")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "打印")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
-      DBGrid1(listGrid(this, {{"khkh", "卡号", 100},
-                              {"khmc", "客户名称", 90},
-                              {"klx", "卡类型", 70},
-                              {"cx", "收费项目名称", 100},
-                              {"cvalue", "总充值", 80},
-                              {"ye", "余额(次数)", 80},
-                              {"yjf", "余积分", 70},
-                              {"bkrq", "办卡日期", 150}})),
+      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")), DBGrid1(listGrid(this, {{"khkh", "卡号", 100},
+                                                                               {"khmc", "客户名称", 90},
+                                                                               {"klx", "卡类型", 70},
+                                                                               {"cx", "收费项目名称", 100},
+                                                                               {"cvalue", "总充值", 80},
+                                                                               {"ye", "余额(次数)", 80},
+                                                                               {"yjf", "余积分", 70},
+                                                                               {"bkrq", "办卡日期", 150}})),
       sb1(new StatusPanels({90, 120, 90, 120}, this)) {
     setObjectName(QStringLiteral("TFormyecx"));
     setWindowTitle(QStringLiteral("余额查询"));

@@ -20,19 +20,19 @@ public:
     void queryBalances(); // "查询", Enter in the last date box
     void printBalances(); // "打印"
 
-    QLineEdit* Edit1; // 卡号
-    QLineEdit* Edit2; // 客户名称
-    DateBox* fromBox; // Edit3 with "..."
-    DateBox* toBox;   // Edit4
-    QComboBox* ComboBox1; // 卡类型
+    QLineEdit* Edit1;           // 卡号
+    QLineEdit* Edit2;           // 客户名称
+    DateBox* fromBox;           // Edit3 with "..."
+    DateBox* toBox;             // Edit4
+    QComboBox* ComboBox1;       // 卡类型
     QRadioButton* RadioButton1; // 排序: 卡号
     QRadioButton* RadioButton2; // 总充值
     QRadioButton* RadioButton3; // 余额
     QRadioButton* RadioButton4; // 办卡日期
-    QPushButton* BitBtn1; // 查询
-    QPushButton* BitBtn2; // 打印
-    QPushButton* BitBtn3; // 返回
-    QPushButton* BitBtn4; // 帮助&H
+    QPushButton* BitBtn1;       // 查询
+    QPushButton* BitBtn2;       // 打印
+    QPushButton* BitBtn3;       // 返回
+    QPushButton* BitBtn4;       // 帮助&H
     QueryGrid* DBGrid1;
     StatusPanels* sb1;
 

@@ -142,9 +142,11 @@ public:
         if (r_.pageFooter.isEmpty())
             return;
         QString text = r_.pageFooter;
-        text.replace(QStringLiteral("%1"), QString::number(number)).replace(QStringLiteral("%2"), QString::number(count));
+        text.replace(QStringLiteral("%1"), QString::number(number))
+            .replace(QStringLiteral("%2"), QString::number(count));
         painter.setFont(p_.textFont);
-        painter.drawText(QRectF(0, p_.height - p_.lineHeight, p_.width, p_.lineHeight), Qt::AlignCenter, text);
+        painter.drawText(QRectF(0, p_.height - p_.lineHeight, p_.width, p_.lineHeight), Qt::AlignCenter,
+                         text);
     }
 
     const QList<Band>& bands() const { return bands_; }
@@ -154,12 +156,16 @@ private:
         QPen pen(Qt::black);
         pen.setWidthF(thicknessMm * p_.dotsPerMm);
         painter.setPen(pen);
-        painter.drawLine(QPointF(0, y), QPointF(p_.columnLeft.isEmpty() ? p_.width : p_.columnLeft.last() + p_.columnWidth.last(), y));
+        painter.drawLine(
+            QPointF(0, y),
+            QPointF(p_.columnLeft.isEmpty() ? p_.width : p_.columnLeft.last() + p_.columnWidth.last(), y));
     }
 
     void cell(QPainter& painter, int c, double top, const QString& text) const {
-        const QRectF box(p_.columnLeft[c] + p_.padding, top, qMax(0.0, p_.columnWidth[c] - 2 * p_.padding), p_.lineHeight);
-        const QString shown = QFontMetricsF(painter.font(), printer_).elidedText(text, Qt::ElideRight, box.width());
+        const QRectF box(p_.columnLeft[c] + p_.padding, top, qMax(0.0, p_.columnWidth[c] - 2 * p_.padding),
+                         p_.lineHeight);
+        const QString shown =
+            QFontMetricsF(painter.font(), printer_).elidedText(text, Qt::ElideRight, box.width());
         painter.setPen(Qt::black);
         painter.drawText(box, static_cast<int>(r_.columns[c].align | Qt::AlignVCenter), shown);
     }
@@ -186,7 +192,8 @@ private:
             figures.append({c, reportTotalText(r_, t, rows)});
         }
         const double room = firstColumn < r_.columns.size() ? p_.columnLeft[firstColumn] : p_.width;
-        const double captionWidth = QFontMetricsF(p_.boldFont, printer_).horizontalAdvance(caption) + p_.padding;
+        const double captionWidth =
+            QFontMetricsF(p_.boldFont, printer_).horizontalAdvance(caption) + p_.padding;
         const bool ownLine = !caption.isEmpty() && !figures.isEmpty() && captionWidth > room;
         const bool hasLine = !caption.isEmpty() || !figures.isEmpty();
         Band b;
@@ -195,16 +202,16 @@ private:
             painter.setFont(p_.boldFont);
             painter.setPen(Qt::black);
             if (!caption.isEmpty())
-                painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                 caption);
+                painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter, caption);
             const double y = ownLine ? top + p_.lineHeight : top;
             for (const auto& [c, text] : figures)
                 cell(painter, c, y, text);
             painter.setFont(p_.textFont);
             double noteTop = y + (hasLine ? p_.lineHeight : 0);
             for (const QString& note : notes) {
-                painter.drawText(QRectF(p_.padding, noteTop, p_.width, p_.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                 note);
+                painter.drawText(QRectF(p_.padding, noteTop, p_.width, p_.lineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter, note);
                 noteTop += p_.lineHeight;
             }
         };
@@ -227,14 +234,16 @@ private:
         const int c = columnOf(g.field);
         const QVariant value = r_.rows[row].value(g.field);
         QString text = g.header;
-        text.replace(QStringLiteral("%1"), c >= 0 ? r_.columns[c].format.apply(value) : ValueFormat().apply(value));
+        text.replace(QStringLiteral("%1"),
+                     c >= 0 ? r_.columns[c].format.apply(value) : ValueFormat().apply(value));
         Band b;
         b.height = p_.lineHeight;
         b.keepWithNext = true;
         b.draw = [this, text](QPainter& painter, double top) {
             painter.setFont(p_.boldFont);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
         };
         return b;
     }
@@ -329,8 +338,8 @@ QString reportTotalText(const BandedReport& report, const ReportTotal& total, co
 }
 
 int paintBandedReport(QPrinter& printer, const BandedReport& report) {
-    printer.setPageLayout(QPageLayout(QPageSize(report.paper), report.orientation, report.marginsMm,
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(report.paper), report.orientation, report.marginsMm, QPageLayout::Millimeter));
     printer.setFullPage(false);
     const Layout layout(report, printer);
     const QList<QList<int>> pages = layout.paginate();

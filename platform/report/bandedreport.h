@@ -81,15 +81,15 @@ struct ReportTotal {
 // nest in list order, the first the outermost.
 struct ReportGroup {
     QString field;
-    QString header{};     // "%1" is the group's value; empty = no header band
-    QString footer{};     // caption of the footer band; with no totals and no caption, none
+    QString header{}; // "%1" is the group's value; empty = no header band
+    QString footer{}; // caption of the footer band; with no totals and no caption, none
     QList<ReportTotal> totals{};
 };
 
 struct ReportSummary {
-    QString caption{};        // "合计:"; with no caption and no totals the band has no line
+    QString caption{}; // "合计:"; with no caption and no totals the band has no line
     QList<ReportTotal> totals{};
-    QStringList notes{};      // lines under it, as given
+    QStringList notes{}; // lines under it, as given
 };
 
 struct BandedReport {

@@ -1,8 +1,8 @@
 #include "platform/report/reportoutput.h"
 
 #include "platform/clock.h"
-#include "platform/report/bandedprint.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/bandedprint.h"
 
 #include <QDir>
 #include <QPageLayout>

@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_P(CardLists, LossQueryListsTheCardsLostNow) {
-    for (const auto& [khkh, flag, name] : {std::tuple{"8001", "Y", "张三"}, {"8002", "N", "李四"}, {"8102", "Y", "王五"}})
+    for (const auto& [khkh, flag, name] :
+         {std::tuple{"8001", "Y", "张三"}, {"8002", "N", "李四"}, {"8102", "Y", "王五"}})
         insert("gsb", {{"khkh", khkh}, {"gsflag", flag}, {"sfzh", name}});
     auto* w = open<TFormgscx>();
     EXPECT_FALSE(grid(w)->isOpen());
@@ -64,7 +65,12 @@ TEST_P(CardLists, ReissueQueryByOldNumberNameAndType) {
                     {"7002", "8002", "李四", "次数卡", 5, QDateTime(day(12, 3), QTime(9, 0))},
                     {"6001", "8102", "王五", "年卡", 0, QDateTime(day(12, 10), QTime(9, 0))}};
     for (const Reissue& r : reissues)
-        insert("gzkgs", {{"ybh", r.ybh}, {"xbh", r.xbh}, {"khmc", r.khmc}, {"klx", r.klx}, {"ye", r.ye}, {"hkrq", r.hkrq}});
+        insert("gzkgs", {{"ybh", r.ybh},
+                         {"xbh", r.xbh},
+                         {"khmc", r.khmc},
+                         {"klx", r.klx},
+                         {"ye", r.ye},
+                         {"hkrq", r.hkrq}});
     auto* w = open<TFormbkcx>();
     QStringList types;
     for (int i = 0; i < w->ComboBox1->count(); ++i)
@@ -101,8 +107,14 @@ TEST_P(CardLists, RefundQueryCountAndAmount) {
                    {"8003", "赵六", "会员卡", "现金", 50, 45.5},
                    {"8004", "钱七", "次数卡", "微信", 3, 30}};
     for (const Refund& r : refunds)
-        insert("tkb", {{"khkh", r.khkh}, {"khmc", r.khmc}, {"klx", r.klx}, {"skfs", r.skfs}, {"tkje", r.tkje},
-                       {"tkjez", r.tkjez}, {"tkrq", day(12, 16)}, {"czy", "张三"}});
+        insert("tkb", {{"khkh", r.khkh},
+                       {"khmc", r.khmc},
+                       {"klx", r.klx},
+                       {"skfs", r.skfs},
+                       {"tkje", r.tkje},
+                       {"tkjez", r.tkjez},
+                       {"tkrq", day(12, 16)},
+                       {"czy", "张三"}});
     auto* w = open<TFormtkcx>();
     const struct {
         const char *card, *skfs, *klx;
@@ -169,7 +181,8 @@ TEST_P(CardLists, GeneratedPointsListAndTotal) {
                  {"XH2612160010001", "7777", 20, day(12, 16)}, // its card was refunded
                  {"XH2612010010001", "8001", 3, day(12, 1)}};
     for (const Bill& b : bills)
-        insert("xfjfhzb", {{"reallsh", b.reallsh}, {"khkh", b.khkh}, {"bcjf", b.bcjf}, {"rq", b.rq}, {"czy", "张三"}});
+        insert("xfjfhzb",
+               {{"reallsh", b.reallsh}, {"khkh", b.khkh}, {"bcjf", b.bcjf}, {"rq", b.rq}, {"czy", "张三"}});
     auto* w = open<TFormjfsc>();
     EXPECT_EQ(w->Edit1->text(), "2026-12-16");
     const struct {

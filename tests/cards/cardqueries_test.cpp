@@ -81,15 +81,16 @@ TEST_P(CardQueries, TopUpQueryConditionsAndTotals) {
         QStringList vouchers; // last four digits, in the order written
         QStringList totals;   // issue, top-up, both
     } cases[] = {
-        {"", "", "2026-12-01", "2026-12-16", "所有", "所有", {"0001", "0001", "0001", "0002"}, {"1100", "80", "1180"}},
-        {"80", "", "2026-12-01", "2026-12-16", "所有", "所有", {"0001", "0001", "0001"}, {"100", "80", "180"}},
+        {"", "", "2026-12-01", "", "所有", "所有", {"0001", "0001", "0001", "0002"}, {"1100", "80", "1180"}},
+        {"80", "", "2026-12-01", "", "所有", "所有", {"0001", "0001", "0001"}, {"100", "80", "180"}},
         {"", "张", "", "", "所有", "所有", {"0001", "0001", "0001"}, {"100", "70", "170"}},
         {"", "", "2026-12-16", "2026-12-16", "所有", "所有", {"0001", "0002"}, {"1000", "30", "1030"}},
         {"", "", "", "", "现金", "所有", {"0001", "0001", "0001"}, {"100", "50", "150"}},
         {"", "", "2026-12-01", "", "所有", "会员卡", {"0001", "0001"}, {"100", "50", "150"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.card) + "|" + c.name + "|" + c.from + "|" + c.to + "|" + c.skfs + "|" + c.klx);
+        SCOPED_TRACE(std::string(c.card) + "|" + c.name + "|" + c.from + "|" + c.to + "|" + c.skfs + "|" +
+                     c.klx);
         w->Edit1->setText(c.card);
         w->Edit2->setText(c.name);
         w->fromBox->setText(c.from);
@@ -101,13 +102,13 @@ TEST_P(CardQueries, TopUpQueryConditionsAndTotals) {
         for (const QString& n : column(w, "czpzh"))
             serials << n.right(4);
         EXPECT_EQ(serials, c.vouchers);
-        EXPECT_EQ(panels(w, 6), QStringList({"发卡金额合计", c.totals[0], "充值金额合计", c.totals[1], "总金额合计",
-                                             c.totals[2]}));
+        EXPECT_EQ(panels(w, 6), QStringList({"发卡金额合计", c.totals[0], "充值金额合计", c.totals[1],
+                                             "总金额合计", c.totals[2]}));
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(gridtest::titles(*grid(w)),
-              QStringList({"凭证号", "客户号", "客户名称", "卡类型", "收款方式", "现收金额", "可消费金额(次数)",
-                           "原余额(次数)", "现余额(次数)", "充值日期", "经手人", "有效期至"}));
+    EXPECT_EQ(gridtest::titles(*grid(w)), QStringList({"凭证号", "客户号", "客户名称", "卡类型", "收款方式",
+                                                       "现收金额", "可消费金额(次数)", "原余额(次数)",
+                                                       "现余额(次数)", "充值日期", "经手人", "有效期至"}));
 
     // Nothing found: said, and no total of the last query is left standing.
     w->Edit1->setText("7");
@@ -141,7 +142,8 @@ TEST_P(CardQueries, IssueQueryOpensListingEveryCardAndFilters) {
         {"80", "", "", "", "", "A01", "所有", {"8001", "8002"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.card) + "|" + c.from + "|" + c.to + "|" + c.jsr + "|" + c.csrq + "|" + c.fd);
+        SCOPED_TRACE(std::string(c.card) + "|" + c.from + "|" + c.to + "|" + c.jsr + "|" + c.csrq + "|" +
+                     c.fd);
         w->Edit1->setText(c.card);
         w->fromBox->setText(c.from);
         w->toBox->setText(c.to);

@@ -26,7 +26,8 @@ protected:
     double cardPoints() { return ledger::number(db(), "select yjf as v from fkb where khkh= :k", "C1"); }
 
     static double exchange(Database& desk, double points) {
-        return pointsexchange::exchange(desk, {"C1", "张三", "", "", points, ""}, "张三", QDate(2026, 12, 16));
+        return pointsexchange::exchange(desk, {"C1", "张三", "", "", points, ""}, "张三",
+                                        QDate(2026, 12, 16));
     }
 };
 
@@ -37,7 +38,8 @@ TEST_P(ExchangeTwoDesks, ExchangesOfOneCard) {
     const int rounds = twodesks::rounds();
     const double start = 15.0 * rounds;
     addCard(start);
-    const auto desks = twodesks::race(dbSettings(), rounds, [](Database& desk, int, int) { exchange(desk, 10); });
+    const auto desks =
+        twodesks::race(dbSettings(), rounds, [](Database& desk, int, int) { exchange(desk, 10); });
     ledger::expectNoFailures(desks);
     const int done = desks[0].done + desks[1].done;
     EXPECT_EQ(done, static_cast<int>(start / 10)) << "every point spent, none twice";

@@ -22,8 +22,13 @@ protected:
     }
 
     void addCard(const QString& khkh, const QString& khmc, const QString& snr, double yjf) {
-        insert("fkb", {{"khkh", khkh}, {"khmc", khmc}, {"snr", snr}, {"tell", "1390000" + khkh},
-                       {"addr", "北门" + khkh}, {"yjf", yjf}, {"kbz", "是"}});
+        insert("fkb", {{"khkh", khkh},
+                       {"khmc", khmc},
+                       {"snr", snr},
+                       {"tell", "1390000" + khkh},
+                       {"addr", "北门" + khkh},
+                       {"yjf", yjf},
+                       {"kbz", "是"}});
         insert("gsb", {{"khkh", khkh}, {"sfzh", khmc}, {"gsflag", "N"}});
     }
     double points(const QString& khkh) {
@@ -125,8 +130,8 @@ TEST_P(PointsExchange, ChipSerialFindsTheCardThatIsDebited) {
 
 TEST_P(PointsExchange, RefusalsWriteNothing) {
     const struct {
-        const char* card;      // looked up; "" = none
-        const char* edited;    // typed over the card box after the lookup, or nullptr
+        const char* card;   // looked up; "" = none
+        const char* edited; // typed over the card box after the lookup, or nullptr
         const char* points;
         bool lost;
         const char* message;
@@ -206,10 +211,16 @@ protected:
                     {"8001", 20, day(12, 16), "正常"},
                     {"8003", 7, day(12, 16), "作废"}};
         for (const auto& r : rows)
-            insert("jfdhmxb", {{"khkh", r.khkh}, {"khmc", "会员"}, {"bcdhjf", r.bcdhjf}, {"yjf", 0.0},
-                               {"rq", r.rq}, {"czy", "张三"}, {"bz", r.bz}});
+            insert("jfdhmxb", {{"khkh", r.khkh},
+                               {"khmc", "会员"},
+                               {"bcdhjf", r.bcdhjf},
+                               {"yjf", 0.0},
+                               {"rq", r.rq},
+                               {"czy", "张三"},
+                               {"bz", r.bz}});
     }
-    TFormjfdhcx* query(const QString& from, const QString& to, const QString& card = {}, bool voided = false) {
+    TFormjfdhcx* query(const QString& from, const QString& to, const QString& card = {},
+                       bool voided = false) {
         auto* w = window ? static_cast<TFormjfdhcx*>(window.get()) : open<TFormjfdhcx>();
         w->fromBox->setText(from);
         w->toBox->setText(to);

@@ -27,9 +27,16 @@ protected:
                      {"0802", "李四", "次数卡", "01-05", "", 100, 10},
                      {"0803", "王五", "会员卡", "12-20", "13900000003", 20, 20}};
         for (const auto& c : cards)
-            insert("fkb", {{"khkh", c.khkh}, {"khmc", c.khmc}, {"klx", c.klx}, {"csrq", c.csrq}, {"tell", c.tell},
-                           {"cvalue", c.cvalue}, {"ye", c.ye}, {"dbkrq", day(12, 1)},
-                           {"bkrq", QDateTime(day(12, 1), QTime(9, 30))}, {"jsr", "张三"}});
+            insert("fkb", {{"khkh", c.khkh},
+                           {"khmc", c.khmc},
+                           {"klx", c.klx},
+                           {"csrq", c.csrq},
+                           {"tell", c.tell},
+                           {"cvalue", c.cvalue},
+                           {"ye", c.ye},
+                           {"dbkrq", day(12, 1)},
+                           {"bkrq", QDateTime(day(12, 1), QTime(9, 30))},
+                           {"jsr", "张三"}});
     }
     QString path(const QString& name) const { return QDir(home()).filePath(name); }
 };
@@ -37,7 +44,8 @@ protected:
 TEST(QueryExportName, GetsXlsOnce) {
     const struct {
         const char *chosen, *written;
-    } cases[] = {{"会员", "会员.xls"}, {"会员.xls", "会员.xls"}, {"会员.XLS", "会员.XLS"}, {"a.xlsx", "a.xlsx.xls"}};
+    } cases[] = {
+        {"会员", "会员.xls"}, {"会员.xls", "会员.xls"}, {"会员.XLS", "会员.XLS"}, {"a.xlsx", "a.xlsx.xls"}};
     for (const auto& c : cases)
         EXPECT_EQ(xlsFileName(c.chosen), QString::fromUtf8(c.written)) << c.chosen;
 }
@@ -57,9 +65,10 @@ TEST_P(QueryExports, MemberExportOfTheIssueQuery) {
     EXPECT_EQ(dialogs.lastMessage(), "数据已经导出");
     EXPECT_FALSE(QFileInfo::exists(path("会员表.xls.xls")));
     EXPECT_EQ(xlsSheet(path("会员表.xls")),
-              QList<QStringList>({{"客户卡号", "客户姓名", "总充值金额", "卡中余额", "生日", "办卡日期", "电话", "会员类型"},
-                                  {"0801", "张三", "500", "300.5", "12-11", "2026-12-01 9:30:00", "13900000001", "会员卡"},
-                                  {"0803", "王五", "20", "20", "12-20", "2026-12-01 9:30:00", "13900000003", "会员卡"}}));
+              QList<QStringList>(
+                  {{"客户卡号", "客户姓名", "总充值金额", "卡中余额", "生日", "办卡日期", "电话", "会员类型"},
+                   {"0801", "张三", "500", "300.5", "12-11", "2026-12-01 9:30:00", "13900000001", "会员卡"},
+                   {"0803", "王五", "20", "20", "12-20", "2026-12-01 9:30:00", "13900000003", "会员卡"}}));
 
     // Cancelled: nothing written. An empty list: said, nothing asked.
     dialogs.clear();
@@ -90,9 +99,15 @@ TEST_P(QueryExports, BirthdayExport) {
 
 // The export of the generated points asks for the dates as the list does.
 TEST_P(QueryExports, GeneratedPointsExport) {
-    insert("xfjfhzb", {{"reallsh", "XH2612160010001"}, {"khkh", "0801"}, {"bcjf", 12.5}, {"rq", day(12, 16)},
+    insert("xfjfhzb", {{"reallsh", "XH2612160010001"},
+                       {"khkh", "0801"},
+                       {"bcjf", 12.5},
+                       {"rq", day(12, 16)},
                        {"czy", "张三"}});
-    insert("xfjfhzb", {{"reallsh", "XH2612160010002"}, {"khkh", "0999"}, {"bcjf", 3.0}, {"rq", day(12, 16)},
+    insert("xfjfhzb", {{"reallsh", "XH2612160010002"},
+                       {"khkh", "0999"},
+                       {"bcjf", 3.0},
+                       {"rq", day(12, 16)},
                        {"czy", "张三"}});
     auto* w = open<TFormjfsc>();
     dialogs.file(path("积分"));
@@ -113,17 +128,24 @@ TEST_P(QueryExports, GeneratedPointsExport) {
 
 // The refund list goes out as its grid shows it.
 TEST_P(QueryExports, RefundGridExport) {
-    insert("tkb", {{"khkh", "0804"}, {"khmc", "赵六"}, {"klx", "会员卡"}, {"skfs", "现金"}, {"tkje", 50.0},
-                   {"tkjez", 45.5}, {"tkrq", day(12, 16)}, {"czy", "张三"}});
+    insert("tkb", {{"khkh", "0804"},
+                   {"khmc", "赵六"},
+                   {"klx", "会员卡"},
+                   {"skfs", "现金"},
+                   {"tkje", 50.0},
+                   {"tkjez", 45.5},
+                   {"tkrq", day(12, 16)},
+                   {"czy", "张三"}});
     auto* w = open<TFormtkcx>();
     click(w, "BitBtn2");
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "nothing listed, nothing exported";
     click(w, "BitBtn1");
     dialogs.file(path("退卡.xls"));
     click(w, "BitBtn2");
-    EXPECT_EQ(xlsSheet(path("退卡.xls")),
-              QList<QStringList>({{"客户卡号", "名称", "卡类型", "退卡时余金额/次数", "实退金额", "日期", "操作员"},
-                                  {"0804", "赵六", "会员卡", "50", "45.5", "2026-12-16", "张三"}}));
+    EXPECT_EQ(
+        xlsSheet(path("退卡.xls")),
+        QList<QStringList>({{"客户卡号", "名称", "卡类型", "退卡时余金额/次数", "实退金额", "日期", "操作员"},
+                            {"0804", "赵六", "会员卡", "50", "45.5", "2026-12-16", "张三"}}));
 }
 
 VQ_DB_TESTS(QueryExports);

@@ -61,8 +61,7 @@ protected:
     }
 
     // A window of the class opened offscreen; the test keeps it until its end.
-    template <typename W>
-    W* open() {
+    template <typename W> W* open() {
         auto* w = new W;
         window.reset(w);
         w->show();

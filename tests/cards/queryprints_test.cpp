@@ -22,16 +22,30 @@ protected:
             GTEST_SKIP() << "pdftotext is not available";
         for (int n = 1; n <= 60; ++n) {
             const QString khkh = QStringLiteral("81%1").arg(n, 2, 10, QChar(u'0'));
-            insert("fkb", {{"khkh", khkh}, {"khmc", QStringLiteral("会员%1").arg(n)}, {"jsr", "张三"},
-                           {"tell", "1390000" + khkh}, {"cvalue", 100.0}, {"ye", double(n)}, {"kzk", 9.5},
-                           {"dbkrq", day(12, 1)}, {"bkrq", QDateTime(day(12, 1), QTime(9, 0))}, {"kbz", "是"}});
+            insert("fkb", {{"khkh", khkh},
+                           {"khmc", QStringLiteral("会员%1").arg(n)},
+                           {"jsr", "张三"},
+                           {"tell", "1390000" + khkh},
+                           {"cvalue", 100.0},
+                           {"ye", double(n)},
+                           {"kzk", 9.5},
+                           {"dbkrq", day(12, 1)},
+                           {"bkrq", QDateTime(day(12, 1), QTime(9, 0))},
+                           {"kbz", "是"}});
             for (const bool issue : {true, false})
-                insert("czpzb", {{"czpzh", QStringLiteral("CZ26121600%1%2").arg(issue ? 1 : 2).arg(n, 4, 10, QChar(u'0'))},
-                                 {"khkh", khkh}, {"khmc", QStringLiteral("会员%1").arg(n)},
-                                 {"xsje", issue ? 100.0 : double(n)}, {"czje", issue ? 100.0 : double(n)},
-                                 {"yye", 0.0}, {"xye", double(n)}, {"fkbz", issue ? "是" : "否"},
-                                 {"dczrq", day(12, 16)}, {"czrq", QDateTime(day(12, 16), QTime(10, 15))},
-                                 {"jsr", "张三"}});
+                insert("czpzb",
+                       {{"czpzh",
+                         QStringLiteral("CZ26121600%1%2").arg(issue ? 1 : 2).arg(n, 4, 10, QChar(u'0'))},
+                        {"khkh", khkh},
+                        {"khmc", QStringLiteral("会员%1").arg(n)},
+                        {"xsje", issue ? 100.0 : double(n)},
+                        {"czje", issue ? 100.0 : double(n)},
+                        {"yye", 0.0},
+                        {"xye", double(n)},
+                        {"fkbz", issue ? "是" : "否"},
+                        {"dczrq", day(12, 16)},
+                        {"czrq", QDateTime(day(12, 16), QTime(10, 15))},
+                        {"jsr", "张三"}});
         }
     }
 
