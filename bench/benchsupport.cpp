@@ -104,6 +104,19 @@ void addLadderItems(Database& db, int count) {
     }
 }
 
+QString rowNumbers(Backend backend) {
+    return backend == Backend::SQLite
+               ? QStringLiteral(
+                     "with recursive n(i) as (select 0 union all select i+1 from n where i+1 < :count) ")
+               : QStringLiteral("with n(i) as (select generate_series(0, cast(:count as integer) - 1)) ");
+}
+
+QString momentAfterStart(Backend backend, const QString& seconds) {
+    return backend == Backend::SQLite
+               ? QStringLiteral("datetime(:start, printf(:step, %1))").arg(seconds)
+               : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
+}
+
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind) {
     Transaction t(db);

@@ -36,6 +36,13 @@ void keepLocalTimeZone();
 QString itemName(int i, int count);
 void addLadderItems(Database& db, int count);
 
+// "with n(i) ...": the numbers 0 to :count - 1 as a row source, for filling a table with one
+// insert ... select (bind :count).
+QString rowNumbers(Backend backend);
+// The moment `seconds` (an expression of i) after :start; on SQLite bind :step to
+// "+%d seconds".
+QString momentAfterStart(Backend backend, const QString& seconds);
+
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind);

@@ -187,7 +187,7 @@ TEST_F(Printing, FileThatCannotBeWrittenGoesToThePrintFolder) {
     target.setOutputFileName(blocked);
     const auto t = ReportTemplate::load(templatePath);
     ASSERT_TRUE(t);
-    EXPECT_FALSE(printToFile({t->render({{"khkh", "880001"}, {"ye", 88.5}}), t->page(), "fyksbb"}, target));
+    EXPECT_FALSE(printToFile(htmlDocument(t->render({{"khkh", "880001"}, {"ye", 88.5}}), t->page(), "fyksbb"), target));
     ASSERT_EQ(kept().size(), 1);
     const QString pdf = QDir(folder()).filePath(kept().first());
     EXPECT_EQ(dialogs.messages(),
