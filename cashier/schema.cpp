@@ -69,6 +69,7 @@ QList<SchemaStep> cashierSchemaSteps() {
                               QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), 80),
         SchemaStep::run(QStringLiteral("cashier/schema/0140_station_settings_rows"),
                         basedata::seedSettingsRows),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0200_generated_points")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0160_stock_documents")),
         // The stock sheets take their item's search code whole.
         SchemaStep::widenText(QStringLiteral("cashier/schema/0161_stock_in_search_code"),

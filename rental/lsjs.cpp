@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "rental/hcje.h"
 #include "rental/ridedialog.h"
 #include "rental/vehiclestart.h"
 #include "shell/dbware.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 TFormlsjs::TFormlsjs(QWidget* parent)
     : RideSettleDialog(parent, {"TFormlsjs", "其它卡结束计时(收银管理)", "临时卡结束计时", "BitBtn5",
@@ -44,6 +46,12 @@ TFormlsjs::TFormlsjs(QWidget* parent)
     enlarge(Edit6, 4);
 
     connect(Edit15, &QLineEdit::textChanged, this, &TFormlsjs::Edit15Change);
+    // After the ride moved to another card the dialog closes without settling: the ride is
+    // settled by swiping that card.
+    connect(BitBtn6, &QPushButton::clicked, this, [this] {
+        if (runVehicleChange(this, Edit1->text(), Edit7->text(), Edit12->text()))
+            reject();
+    });
 }
 
 void TFormlsjs::fill(const RideSettleFill& v) {

@@ -1,6 +1,7 @@
 #include "rental/settledialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "rental/jcghcx.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "shell/guarded.h"
@@ -42,8 +43,7 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     addLabelled(grid_, 1, 1, QStringLiteral("卡折扣"), Edit10);
 
     RideButtons::operator=(rideButtons(this, form.receipt));
-    // Taking lent items back and the change of vehicle are their own pieces of work; until
-    // they are built these buttons do nothing.
+    // The subclass connects the change of vehicle.
     lending_ = namedButton(this, form.lendingButton, "物品归还");
     change_ = namedButton(this, form.changeButton, "换车");
 
@@ -51,6 +51,9 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
 
     connect(BitBtn1, &QPushButton::clicked, this, &RideSettleDialog::confirm);
     connect(prt, &QPushButton::clicked, this, &RideSettleDialog::printSessionReceipt);
+    // The items lent on the card go back; the dialog stays open for the settlement.
+    connect(lending_, &QPushButton::clicked, this,
+            [this] { runLending(this, LendingPage::Return, Edit1->text()); });
 }
 
 void RideSettleDialog::addRemarkRow(int row) {
