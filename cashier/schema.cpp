@@ -70,11 +70,11 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::run(QStringLiteral("cashier/schema/0140_station_settings_rows"),
                         basedata::seedSettingsRows),
         SchemaStep::sql(QStringLiteral("cashier/schema/0200_generated_points")),
-        SchemaStep::sql(QStringLiteral("cashier/schema/0160_stock_documents")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0210_stock_documents")),
         // The stock sheets take their item's search code whole.
-        SchemaStep::widenText(QStringLiteral("cashier/schema/0161_stock_in_search_code"),
+        SchemaStep::widenText(QStringLiteral("cashier/schema/0211_stock_in_search_code"),
                               QStringLiteral("cprkb"), QStringLiteral("pyjsm"), 80),
-        SchemaStep::widenText(QStringLiteral("cashier/schema/0162_stock_out_search_code"),
+        SchemaStep::widenText(QStringLiteral("cashier/schema/0212_stock_out_search_code"),
                               QStringLiteral("cpckb"), QStringLiteral("pyjsm"), 80),
     };
 }
