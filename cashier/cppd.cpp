@@ -1,13 +1,16 @@
 #include "cashier/cppd.h"
 
+#include "cards/queryparts.h"
 #include "cashier/gridkeys.h"
 #include "cashier/stationform.h"
 #include "cashier/stockcount.h"
 #include "cashier/stockform.h"
+#include "cashier/stockreports.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/report/reportoutput.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -186,7 +189,18 @@ void TFormcppd::finishCount() {
     reopenSheet();
 }
 
-void TFormcppd::printCount() {}
+// The pending count as it stands on the sheet.
+void TFormcppd::printCount() {
+    if (!DBGrid1->hasRecords())
+        return;
+    QList<ReportRow> rows = queryparts::reportRows(*DBGrid1);
+    for (ReportRow& row : rows)
+        row.insert(QStringLiteral("yksl"),
+                   stockcount::difference(row.value(counted).toDouble(),
+                                          row.value(QStringLiteral("kcsl")).toDouble()));
+    const BandedReport report = stockreports::count(rows);
+    reportOutput().previewReport(report, report.title);
+}
 
 void TFormcppd::exportCount() {
     if (!DBGrid1->hasRecords())

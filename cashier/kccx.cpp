@@ -1,8 +1,10 @@
 #include "cashier/kccx.h"
 
+#include "cards/queryparts.h"
 #include "cashier/stationform.h"
 #include "cashier/stock.h"
 #include "cashier/stockform.h"
+#include "cashier/stockreports.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
@@ -76,7 +78,9 @@ void TFormkccx::listStock() {
     });
 }
 
-void TFormkccx::printStock() {}
+void TFormkccx::printStock() {
+    queryparts::previewList(*DBGrid1, stockreports::stock);
+}
 
 void TFormkccx::exportStock() {
     if (stockform::categoryIndex(ComboBox1) < 0) {

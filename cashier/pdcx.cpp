@@ -1,8 +1,10 @@
 #include "cashier/pdcx.h"
 
+#include "cards/queryparts.h"
 #include "cashier/stationform.h"
 #include "cashier/stockcount.h"
 #include "cashier/stockform.h"
+#include "cashier/stockreports.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
@@ -70,7 +72,9 @@ void TFormpdcx::listCounts() {
     });
 }
 
-void TFormpdcx::printCounts() {}
+void TFormpdcx::printCounts() {
+    queryparts::previewList(*DBGrid1, stockreports::count);
+}
 
 // The export covers every count ever finished, whatever the list shows.
 void TFormpdcx::exportCounts() {

@@ -1,8 +1,10 @@
 #include "cashier/stockhistoryform.h"
 
+#include "cards/queryparts.h"
 #include "cashier/stationform.h"
 #include "cashier/stockform.h"
 #include "cashier/stockhistory.h"
+#include "cashier/stockreports.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
@@ -148,7 +150,9 @@ void StockHistoryForm::listLines(bool tellEmpty) {
     });
 }
 
-void StockHistoryForm::printLines() {}
+void StockHistoryForm::printLines() {
+    queryparts::previewList(*DBGrid1, stockIn(direction_) ? stockreports::stockIn : stockreports::stockOut);
+}
 
 void StockHistoryForm::voidDocument() {
     if (!DBGrid1->hasRecords())
