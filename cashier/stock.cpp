@@ -41,8 +41,8 @@ Listing itemSearch(const QString& category, const QString& typed) {
             }};
 }
 
-Listing stockList(const QString& category, const QString& code) {
-    QString statement = QStringLiteral("select * from cpkcb where 1=1");
+Listing byCategoryAndCode(const char* table, const QString& category, const QString& code) {
+    QString statement = QStringLiteral("select * from %1 where 1=1").arg(QString::fromLatin1(table));
     if (!category.isEmpty())
         statement += QStringLiteral(" and cplb= :cplb");
     if (!code.isEmpty())

@@ -39,9 +39,13 @@ QString categoryOf(int index, const QString& text);
 // Codes and names compare without regard to case.
 Listing itemSearch(const QString& category, const QString& typed);
 
-// The stock query: every column of the stock rows of the category (any when empty) whose search
-// code begins with the typed code (any when empty), by category.
-Listing stockList(const QString& category, const QString& code);
+// Every column of the rows of a stock table (cpkcb, cppdbbak) of the category (any when empty)
+// whose search code begins with the typed code (any when empty), by category: the stock query
+// and the count history.
+Listing byCategoryAndCode(const char* table, const QString& category, const QString& code);
+inline Listing stockList(const QString& category, const QString& code) {
+    return byCategoryAndCode("cpkcb", category, code);
+}
 
 // The stock export: captions 产品类别, 项目名称, 单位, 单价, 库存数量, 库存金额 and an empty seventh
 // cell, then a row per stock row of the category whose search code is the whole typed code

@@ -154,18 +154,7 @@ TRowDatas historyExportRows(Database& db) {
 }
 
 stock::Listing history(const QString& category, const QString& code) {
-    QString statement = QStringLiteral("select * from cppdbbak where 1=1");
-    if (!category.isEmpty())
-        statement += QStringLiteral(" and cplb= :cplb");
-    if (!code.isEmpty())
-        statement += QStringLiteral(" and upper(pyjsm) like :pyjsm");
-    statement += QStringLiteral(" order by cplb, iid");
-    return {statement, [category, code](Query& q) {
-                if (!category.isEmpty())
-                    q.bind(QStringLiteral("cplb"), category);
-                if (!code.isEmpty())
-                    q.bind(QStringLiteral("pyjsm"), code.toUpper() + u'%');
-            }};
+    return stock::byCategoryAndCode("cppdbbak", category, code);
 }
 
 } // namespace stockcount

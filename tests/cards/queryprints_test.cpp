@@ -57,14 +57,7 @@ protected:
             return pages;
         }
         EXPECT_EQ(output.reports.last().kind, "preview");
-        for (const QString& page : reportPages(output.reports.last().report)) {
-            QStringList lines;
-            for (const QString& l : page.split(u'\n'))
-                if (!l.trimmed().isEmpty())
-                    lines << l.simplified();
-            pages << lines;
-        }
-        return pages;
+        return reportPageLines(output.reports.last().report);
     }
     // Where each key's line stands, page by page, once each.
     static QStringList keysInOrder(const QList<QStringList>& pages, const QString& pattern) {

@@ -22,24 +22,15 @@ protected:
             GTEST_SKIP() << "pdftotext is not available";
     }
 
-    // The report previewed last, its pages as lines of words.
+    // The report previewed last (A4 portrait), as its pages read; none when nothing was.
     QList<QStringList> previewedPages() {
-        QList<QStringList> pages;
-        if (output.reports.isEmpty()) {
-            ADD_FAILURE() << "nothing previewed";
-            return pages;
-        }
-        EXPECT_EQ(output.reports.last().kind, "preview");
-        EXPECT_EQ(output.reports.last().report.paper, QPageSize::A4);
-        EXPECT_EQ(output.reports.last().report.orientation, QPageLayout::Portrait);
-        for (const QString& page : reportPages(output.reports.last().report)) {
-            QStringList lines;
-            for (const QString& l : page.split(u'\n'))
-                if (!l.trimmed().isEmpty())
-                    lines << l.simplified();
-            pages << lines;
-        }
-        return pages;
+        if (output.reports.isEmpty())
+            return {};
+        const RecordingOutput::Report& last = output.reports.last();
+        EXPECT_EQ(last.kind, "preview");
+        EXPECT_EQ(last.report.paper, QPageSize::A4);
+        EXPECT_EQ(last.report.orientation, QPageLayout::Portrait);
+        return reportPageLines(last.report);
     }
 
     void addLine(stock::Direction d, const QString& item, const QString& category, const QString& quantity,

@@ -45,6 +45,18 @@ QStringList reportPages(const BandedReport& report) {
     return pdfPages(path);
 }
 
+QList<QStringList> reportPageLines(const BandedReport& report) {
+    QList<QStringList> pages;
+    for (const QString& page : reportPages(report)) {
+        QStringList lines;
+        for (const QString& l : page.split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                lines << l.simplified();
+        pages << lines;
+    }
+    return pages;
+}
+
 bool pdfTextAvailable() {
     QProcess probe;
     probe.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});

@@ -18,5 +18,8 @@ QStringList pdfPages(const QString& path);
 // is kept as a snapshot when VQ_SNAPSHOT_DIR is set).
 QStringList reportPages(const BandedReport& report);
 
+// The same, each page as its lines that hold anything, blanks inside a line made single.
+QList<QStringList> reportPageLines(const BandedReport& report);
+
 // Whether pdftotext can be run here.
 bool pdfTextAvailable();
