@@ -18,6 +18,8 @@
 //   TFormkccx      库存查询                 stock on hand and its amount                  stock.cpp
 //   TFormcprkcx    产品入库查询             stock-in documents: void whole or a line      stockhistory.cpp
 //   TFormcpckcx    产品出库查询             the same for stock-out documents              stockhistory.cpp
+// The stock printouts (TFormkcbb, TFormpdbb, TFormgzsckbbtong1, TFormgzsckbbtong8) are built in
+// stockreports.cpp from the rows their windows list.
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
