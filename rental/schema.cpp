@@ -12,6 +12,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         // A record's remark as long as the ride dialogs' remark box.
         SchemaStep::widenText(QStringLiteral("rental/schema/0210_record_remark"), QStringLiteral("js_jsmxb"),
                               QStringLiteral("bzsm"), 245),
+        // Whether a record's void deleted the goods lines paid with it.
+        SchemaStep::sql(QStringLiteral("rental/schema/0220_voided_goods")),
     };
 }
 
