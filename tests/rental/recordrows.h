@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // Consumption records made as the desk makes them: a member ride with its goods, a vehicle
 // ride, a count-card charge; and what the record, the card and the points log hold after.
@@ -129,9 +130,11 @@ inline double cardNumber(Database& db, const QString& khkh, const char* column) 
     return q.next() ? q.number(QString::fromLatin1(column)) : -1;
 }
 
-// The first column (expr1000) of a one-row statement.
-inline double scalar(Database& db, const QString& statement) {
+// The first column (expr1000) of a one-row statement, with its values.
+inline double scalar(Database& db, const QString& statement, const std::function<void(Query&)>& bind = {}) {
     Query q(db, statement);
+    if (bind)
+        bind(q);
     q.exec();
     return q.next() ? q.number(QStringLiteral("expr1000")) : -1;
 }
