@@ -50,11 +50,12 @@ std::optional<ManualCard> cardRow(Database& db, const QString& khkh, Query::Lock
 
 void insertRecord(Database& db, const ManualConsumptionInput& in, const ManualConsumptionResult& r,
                   const QString& operatorName, const QDateTime& now) {
-    Query q(db, QStringLiteral(
-                    "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,drq,"
-                    "czy,kbz,bzsm,skfs,zjer)"
-                    " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,"
-                    ":drq,:czy,:kbz,:bzsm,:skfs,:zjer) "));
+    Query q(db,
+            QStringLiteral(
+                "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,drq,"
+                "czy,kbz,bzsm,skfs,zjer)"
+                " values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:dwje,:kssj,:jssj,:sc,:zje,:zkhje,:yye,:xye,:rq,"
+                ":drq,:czy,:kbz,:bzsm,:skfs,:zjer) "));
     q.bind(QStringLiteral("djh"), r.djh)
         .bind(QStringLiteral("khkh"), r.card.khkh)
         .bind(QStringLiteral("khmc"), r.card.khmc)
@@ -115,7 +116,9 @@ const QString kManualCardLookup = QStringLiteral(
 
 void bindManualCardLookup(Query& q, const QString& typed) {
     const QString prefix = typed + u'%';
-    q.bind(QStringLiteral("sswe"), prefix).bind(QStringLiteral("khkh"), prefix).bind(QStringLiteral("tell"), prefix);
+    q.bind(QStringLiteral("sswe"), prefix)
+        .bind(QStringLiteral("khkh"), prefix)
+        .bind(QStringLiteral("tell"), prefix);
 }
 
 bool ManualCard::storedValue() const {
@@ -182,19 +185,21 @@ ManualConsumptionResult saveManualConsumption(Database& db, const ManualConsumpt
     settlementStep(QStringLiteral("生成消费单号"), [&] { r.djh = nextConsumptionBillNumber(db); });
     settlementStep(QStringLiteral("写入消费记录"), [&] { insertRecord(db, in, r, operatorName, now); });
     if (card->storedValue())
-        settlementStep(QStringLiteral("扣除卡中金额"), [&] { debitStoredValue(db, card->khkh, in.discounted); });
+        settlementStep(QStringLiteral("扣除卡中金额"),
+                       [&] { debitStoredValue(db, card->khkh, in.discounted); });
     else
         settlementStep(QStringLiteral("更新卡状态"), [&] { clearRideColumns(db, card->khkh); });
     settlementStep(QStringLiteral("记录积分"), [&] {
-        r.points = bookPoints(db, {card->khkh, card->khmc, card->klx, in.discounted, operatorName, now.date(), r.djh, {}},
-                              PointsIncrement::Exact);
+        r.points = bookPoints(
+            db, {card->khkh, card->khmc, card->klx, in.discounted, operatorName, now.date(), r.djh, {}},
+            PointsIncrement::Exact);
     });
     settlementStep(QStringLiteral("提交"), [&] { t.commit(); });
     return r;
 }
 
-ReportRow manualReceipt(const ManualConsumptionInput& in, const QString& khmc, const QString& klx, double balance,
-                        bool storedValue, const QString& paymentMethod) {
+ReportRow manualReceipt(const ManualConsumptionInput& in, const QString& khmc, const QString& klx,
+                        double balance, bool storedValue, const QString& paymentMethod) {
     return {
         {QStringLiteral("khkh"), in.khkh},
         {QStringLiteral("khmc"), khmc},

@@ -23,7 +23,7 @@ void bindManualCardLookup(Query& q, const QString& typed);
 struct ManualCard {
     QString khkh, khmc, klx, kbz, sfzy, mm;
     double ye = 0;
-    double kzk = 10; // an empty discount is none
+    double kzk = 10;    // an empty discount is none
     bool sfymm = false; // the type asks for the card password
 
     // Paid from the stored value: a stored-value card that is not a count card.
@@ -37,8 +37,8 @@ std::optional<ManualCard> readManualCard(Database& db, const QString& khkh);
 // What the operator confirms, read from the boxes.
 struct ManualConsumptionInput {
     QString khkh;
-    double kzk = 10;      // the discount shown, recorded as applied
-    double amount = 0;    // 消费金额
+    double kzk = 10;       // the discount shown, recorded as applied
+    double amount = 0;     // 消费金额
     double discounted = 0; // 优惠后金额: what the card pays
     QString paymentMethod; // a stored-value card pays "会员卡" whatever is chosen
     QString remark;
@@ -57,8 +57,8 @@ QString manualCardRefusal(const ManualCard& card);
 
 struct ManualConsumptionResult {
     QString djh;
-    ManualCard card;     // as the save found it, locked
-    double before = 0;   // the stored value before and after (yye, xye); 0 when paid at the desk
+    ManualCard card;   // as the save found it, locked
+    double before = 0; // the stored value before and after (yye, xye); 0 when paid at the desk
     double after = 0;
     QString paymentMethod;
     double points = 0;

@@ -44,7 +44,8 @@ const Buffer& buffer(RideReceipt receipt) {
          "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye)"
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye)"},
         {"qfyjs", "report/sgbb.rmf", "delete from tb_fyjsbb  ",
-         "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye,xhrs,skfs)"
+         "insert into "
+         "tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye,xhrs,skfs)"
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye,:xhrs,"
          ":skfs)"},
         {"qfyjs", "report/fyjsbb.rmf", "delete from tb_fyjsbb  ",
@@ -53,7 +54,8 @@ const Buffer& buffer(RideReceipt receipt) {
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye,"
          ":spzkhje,:zjer,:skfs)"},
         {"qffyjs", "report/qtjsbb.rmf", "delete from tb_ffyjsbb  ",
-         "insert into tb_ffyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,klx,spzkhje,zjer,skfs)"
+         "insert into "
+         "tb_ffyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,klx,spzkhje,zjer,skfs)"
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:klx,:spzkhje,:zjer,"
          ":skfs)"},
         {"qfyjs", "report/fyjsbbc2.rmf", "delete from tb_fyjsbb  ",

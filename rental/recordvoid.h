@@ -11,10 +11,10 @@
 
 // What a void or its undoing moved.
 struct VoidOutcome {
-    QString card;        // the card whose balance moved; empty when none did
-    double money = 0;    // given back to it (a void) or taken again (the undoing)
-    double points = 0;   // taken back from the record's card (a void) or given again
-    int goodsLines = 0;  // goods lines the void deleted
+    QString card;       // the card whose balance moved; empty when none did
+    double money = 0;   // given back to it (a void) or taken again (the undoing)
+    double points = 0;  // taken back from the record's card (a void) or given again
+    int goodsLines = 0; // goods lines the void deleted
 };
 
 // "消费作废": the record as voided; what it took from a stored value goes back to the card
@@ -36,8 +36,7 @@ inline const QString kNotVoidedMessage = QStringLiteral("此卡还没有作废�
 inline const QString kRecordGoneMessage = QStringLiteral("此消费记录已不存在，请重新查询！");
 inline const QString kVoidCardGoneMessage =
     QStringLiteral("卡号为%1的卡已退卡或挂失补办，消费金额和积分无法退回，不能作废！");
-inline const QString kUnvoidCardGoneMessage =
-    QStringLiteral("卡号为%1的卡已退卡或挂失补办，不能取消作废！");
+inline const QString kUnvoidCardGoneMessage = QStringLiteral("卡号为%1的卡已退卡或挂失补办，不能取消作废！");
 inline const QString kUnvoidGoodsGoneMessage =
     QStringLiteral("此记录作废时已删除了随计时结账的商品消费，无法恢复，不能取消作废！");
 inline const QString kUnvoidBalanceMessage = QStringLiteral("卡中金额(余次)不足，不能取消作废！");

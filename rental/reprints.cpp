@@ -19,8 +19,8 @@ RideReceipt reprintReceiptOf(const RowValues& record) {
 
 ReportRow reprintRow(const RowValues& r) {
     ReportRow row;
-    for (const char* column : {"khkh", "khmc", "kzk", "sc", "czy", "klx", "spzkhje", "zjer", "skfs",
-                               "xhrs", "bzsm", "jzkh", "jzxm", "jzzk", "yjje"}) {
+    for (const char* column : {"khkh", "khmc", "kzk", "sc", "czy", "klx", "spzkhje", "zjer", "skfs", "xhrs",
+                               "bzsm", "jzkh", "jzxm", "jzzk", "yjje"}) {
         const QString name = QString::fromLatin1(column);
         row.insert(name, r.value(name));
     }

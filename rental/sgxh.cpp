@@ -144,7 +144,8 @@ TFormsgxh::TFormsgxh(QWidget* parent)
     connect(Edit6, &QLineEdit::textChanged, this, &TFormsgxh::Edit6Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormsgxh::saveManualConsumption);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn3, &QPushButton::clicked, this, [] { openReceiptDesigner(RideReceipt::ManualConsumption); });
+    connect(BitBtn3, &QPushButton::clicked, this,
+            [] { openReceiptDesigner(RideReceipt::ManualConsumption); });
     connect(prt, &QPushButton::clicked, this, &TFormsgxh::printManualReceipt);
 }
 
@@ -200,6 +201,18 @@ void TFormsgxh::Edit6Change() {
         Edit7->setText(numberText(discount / 10 * amount));
 }
 
+bool TFormsgxh::cardAndMethodGiven() {
+    if (Edit1->text().isEmpty()) {
+        showMessage(kCardNumberEmptyMessage);
+        return false;
+    }
+    if (ComboBox1->currentText().isEmpty()) {
+        showMessage(kNoPaymentMethodMessage);
+        return false;
+    }
+    return true;
+}
+
 ManualConsumptionInput TFormsgxh::readBoxes() {
     for (QLineEdit* b : {Edit5, Edit6, Edit7})
         if (b->text().isEmpty())
@@ -219,14 +232,8 @@ ManualConsumptionInput TFormsgxh::readBoxes() {
 }
 
 void TFormsgxh::saveManualConsumption() {
-    if (Edit1->text().isEmpty()) {
-        showMessage(kCardNumberEmptyMessage);
+    if (!cardAndMethodGiven())
         return;
-    }
-    if (ComboBox1->currentText().isEmpty()) {
-        showMessage(kNoPaymentMethodMessage);
-        return;
-    }
     ManualConsumptionInput in;
     if (!guarded([&] { in = readBoxes(); }))
         return;
@@ -256,7 +263,9 @@ void TFormsgxh::saveManualConsumption() {
         }
     }
     ManualConsumptionResult saved;
-    if (!guarded([&] { saved = ::saveManualConsumption(mainDb(), in, *card, shared.operatorName, appclock::now()); }))
+    if (!guarded([&] {
+            saved = ::saveManualConsumption(mainDb(), in, *card, shared.operatorName, appclock::now());
+        }))
         return;
     // The receipt shows what the record keeps. A receipt that failed has been told; the
     // consumption stands.
@@ -274,14 +283,8 @@ void TFormsgxh::saveManualConsumption() {
 }
 
 void TFormsgxh::printManualReceipt() {
-    if (Edit1->text().isEmpty()) {
-        showMessage(kCardNumberEmptyMessage);
+    if (!cardAndMethodGiven())
         return;
-    }
-    if (ComboBox1->currentText().isEmpty()) {
-        showMessage(kNoPaymentMethodMessage);
-        return;
-    }
     guarded([this] {
         const ManualConsumptionInput in = readBoxes();
         previewReceipt(RideReceipt::ManualConsumption,
