@@ -25,12 +25,7 @@ TEST_P(GoodsEntries, MenuItemsAndButtonsOpenTheWindows) {
                  {"spSkinSpeedButton7", true, "TFormcwcx", "财务统计"}};
     for (const auto& c : cases) {
         shared.swipeEnabled = 1;
-        if (c.button) {
-            window->findChild<QPushButton*>(c.entry)->click();
-        } else {
-            item(c.entry)->setEnabled(true);
-            item(c.entry)->trigger();
-        }
+        openFromMenuOrPanel(c.entry, c.button);
         QWidget* opened = openWindow(c.formClass);
         ASSERT_NE(opened, nullptr) << c.entry;
         EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(c.caption));

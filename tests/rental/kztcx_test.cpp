@@ -23,16 +23,13 @@ using ridetest::Card;
 
 // The consumption records window: the list and its figures, voiding and its undoing of each
 // kind of record as the operator does them, the reprints and the renter's photo.
-class RecordsWindow : public DbTest {
+class RecordsWindow : public RecordsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        RecordsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ridetest::setCardType(db(), "会员卡", 10, true);
         ridetest::addBicycle(db());
-        shared.operatorId = "001";
-        shared.operatorName = "管理员";
         globalSettings->strsydw = "快乐车行";
         Card member;
         member.ye = 100;
@@ -44,7 +41,7 @@ protected:
     void TearDown() override {
         window.reset();
         output.reset();
-        DbTest::TearDown();
+        RecordsDbTest::TearDown();
     }
 
     void open() {
@@ -120,7 +117,11 @@ TEST_P(RecordsWindow, FiltersCountAndTotal) {
     for (const auto& r : rows) {
         Query q(db(), "insert into js_jsmxb(khkh,jzkh,klx,czy,skfs,sfzf,drq,zjer) "
                       "values(:khkh,:jzkh,:klx,:czy,:skfs,:sfzf,:drq,:zjer)");
-        q.bind("khkh", r.khkh).bind("jzkh", r.jzkh).bind("klx", r.klx).bind("czy", r.czy).bind("skfs", r.skfs);
+        q.bind("khkh", r.khkh)
+            .bind("jzkh", r.jzkh)
+            .bind("klx", r.klx)
+            .bind("czy", r.czy)
+            .bind("skfs", r.skfs);
         q.bind("sfzf", r.sfzf).bindDate("drq", r.drq).bindMoney("zjer", r.zjer);
         q.exec();
     }
@@ -153,7 +154,8 @@ TEST_P(RecordsWindow, FiltersCountAndTotal) {
         {"9", "", "", "所有", "所有", "所有", "rb1", 0, "0"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.card) + "|" + c.from + "|" + c.to + "|" + c.klx + "|" + c.czy + "|" + c.skfs);
+        SCOPED_TRACE(std::string(c.card) + "|" + c.from + "|" + c.to + "|" + c.klx + "|" + c.czy + "|" +
+                     c.skfs);
         setBox(*window, "Edit3", c.card);
         setBox(*window, "Edit1", c.from);
         setBox(*window, "Edit2", c.to);
@@ -179,8 +181,7 @@ TEST_P(RecordsWindow, VoidsAMemberRide) {
     const QString djh = memberRide(db(), "1001", 20, 8); // 100 -> 72, 2.8 points
     open();
     act("BitBtn4", djh);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList({"您确定要作废本条选择的记录吗？", "消费作废成功！"}));
+    EXPECT_EQ(dialogs.messages(), QStringList({"您确定要作废本条选择的记录吗？", "消费作废成功！"}));
     EXPECT_DOUBLE_EQ(cardNumber(db(), "1001", "ye"), 100);
     EXPECT_NEAR(cardNumber(db(), "1001", "yjf"), 0, 1e-9);
     EXPECT_EQ(goodsLines(db(), djh), 0);
@@ -267,11 +268,16 @@ TEST_P(RecordsWindow, ReprintsEachKindFromTheRecord) {
     const QString ride = memberRide(db(), "1001", 20, 8);
     const QString vehicle = vehicleRide(db(), 35);
     const QString uses = countCharge(db(), 2);
-    Query paid(db(), "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,zje,zkhje,zjer,yjje,skfs,kbz,jzkh,jzxm,jzzk,"
-                     "xhrs,bzsm,czy,sfzf) values(:djh,:khkh,:khmc,:klx,10,:sflb,30,27,27,50,:skfs,:kbz,:jzkh,"
-                     ":jzxm,9,2,:bzsm,:czy,:sfzf)");
+    Query paid(db(),
+               "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,zje,zkhje,zjer,yjje,skfs,kbz,jzkh,jzxm,jzzk,"
+               "xhrs,bzsm,czy,sfzf) values(:djh,:khkh,:khmc,:klx,10,:sflb,30,27,27,50,:skfs,:kbz,:jzkh,"
+               ":jzxm,9,2,:bzsm,:czy,:sfzf)");
     paid.bind("djh", "XH26121600200001").bind("khkh", "V02").bind("khmc", "5号车").bind("klx", "租车卡");
-    paid.bind("sflb", "双人车").bind("skfs", "会员卡").bind("kbz", "否").bind("jzkh", "1001").bind("jzxm", "张三");
+    paid.bind("sflb", "双人车")
+        .bind("skfs", "会员卡")
+        .bind("kbz", "否")
+        .bind("jzkh", "1001")
+        .bind("jzxm", "张三");
     paid.bind("bzsm", "两人").bind("czy", "王五").bind("sfzf", "否");
     paid.exec();
     // The item's deposit today is not the one the ride took.
@@ -288,19 +294,38 @@ TEST_P(RecordsWindow, ReprintsEachKindFromTheRecord) {
     } cases[] = {
         {ride,
          "会员卡结束计时单",
-         {{"卡号", "1001"}, {"收费项目", "单车"}, {"押金", "0"}, {"计时优惠后金额", "20"}, {"商品消费金额", "8"},
-          {"合计消费金额", "28"}, {"消费前卡中金额", "100"}, {"消费后卡中金额", "72"}, {"付款方式", "会员卡"},
-          {"开始时间", "2026-12-16 9:19:00"}, {"操作员", "管理员"}}},
+         {{"卡号", "1001"},
+          {"收费项目", "单车"},
+          {"押金", "0"},
+          {"计时优惠后金额", "20"},
+          {"商品消费金额", "8"},
+          {"合计消费金额", "28"},
+          {"消费前卡中金额", "100"},
+          {"消费后卡中金额", "72"},
+          {"付款方式", "会员卡"},
+          {"开始时间", "2026-12-16 9:19:00"},
+          {"操作员", "管理员"}}},
         {vehicle,
          "租车结束计时单",
          {{"车号", "V01"}, {"押金", "50"}, {"合计金额", "35"}, {"收款方式", "微信"}, {"操作员", "管理员"}}},
         {uses,
          "次数卡消费单",
-         {{"卡号", "C01"}, {"消费次数", "2"}, {"合计次数", "2"}, {"消费前卡中次数", "10"}, {"消费后卡中次数", "8"}}},
+         {{"卡号", "C01"},
+          {"消费次数", "2"},
+          {"合计次数", "2"},
+          {"消费前卡中次数", "10"},
+          {"消费后卡中次数", "8"}}},
         {"XH26121600200001",
          "租车结束计时单（会员卡结帐）",
-         {{"车号", "V02"}, {"押金", "50"}, {"合计金额", "27"}, {"付款会员卡号", "1001"}, {"会员姓名", "张三"},
-          {"会员卡折扣", "9"}, {"消费人数", "2"}, {"备注", "两人"}, {"操作员", "王五"}}},
+         {{"车号", "V02"},
+          {"押金", "50"},
+          {"合计金额", "27"},
+          {"付款会员卡号", "1001"},
+          {"会员姓名", "张三"},
+          {"会员卡折扣", "9"},
+          {"消费人数", "2"},
+          {"备注", "两人"},
+          {"操作员", "王五"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

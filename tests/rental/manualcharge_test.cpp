@@ -12,28 +12,17 @@ using ridetest::toldWhy;
 
 // Manual consumption: who pays is the card's row, read again at the save; a stored value pays
 // relative to itself, any other card at the desk; points for either; nothing half-written.
-class ManualCharge : public DbTest {
+class ManualCharge : public RecordsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        RecordsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ridetest::setCardType(db(), "会员卡", 10, true);
-        Query type(db(), "insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:klx,:jfl,10,:sfymm,:sfczk)");
-        type.bind("klx", "临时卡").bindNumber("jfl", 5).bindBool("sfymm", false).bindBool("sfczk", false);
-        type.exec();
-        shared.operatorId = "001";
+        addTemporaryType(db(), 5);
         Card member;
         member.kzk = 8.5;
         addCard(db(), member); // 1001, 100 in its stored value
-        Card temporary;
-        temporary.khkh = "T01";
-        temporary.klx = "临时卡";
-        temporary.kbz = "否";
-        temporary.khmc = "临时";
-        temporary.ye = 30; // not money it pays with
-        temporary.bzsm = "上次的备注";
-        addCard(db(), temporary);
+        addCard(db(), temporaryCard());
         addCard(db(), countCard(10));
     }
 
@@ -145,7 +134,8 @@ TEST_P(ManualCharge, Refusals) {
         std::function<void(ManualConsumptionInput&, ManualCard&)> arrange;
         QString told;
     } cases[] = {
-        {"no card number", [](ManualConsumptionInput& in, ManualCard&) { in.khkh.clear(); }, kCardNumberEmptyMessage},
+        {"no card number", [](ManualConsumptionInput& in, ManualCard&) { in.khkh.clear(); },
+         kCardNumberEmptyMessage},
         {"no payment method", [](ManualConsumptionInput& in, ManualCard&) { in.paymentMethod.clear(); },
          kNoPaymentMethodMessage},
         {"amount 0", [](ManualConsumptionInput& in, ManualCard&) { in.amount = 0; }, kManualAmountMessage},
@@ -163,8 +153,8 @@ TEST_P(ManualCharge, Refusals) {
          kBalanceBelowTotalMessage},
         {"unknown card", [](ManualConsumptionInput& in, ManualCard&) { in.khkh = "9999"; },
          kManualCardUnknownMessage.arg("9999")},
-        {"type changed since the password was asked", [](ManualConsumptionInput&, ManualCard& c) { c.klx = "月卡"; },
-         kManualCardChangedMessage},
+        {"type changed since the password was asked",
+         [](ManualConsumptionInput&, ManualCard& c) { c.klx = "月卡"; }, kManualCardChangedMessage},
         {"password changed since", [](ManualConsumptionInput&, ManualCard& c) { c.mm = "x"; },
          kManualCardChangedMessage},
     };

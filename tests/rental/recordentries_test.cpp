@@ -27,12 +27,7 @@ TEST_P(RecordEntries, MenuItemsAndButtonOpenTheWindows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         shared.swipeEnabled = 1;
-        if (c.button) {
-            window->findChild<QPushButton*>(c.entry)->click();
-        } else {
-            item(c.entry)->setEnabled(true);
-            item(c.entry)->trigger();
-        }
+        openFromMenuOrPanel(c.entry, c.button);
         QWidget* opened = openWindow(c.formClass);
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(c.caption));

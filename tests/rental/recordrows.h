@@ -3,7 +3,9 @@
 #include "platform/db/query.h"
 #include "rental/countcharge.h"
 #include "rental/settlement.h"
+#include "shell/sharedstate.h"
 #include "tests/rental/ridecards.h"
+#include "tests/support/dbfixture.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,6 +14,9 @@
 // Consumption records made as the desk makes them: a member ride with its goods, a vehicle
 // ride, a count-card charge; and what the record, the card and the points log hold after.
 namespace recordtest {
+
+using ridetest::countCard;
+using ridetest::vehicleCard;
 
 inline const QDateTime settledAt(QDate(2026, 12, 16), QTime(10, 0, 0));
 inline const QDateTime startedAt(QDate(2026, 12, 16), QTime(9, 19, 0));
@@ -33,7 +38,8 @@ inline QString memberRide(Database& db, const QString& khkh, double fee, double 
         in.goodsLines = {ridetest::addGoodsLine(db, khkh, goods)};
         // Put on account from a stored-value card, as the goods bill marks it.
         Query q(db, QStringLiteral("update js_spxhmxb set sfczk= :sfczk where iid= :iid"));
-        q.bind(QStringLiteral("sfczk"), QStringLiteral("是")).bindInt(QStringLiteral("iid"), in.goodsLines.first());
+        q.bind(QStringLiteral("sfczk"), QStringLiteral("是"))
+            .bindInt(QStringLiteral("iid"), in.goodsLines.first());
         q.exec();
     }
     in.khkh = khkh;
@@ -89,23 +95,26 @@ inline QString countCharge(Database& db, double uses) {
     return chargeCountCard(db, in, QStringLiteral("管理员"), settledAt).djh;
 }
 
-inline ridetest::Card vehicleCard() {
-    ridetest::Card c;
-    c.khkh = QStringLiteral("V01");
-    c.klx = QStringLiteral("租车卡");
-    c.kbz = QStringLiteral("否");
-    c.khmc = QStringLiteral("3号车");
-    c.ye = 0;
-    c.kzk = 10;
-    return c;
+// Card type 临时卡: no stored value, no password, `jfl` percent in points.
+inline void addTemporaryType(Database& db, double jfl) {
+    Query q(db,
+            QStringLiteral("insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:klx,:jfl,10,:sfymm,:sfczk)"));
+    q.bind(QStringLiteral("klx"), QStringLiteral("临时卡")).bindNumber(QStringLiteral("jfl"), jfl);
+    q.bindBool(QStringLiteral("sfymm"), false).bindBool(QStringLiteral("sfczk"), false);
+    q.exec();
 }
 
-inline ridetest::Card countCard(double uses) {
+// Temporary card T01: 30 on it, which it does not pay with, and a remark of its last use.
+inline ridetest::Card temporaryCard() {
     ridetest::Card c;
-    c.khkh = QStringLiteral("C01");
-    c.klx = QStringLiteral("次数卡");
-    c.khmc = QStringLiteral("李四");
-    c.ye = uses;
+    c.khkh = QStringLiteral("T01");
+    c.klx = QStringLiteral("临时卡");
+    c.kbz = QStringLiteral("否");
+    c.khmc = QStringLiteral("临时");
+    c.kzk = 10;
+    c.ye = 30;
+    c.tell = QStringLiteral("13800000009");
+    c.bzsm = QStringLiteral("上次的备注");
     return c;
 }
 
@@ -157,3 +166,17 @@ inline int goodsLines(Database& db, const QString& djh) {
 }
 
 } // namespace recordtest
+
+// The records' database tests: the type 会员卡 earning 10 % in points and asking the card
+// password, the operator 管理员 with the id 001.
+class RecordsDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ridetest::setCardType(db(), QStringLiteral("会员卡"), 10, true);
+        shared.operatorId = QStringLiteral("001");
+        shared.operatorName = QStringLiteral("管理员");
+    }
+};

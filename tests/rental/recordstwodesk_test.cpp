@@ -15,15 +15,13 @@ using ridetest::Card;
 // round after round. Afterwards what moved, moved once: the card's balance is its start less
 // what stands charged, its points are those of the points rows not voided, no bill number
 // twice; the desk that lost was told why. Each test prints its figures for the run's notes.
-class RecordsTwoDesks : public DbTest {
+class RecordsTwoDesks : public RecordsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        RecordsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ridetest::setCardType(db(), "会员卡", 10, false); // 10 earns 1 point
-        shared.operatorId = "001";
-        shared.operatorName = "管理员";
+        ridetest::setCardType(db(), "会员卡", 10, false); // 10 earns 1 point, no password
     }
 
     void addMember(double ye) {
@@ -32,7 +30,9 @@ protected:
         addCard(db(), c);
     }
 
-    static QDateTime startOf(int round) { return QDateTime(QDate(2026, 12, 15), QTime(6, 0, 0)).addSecs(60 * round); }
+    static QDateTime startOf(int round) {
+        return QDateTime(QDate(2026, 12, 15), QTime(6, 0, 0)).addSecs(60 * round);
+    }
 
     static ManualConsumptionInput byHand(double amount) {
         ManualConsumptionInput in;
@@ -65,8 +65,8 @@ protected:
         EXPECT_EQ(scalar(db(), "select count(*) - count(distinct djh) as expr1000 from js_jsmxb"), 0);
     }
 
-    static void print(const char* what, Backend backend, int rounds, const std::array<twodesks::Desk, 2>& desks,
-                      int wrong) {
+    static void print(const char* what, Backend backend, int rounds,
+                      const std::array<twodesks::Desk, 2>& desks, int wrong) {
         std::printf("[two desks] %-34s %-10s rounds %d  done %d  refused %d  errors %d  wrong %d\n", what,
                     backendName(backend).toUtf8().constData(), rounds, desks[0].done + desks[1].done,
                     static_cast<int>(desks[0].refusals.size() + desks[1].refusals.size()),
@@ -84,7 +84,9 @@ TEST_P(RecordsTwoDesks, BothVoidOneRecord) {
     std::vector<qint64> record(static_cast<size_t>(rounds));
     const auto desks = twodesks::race(
         dbSettings(), rounds,
-        [&record](Database& desk, int, int round) { voidConsumption(desk, record[static_cast<size_t>(round)]); },
+        [&record](Database& desk, int, int round) {
+            voidConsumption(desk, record[static_cast<size_t>(round)]);
+        },
         [&](int round) {
             record[static_cast<size_t>(round)] =
                 recordId(db(), memberRide(db(), "1001", 10, 0, startOf(round)));

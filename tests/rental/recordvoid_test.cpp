@@ -11,15 +11,13 @@ using ridetest::toldWhy;
 // Voiding a consumption record and undoing the void: the money goes back to the card that
 // paid it, the points the record booked and no others are taken back, the goods lines paid
 // with it are deleted; what cannot be undone is refused with nothing written.
-class RecordVoid : public DbTest {
+class RecordVoid : public RecordsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        RecordsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ridetest::setCardType(db(), "会员卡", 10, true); // 10 % in points
         ridetest::setCardType(db(), "月卡", 10, true);
-        shared.operatorId = "001";
         Card member;
         member.ye = 100;
         addCard(db(), member);
@@ -83,7 +81,7 @@ TEST_P(RecordVoid, MemberRideVoidedAndUndone) {
 // goods bill deleted after the ride (its negative row carries the ride's number) is counted
 // as booked, so the card ends with the other ride's points alone.
 TEST_P(RecordVoid, PointsExactlyAsBooked) {
-    const QString first = memberRide(db(), "1001", 20, 8);                      // +2.8
+    const QString first = memberRide(db(), "1001", 20, 8);                         // +2.8
     const QString second = memberRide(db(), "1001", 30, 0, startedAt.addSecs(60)); // +3
     goodsbills::BillRow bill;
     bill.djh = first;
@@ -181,11 +179,11 @@ TEST_P(RecordVoid, Refusals) {
          },
          false, gone},
         {"its number issued again since",
-         [&](const QString&) { run("update fkb set bkrq= :at where khkh= :k", settledAt.addSecs(3600)); }, false,
-         gone},
+         [&](const QString&) { run("update fkb set bkrq= :at where khkh= :k", settledAt.addSecs(3600)); },
+         false, gone},
         {"refunded since, as the refund log says",
-         [&](const QString&) { run("insert into tkb(khkh,rq) values(:k, :at)", settledAt.addSecs(60)); }, false,
-         gone},
+         [&](const QString&) { run("insert into tkb(khkh,rq) values(:k, :at)", settledAt.addSecs(60)); },
+         false, gone},
         {"undone after the card was refunded",
          [&](const QString& djh) {
              voidIt(djh);

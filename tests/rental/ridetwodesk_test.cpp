@@ -95,17 +95,6 @@ VehicleSettlementInput vehicleSettlement(int round) {
     return in;
 }
 
-Card vehicleCard() {
-    Card c;
-    c.khkh = QStringLiteral("V01");
-    c.klx = QStringLiteral("租车卡");
-    c.kbz = QStringLiteral("否");
-    c.khmc = QStringLiteral("3号车");
-    c.ye = 0;
-    c.kzk = 10;
-    return c;
-}
-
 } // namespace
 
 class RentalTwoDesks : public DbTest {
@@ -441,15 +430,6 @@ CountChargeInput oneUse() {
     in.usesTaken = 1;
     in.end = now;
     return in;
-}
-
-Card countCard(double uses) {
-    Card c;
-    c.khkh = QStringLiteral("C01");
-    c.klx = QStringLiteral("次数卡");
-    c.khmc = QStringLiteral("李四");
-    c.ye = uses;
-    return c;
 }
 
 } // namespace

@@ -18,33 +18,20 @@ using ridetest::Card;
 // The manual consumption window: the card lookup, the amount after discount, the password by
 // the card's type, the save and the receipt it previews, for a member card and a temporary
 // card, and what it refuses.
-class ManualWindow : public DbTest {
+class ManualWindow : public RecordsDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        RecordsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ridetest::setCardType(db(), "会员卡", 10, true);
-        Query type(db(), "insert into fyklxb(klx,jfl,zk,sfymm,sfczk) values(:klx,0,10,:sfymm,:sfczk)");
-        type.bind("klx", "临时卡").bindBool("sfymm", false).bindBool("sfczk", false);
-        type.exec();
-        shared.operatorId = "001";
-        shared.operatorName = "管理员";
+        addTemporaryType(db(), 0);
         globalSettings->strdyr = "是";
         globalSettings->strsydw = "快乐车行";
         Card member;
         member.kzk = 8.5;
         member.tell = "13912345678";
         addCard(db(), member); // 1001, 100 in its stored value, password 1234
-        Card temporary;
-        temporary.khkh = "T01";
-        temporary.klx = "临时卡";
-        temporary.kbz = "否";
-        temporary.khmc = "临时";
-        temporary.kzk = 10;
-        temporary.ye = 30;
-        temporary.tell = "13800000009";
-        addCard(db(), temporary);
+        addCard(db(), temporaryCard());
         output = std::make_unique<RecordingOutput>();
         window = std::make_unique<TFormsgxh>();
         window->show();
@@ -52,7 +39,7 @@ protected:
     void TearDown() override {
         window.reset();
         output.reset();
-        DbTest::TearDown();
+        RecordsDbTest::TearDown();
     }
 
     void lookUp(const QString& typed) {
@@ -70,7 +57,9 @@ protected:
         setBox(*window, "Edit6", "");
         QTest::keyClicks(control<QLineEdit>(*window, "Edit6"), amount);
     }
-    QString paper(const char* caption) { return cellAfter(output->pages.last().text(), QString::fromUtf8(caption)); }
+    QString paper(const char* caption) {
+        return cellAfter(output->pages.last().text(), QString::fromUtf8(caption));
+    }
 
     std::unique_ptr<RecordingOutput> output;
     std::unique_ptr<TFormsgxh> window;

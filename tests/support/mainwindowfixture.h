@@ -112,6 +112,17 @@ protected:
 
     QAction* item(const QString& name) { return window->menuItem(name); }
 
+    // Opens an entry as the operator does: its menu item (enabled first, as a right would), or
+    // a left-panel button by its name.
+    void openFromMenuOrPanel(const char* entry, bool button) {
+        if (button) {
+            window->findChild<QAbstractButton*>(QString::fromLatin1(entry))->click();
+            return;
+        }
+        item(QString::fromLatin1(entry))->setEnabled(true);
+        item(QString::fromLatin1(entry))->trigger();
+    }
+
     std::unique_ptr<TFormmain> window;
 };
 
