@@ -9,8 +9,6 @@
 #include "platform/grid/querygrid.h"
 #include "rental/records.h"
 
-#include <ctime>
-
 namespace {
 
 constexpr int kRecords = 1000000;
@@ -23,20 +21,16 @@ QString cardNumber(int i) {
 }
 
 void fillRecords(Database& db) {
-    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
-    // converts. The zone itself stays the same.
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-        tzset();
-    }
     const QDate today = appclock::today();
     const QDateTime base = today.startOfDay();
-    const QString operators[] = {QStringLiteral("收银员一"), QStringLiteral("收银员二"), QStringLiteral("收银员三")};
+    const QString operators[] = {QStringLiteral("收银员一"), QStringLiteral("收银员二"),
+                                 QStringLiteral("收银员三")};
     bench::fillRows(
         db,
         QStringLiteral(
             "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,kssj,jssj,sc,zje,zkhje,yye,xye,rq,drq,czy,kbz,"
-            "spzkhje,zjer,xhrs,skfs,sfzf) values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:kssj,:jssj,:sc,:zje,:zkhje,"
+            "spzkhje,zjer,xhrs,skfs,sfzf) "
+            "values(:djh,:khkh,:khmc,:klx,:kzk,:sflb,:kssj,:jssj,:sc,:zje,:zkhje,"
             ":yye,:xye,:rq,:drq,:czy,:kbz,:spzkhje,:zjer,:xhrs,:skfs,:sfzf)"),
         kRecords, [&](Query& q, int i) {
             const int day = kDays - 1 - i / kPerDay;
@@ -44,24 +38,17 @@ void fillRecords(Database& db) {
             const QDateTime end = base.addDays(-day).addSecs(8 * 3600 + ofDay * 10);
             const int kind = i % 10; // 7 member rides, 2 count-card charges, 1 manual consumption
             const bool ride = kind < 7;
-            q.bind(QStringLiteral("djh"), QStringLiteral("XH%1%2%3")
-                                              .arg(today.addDays(-day).toString(QStringLiteral("yyMMdd")))
-                                              .arg(ofDay % 3 + 1, 3, 10, QLatin1Char('0'))
-                                              .arg(ofDay / 3 + 1, 5, 10, QLatin1Char('0')))
+            q.bind(QStringLiteral("djh"),
+                   bench::consumptionBillNumber(today.addDays(-day), ofDay % 3 + 1, ofDay / 3 + 1))
                 .bind(QStringLiteral("khkh"), cardNumber(i * 7919))
                 .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
-                .bind(QStringLiteral("klx"), kind < 7 || kind == 9 ? QStringLiteral("会员卡") : QStringLiteral("次数卡"))
+                .bind(QStringLiteral("klx"),
+                      kind < 7 || kind == 9 ? QStringLiteral("会员卡") : QStringLiteral("次数卡"))
                 .bindNumber(QStringLiteral("kzk"), 9)
                 .bind(QStringLiteral("sflb"), ride ? QStringLiteral("单车") : QStringLiteral(" "))
                 .bindDateTime(QStringLiteral("kssj"), ride ? end.addSecs(-2460) : QDateTime())
                 .bindDateTime(QStringLiteral("jssj"), end)
                 .bindNumber(QStringLiteral("sc"), ride ? 0.7 : 0)
-                .bindMoney(QStringLiteral("zje"), 6)
-                .bindMoney(QStringLiteral("zkhje"), 5.4)
-                .bindMoney(QStringLiteral("yye"), 500)
-                .bindMoney(QStringLiteral("xye"), 494.6)
-                .bindDateTime(QStringLiteral("rq"), end)
-                .bindDate(QStringLiteral("drq"), end.date())
                 .bind(QStringLiteral("czy"), operators[ofDay % 3])
                 .bind(QStringLiteral("kbz"), QStringLiteral("是"))
                 .bindMoney(QStringLiteral("spzkhje"), 0)
@@ -69,6 +56,7 @@ void fillRecords(Database& db) {
                 .bindNumber(QStringLiteral("xhrs"), 1)
                 .bind(QStringLiteral("skfs"), kind < 8 ? QStringLiteral("会员卡") : QStringLiteral("现金"))
                 .bind(QStringLiteral("sfzf"), i % 50 == 0 ? QStringLiteral("是") : QStringLiteral("否"));
+            bench::bindSettledAmounts(q, end);
         });
 }
 
