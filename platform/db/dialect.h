@@ -12,6 +12,9 @@ namespace dialect {
 // PostgreSQL the schema search path.
 void prepareSession(Database& db);
 
+// The "ci" collation of SQLite: UTF-8 texts compared without regard to case.
+int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b);
+
 // What kind of failure the driver reported: a unique key (PostgreSQL 23505; SQLite's
 // unique and primary-key constraints), a conflict with another connection (serialization
 // failure, deadlock, a busy SQLite file), a lost server session, or anything else.
