@@ -82,7 +82,12 @@ void prepareSession(Database& db) {
         if (!handle ||
             sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCodes) != SQLITE_OK)
             throw DbError(QStringLiteral("cannot register the ci collation"));
+        // A writer waits for another connection's write instead of failing at once; in WAL
+        // mode a report reading a year of records does not hold up a desk's write, and a
+        // committed transaction is on the disk (synchronous=full) before the commit returns.
         db.execute(QStringLiteral("pragma busy_timeout = 5000"));
+        db.execute(QStringLiteral("pragma journal_mode = wal"));
+        db.execute(QStringLiteral("pragma synchronous = full"));
         return;
     }
     db.execute(QStringLiteral("set client_encoding to 'UTF8'"));

@@ -2,6 +2,8 @@
 #include "platform/db/query.h"
 #include "tests/support/dbfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -119,6 +121,41 @@ TEST_P(KeptStatements, AReadLeavesNoSnapshotBehind) {
     EXPECT_EQ(sumOfYe(other), 2 + 2 * 2 + 2 * 20);
 }
 
+// On SQLite in WAL mode a report reading its rows does not hold up another desk's write.
+TEST_P(KeptStatements, AReportReadingDoesNotHoldUpAWrite) {
+    for (int i = 0; i < 3; ++i)
+        insert(QString::number(i), 1);
+    Database desk(QStringLiteral("desk"));
+    desk.open(dbSettings());
+    desk.execute(GetParam() == Backend::SQLite ? "pragma busy_timeout = 100" : "set lock_timeout = 100");
+    Query report(db(), "select t, ye from kept_probe order by t");
+    report.exec();
+    ASSERT_TRUE(report.next()); // the report is in the middle of its rows
+    Transaction t(desk);
+    EXPECT_NO_THROW(Query(desk, "insert into kept_probe (t, ye) values (:t, :ye)")
+                        .bind("t", "w")
+                        .bindMoney("ye", 5)
+                        .exec());
+    EXPECT_NO_THROW(t.commit());
+    int rows = 1;
+    while (report.next())
+        ++rows;
+    EXPECT_EQ(rows, 3) << "the report reads the rows as they were when it began";
+
+    if (GetParam() == Backend::SQLite) {
+        for (Database* d : {&db(), &scratch()}) {
+            Query mode(*d, "pragma journal_mode");
+            mode.exec();
+            ASSERT_TRUE(mode.next());
+            EXPECT_EQ(mode.text("journal_mode"), "wal") << d->connectionName().toStdString();
+            Query sync(*d, "pragma synchronous");
+            sync.exec();
+            ASSERT_TRUE(sync.next());
+            EXPECT_EQ(sync.integer("synchronous"), 2) << "full: a commit is on the disk when it returns";
+        }
+    }
+}
+
 // A table whose columns change: "select *" reads the new shape, not the one it was prepared for.
 TEST_P(KeptStatements, ASchemaChangeLetsGoOfTheKeptStatements) {
     db().execute("drop table if exists shape_probe");
@@ -137,6 +174,33 @@ TEST_P(KeptStatements, ASchemaChangeLetsGoOfTheKeptStatements) {
     EXPECT_EQ(columns(), QStringList({"iid", "a", "b"}));
     t.commit();
     db().execute("drop table shape_probe");
+}
+
+// Closing lets go of the file for good: SQLite closes no connection that still has
+// statements, and only the last connection to close folds the WAL file back into the database.
+TEST_P(KeptStatements, ClosingLetsGoOfTheFile) {
+    if (GetParam() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a server keeps its own files";
+    ConnectionSettings s = dbSettings();
+    s.sqlitePath = QDir(home()).filePath("dat/closing.sqlite3");
+    {
+        Database own(QStringLiteral("own"));
+        own.open(s);
+        own.execute("create table t (a integer)");
+        Query(own, "insert into t (a) values (:a)").bindInt("a", 1).exec();
+        Query read(own, "select a from t");
+        read.exec();
+        ASSERT_TRUE(read.next());
+        EXPECT_TRUE(QFile::exists(s.sqlitePath + "-wal"));
+        own.close();
+        EXPECT_FALSE(QFile::exists(s.sqlitePath + "-wal")) << "the connection is still open";
+    }
+    Database again(QStringLiteral("again"));
+    again.open(s);
+    Query q(again, "select count(*) as n from t");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer("n"), 1);
 }
 
 // Values read through the kept statements have the types and values that Qt's own drivers
