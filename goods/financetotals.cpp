@@ -1,6 +1,7 @@
 #include "goods/financetotals.h"
 
 #include "cards/cardtypes.h"
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 
 namespace {
@@ -79,11 +80,15 @@ FinanceTotals computeFinanceTotals(Database& db, const FinancePeriod& period,
     }
     step(30);
 
-    // Consumption records that stand.
+    // Consumption records that stand. The period filters the records as they are read: the
+    // records' sums index then hands them over group after group with nothing to sort, where
+    // SQLite, finding a busy year's million records by the date index, sorts them for over a
+    // second.
+    const QString rq = dialect::filteredOnly(db.backend(), QStringLiteral("rq"));
     Query records =
         periodQuery(db, QStringLiteral("select kbz,klx,skfs,sum(zkhje) as expr1000 from js_jsmxb"),
-                    QStringLiteral("rq>= :rq0 and rq<= :rq1 and sfzf= :sfzf"), QStringLiteral("czy"),
-                    QStringLiteral("kbz,klx,skfs"), period);
+                    rq + QStringLiteral(">= :rq0 and ") + rq + QStringLiteral("<= :rq1 and sfzf= :sfzf"),
+                    QStringLiteral("czy"), QStringLiteral("kbz,klx,skfs"), period);
     records.bind(QStringLiteral("sfzf"), no);
     records.exec();
     while (records.next()) {

@@ -12,6 +12,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         // A record's remark as long as the ride dialogs' remark box.
         SchemaStep::widenText(QStringLiteral("rental/schema/0210_record_remark"), QStringLiteral("js_jsmxb"),
                               QStringLiteral("bzsm"), 245),
+        // The index the financial statistics sum the records from.
+        SchemaStep::sql(QStringLiteral("rental/schema/0220_record_sums")),
     };
 }
 

@@ -102,6 +102,10 @@ void prepareSession(Database& db) {
     }
 }
 
+QString filteredOnly(Backend backend, const QString& column) {
+    return backend == Backend::SQLite ? u'+' + column : column;
+}
+
 void prepareSchema(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;

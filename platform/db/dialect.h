@@ -24,6 +24,12 @@ DbError::Kind errorKind(Database& db, const QSqlError& error);
 // broke). Never true on SQLite.
 bool sessionLost(Database& db);
 
+// A column compared in a condition that filters the rows as they are read, never chosen as
+// the index to search by. SQLite's planner knows nothing of value ranges and takes a date
+// index for any period, even one that holds nearly every row; its unary plus keeps the
+// column out of that choice. PostgreSQL judges ranges from its statistics: the column as is.
+QString filteredOnly(Backend backend, const QString& column);
+
 // Objects the translated DDL relies on (PostgreSQL: the citext extension). Idempotent.
 void prepareSchema(Database& db);
 
