@@ -68,17 +68,16 @@ public:
     virtual void discard() { release(); }
     bool dead() const { return dead_; }
 
-    // Set by the cache: the connection's generation it was prepared in, whether a failure
-    // made it unfit to keep, and when it was last taken.
+    // Set by the cache and the query: the connection's generation it was prepared in, and
+    // whether a failure made it unfit to keep.
     quint64 generation = 0;
     bool broken = false;
-    quint64 lastUse = 0;
 
 protected:
     explicit Statement(const QString& text);
-    // Finds the placeholders in the text. With `numbered`, returns the text with each
+    // Finds the placeholders in the text. Given `occurrences`, returns the text with each
     // occurrence numbered ($1, $2, ...: one parameter per occurrence, so that the server
-    // gives each the type of its own place) and fills `occurrences` with their placeholders.
+    // gives each the type of its own place) and fills it with their placeholders.
     QString parsePlaceholders(std::vector<int>* occurrences = nullptr);
     void setColumns(QStringList names);
 

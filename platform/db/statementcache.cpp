@@ -62,21 +62,21 @@ void StatementCache::evictOldest() {
     kept_.erase(oldest);
 }
 
-void StatementCache::dropKept() {
+void StatementCache::letGoOfKept(void (Statement::*how)()) {
     for (auto& [text, kept] : kept_)
         for (auto& statement : kept.free)
-            statement->discard();
+            ((*statement).*how)();
     kept_.clear();
     keptCount_ = 0;
+}
+
+void StatementCache::dropKept() {
+    letGoOfKept(&Statement::discard);
     ++generation_;
 }
 
 void StatementCache::releaseAll() {
-    for (auto& [text, kept] : kept_)
-        for (auto& statement : kept.free)
-            statement->release();
-    kept_.clear();
-    keptCount_ = 0;
+    letGoOfKept(&Statement::release);
     for (Statement* statement : std::as_const(taken_))
         statement->release();
     taken_.clear();

@@ -36,6 +36,7 @@ public:
 
 private:
     void evictOldest();
+    void letGoOfKept(void (Statement::*how)());
 
     struct Kept {
         std::vector<std::unique_ptr<Statement>> free;
