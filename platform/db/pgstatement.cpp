@@ -2,11 +2,18 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTime>
 #include <libpq-fe.h>
 
 namespace {
+
+// A reading statement whose run took this long is planned with its values at every later run.
+// After five runs the server keeps one plan for any values, and for a period that plan
+// searches the date index even when the period holds nearly every row (a year's statistics
+// twice as slow); beside such a run, planning costs little.
+constexpr qint64 kPlanEachRunAfterMs = 10;
 
 // The type identifiers of the server's built-in types that read as something else than text.
 enum : Oid {
@@ -92,6 +99,8 @@ private:
 
     PGconn* conn_;
     QByteArray name_;
+    QByteArray numbered_; // the text with $1, $2, ...
+    bool planEachRun_ = false;
     PGresult* result_ = nullptr;
     int row_ = -1;
     int rows_ = 0;
@@ -114,7 +123,8 @@ bool PostgresStatement::prepare(QSqlError* error) {
     params_.assign(n, nullptr);
     lengths_.assign(n, 0);
     formats_.assign(n, 0);
-    PGresult* result = PQprepare(conn_, name_.constData(), numbered.toUtf8().constData(), n, nullptr);
+    numbered_ = numbered.toUtf8();
+    PGresult* result = PQprepare(conn_, name_.constData(), numbered_.constData(), n, nullptr);
     const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok)
         *error = failure(QStringLiteral("Unable to prepare statement"), result);
@@ -164,10 +174,16 @@ bool PostgresStatement::run(QSqlError* error) {
         params_[i] = texts_[i].constData();
         lengths_[i] = int(texts_[i].size());
     }
-    PGresult* result =
-        PQexecPrepared(conn_, name_.constData(), n, params_.data(), lengths_.data(), formats_.data(), 0);
+    QElapsedTimer took;
+    took.start();
+    PGresult* result = planEachRun_ ? PQexecParams(conn_, numbered_.constData(), n, nullptr, params_.data(),
+                                                   lengths_.data(), formats_.data(), 0)
+                                    : PQexecPrepared(conn_, name_.constData(), n, params_.data(),
+                                                     lengths_.data(), formats_.data(), 0);
+    const qint64 elapsed = took.elapsed();
     switch (result ? PQresultStatus(result) : PGRES_FATAL_ERROR) {
     case PGRES_TUPLES_OK: {
+        planEachRun_ = planEachRun_ || elapsed >= kPlanEachRunAfterMs;
         result_ = result;
         rows_ = PQntuples(result);
         const int count = PQnfields(result);

@@ -156,6 +156,22 @@ TEST_P(KeptStatements, AReportReadingDoesNotHoldUpAWrite) {
     }
 }
 
+// A reading statement that runs long (a report over a period) is planned with its values at
+// every run, never with the one plan the server would keep for any values after five runs.
+TEST_P(KeptStatements, ALongReadIsPlannedWithItsValues) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "SQLite plans a statement once, when it is prepared";
+    for (int i = 0; i < 8; ++i) {
+        Query slow(db(), "select pg_sleep(cast(:s as float)) as x");
+        slow.bind("s", "0.02").exec();
+        ASSERT_TRUE(slow.next());
+    }
+    Query plans(db(), "select generic_plans as g from pg_prepared_statements where statement like :p");
+    plans.bind("p", "%pg_sleep%").exec();
+    ASSERT_TRUE(plans.next());
+    EXPECT_EQ(plans.integer("g"), 0);
+}
+
 // A table whose columns change: "select *" reads the new shape, not the one it was prepared for.
 TEST_P(KeptStatements, ASchemaChangeLetsGoOfTheKeptStatements) {
     db().execute("drop table if exists shape_probe");
