@@ -182,8 +182,7 @@ bool Database::reopenIfLost() {
     try {
         open(ConnectionSettings(settings_));
     } catch (const DbError& e) {
-        throw DbError(kDatabaseUnreachableMessage + u'\n' + e.driverText(), e.statement(),
-                      DbError::Kind::Lost);
+        throw DbError(kDatabaseUnreachableMessage + u'\n' + e.driverText(), e.statement(), DbError::Kind::Lost);
     }
     return true;
 }
