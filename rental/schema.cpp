@@ -17,6 +17,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         SchemaStep::sql(QStringLiteral("rental/schema/0310_ride_logs")),
         // Whether a record's void deleted the goods lines paid with it.
         SchemaStep::sql(QStringLiteral("rental/schema/0320_voided_goods")),
+        // The index the financial statistics sum the records from.
+        SchemaStep::sql(QStringLiteral("rental/schema/0330_record_sums")),
     };
 }
 
