@@ -1,10 +1,14 @@
 // The fee of one swipe: computeTimedFee reads one timing mode and one goods sum. Run on a
 // database of 10,000 cards with 100,000 goods lines (one in four still on account) and 500
-// timing modes, half of them ladders, half per-minute:
+// timing modes, half of them ladders, half per-minute, beside its bare twin:
 //   build/bench/bench_fee                                   SQLite; PostgreSQL is skipped
-//   pg_virtualenv -o fsync=off build/bench/bench_fee        both
+//   pg_virtualenv -o fsync=off build/bench/bench_fee        both (scripts/bench runs all)
+#include "bench/baretwins.h"
 #include "bench/benchsupport.h"
 #include "rental/fee.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -54,27 +58,52 @@ void fillFees(Database& db) {
         });
 }
 
-// One settlement's fee per iteration, cycling through the cards and their items.
+// The ride of iteration i: its card (spread over the cards), its item and its length.
+int cardOf(int i) {
+    return i % kCards * 7919;
+}
+int rideSeconds(int i) {
+    return 60 * (5 + i % 3000 * 37 % 3000);
+}
+
+// One settlement's fee per iteration, cycling through the cards and their items, beside its
+// twin: the same two statements bare on the same card and item, the mode's prices read by
+// column index, the same ladder.
 void BM_ComputeTimedFee(benchmark::State& state, Backend backend) {
     Database* db = bench::database(state, backend, fillFees);
     if (!db)
         return;
+    bare::Connection& c = bench::bareConnection(*db);
+    bench::Twins twins(state);
     int i = 0;
     for (auto _ : state) {
-        RideCard card;
-        card.khkh = cardNumber(i % kCards * 7919); // spread over the cards
-        card.cx = itemName(i);
-        card.kssj = swipeTime.addSecs(-60 * (5 + i % 3000 * 37 % 3000));
-        card.sdf = QStringLiteral("否");
-        card.kzk = 9;
-        const TimedFee fee = computeTimedFee(*db, card, swipeTime);
-        benchmark::DoNotOptimize(fee.total);
+        twins(
+            [&] {
+                RideCard card;
+                card.khkh = cardNumber(cardOf(i));
+                card.cx = itemName(i);
+                card.kssj = swipeTime.addSecs(-rideSeconds(i));
+                card.sdf = QStringLiteral("否");
+                card.kzk = 9;
+                benchmark::DoNotOptimize(computeTimedFee(*db, card, swipeTime).total);
+            },
+            [&] {
+                char card[16];
+                std::snprintf(card, sizeof card, "C%05d", cardOf(i) % kCards);
+                const std::string item = "项目" + std::to_string(i % kModes);
+                benchmark::DoNotOptimize(bare::timedFee(c, item, card, rideSeconds(i), 9, 1).total);
+            });
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
+    twins.report();
 }
-BENCHMARK_CAPTURE(BM_ComputeTimedFee, SQLite, Backend::SQLite)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ComputeTimedFee, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComputeTimedFee, SQLite, Backend::SQLite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComputeTimedFee, PostgreSQL, Backend::PostgreSQL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The ladder alone, as the running-fee list prices each riding card.
 void BM_LadderPrice(benchmark::State& state) {

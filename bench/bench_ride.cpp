@@ -1,9 +1,11 @@
 // The member road of a swipe: the card lookup, the start, and the settlement with its fee,
 // on a database of 100,000 cards and 1,000,000 consumption records (one per card for ten
 // days of a hundred thousand rides, each operator's bills numbered per day), 100,000 goods
-// lines of which one in four is on account, and 50 charging items with their timing modes:
+// lines of which one in four is on account, and 50 charging items with their timing modes.
+// The settlement runs beside its bare twin:
 //   build/bench/bench_ride                          SQLite; PostgreSQL is skipped
-//   /work/wt/pgtest build/bench/bench_ride          both (or pg_virtualenv -o fsync=off ...)
+//   pg_virtualenv -o fsync=off build/bench/bench_ride    both (scripts/bench runs all)
+#include "bench/baretwins.h"
 #include "bench/benchsupport.h"
 #include "cards/cardlookup.h"
 #include "platform/clock.h"
@@ -71,10 +73,8 @@ void fillRoad(Database& db) {
             const int day = 10 - i / kCards;
             const int ofDay = i % kCards;
             const QDateTime end = base.addDays(-day).addSecs(8 * 3600 + ofDay / 10 * 4);
-            q.bind(QStringLiteral("djh"), QStringLiteral("XH%1%2%3")
-                                              .arg(today.addDays(-day).toString(QStringLiteral("yyMMdd")))
-                                              .arg(ofDay % 10 + 100, 3, 10, QLatin1Char('0'))
-                                              .arg(ofDay / 10 + 1, 5, 10, QLatin1Char('0')))
+            q.bind(QStringLiteral("djh"),
+                   bench::consumptionBillNumber(today.addDays(-day), ofDay % 10 + 100, ofDay / 10 + 1))
                 .bind(QStringLiteral("khkh"), cardNumber(ofDay * 7919))
                 .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
                 .bind(QStringLiteral("klx"), QStringLiteral("会员卡"))
@@ -83,18 +83,13 @@ void fillRoad(Database& db) {
                 .bindDateTime(QStringLiteral("kssj"), end.addSecs(-2460))
                 .bindDateTime(QStringLiteral("jssj"), end)
                 .bindNumber(QStringLiteral("sc"), 0.7)
-                .bindMoney(QStringLiteral("zje"), 6)
-                .bindMoney(QStringLiteral("zkhje"), 5.4)
-                .bindMoney(QStringLiteral("yye"), 500)
-                .bindMoney(QStringLiteral("xye"), 494.6)
-                .bindDateTime(QStringLiteral("rq"), end)
-                .bindDate(QStringLiteral("drq"), end.date())
                 .bind(QStringLiteral("czy"), QStringLiteral("收银员"))
                 .bind(QStringLiteral("kbz"), QStringLiteral("是"))
                 .bindMoney(QStringLiteral("spzkhje"), 0)
                 .bindMoney(QStringLiteral("zjer"), 5.4)
                 .bindNumber(QStringLiteral("xhrs"), 1)
                 .bind(QStringLiteral("skfs"), QStringLiteral("会员卡"));
+            bench::bindSettledAmounts(q, end);
         });
 
     bench::fillRows(db,
@@ -192,30 +187,45 @@ void BM_MemberRide(benchmark::State& state, Backend backend) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The settlement's part alone: price a riding card and settle it.
+// The settlement's part alone: swipe a riding card by its holder's phone, price it and
+// settle it (the start before is not timed), beside its twin: the same swipe, fee and
+// settlement statements bare on another riding card, by an operator of its own.
 void BM_Settlement(benchmark::State& state, Backend backend) {
     Database* db = bench::database(state, backend, fillRoad);
     if (!db)
         return;
+    bare::Connection& c = bench::bareConnection(*db);
     shared.operatorId = QStringLiteral("002");
+    bench::Twins twins(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        const int i = nextCard();
+        const int mine = nextCard(), theirs = nextCard();
         const QDateTime now = appclock::now();
-        startRide(*db, i, now);
-        state.ResumeTiming();
-
-        const RideSettleFill fill = rideSettleFill(*db, swiped(*db, phone(i)), now);
-        benchmark::DoNotOptimize(settleMemberRide(*db, settlementOf(fill), QStringLiteral("收银员"), now));
+        startRide(*db, mine, now);
+        startRide(*db, theirs, now);
+        const std::string typed = phone(theirs).toStdString();
+        twins(
+            [&] {
+                const RideSettleFill fill = rideSettleFill(*db, swiped(*db, phone(mine)), now);
+                if (settleMemberRide(*db, settlementOf(fill), QStringLiteral("收银员"), now).djh.isEmpty())
+                    state.SkipWithError("a ride was not settled");
+            },
+            [&] {
+                if (bare::settleMemberRide(c, typed, bare::Moment(now.toSecsSinceEpoch()), "003", "收银员")
+                        .empty())
+                    state.SkipWithError("a ride was not settled");
+            });
     }
     state.SetItemsProcessed(state.iterations());
+    twins.report();
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SwipeLookup, SQLite, Backend::SQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MemberRide, SQLite, Backend::SQLite)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Settlement, SQLite, Backend::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Settlement, SQLite, Backend::SQLite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SwipeLookup, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MemberRide, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Settlement, PostgreSQL, Backend::PostgreSQL)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Settlement, PostgreSQL, Backend::PostgreSQL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -55,6 +55,11 @@ std::map<Backend, std::unique_ptr<BenchDatabase>>& databases() {
     return all;
 }
 
+std::map<Backend, std::unique_ptr<bare::Connection>>& bareConnections() {
+    static std::map<Backend, std::unique_ptr<bare::Connection>> all;
+    return all;
+}
+
 } // namespace
 
 Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill) {
@@ -68,8 +73,11 @@ Database* database(benchmark::State& state, Backend backend, const std::function
         try {
             auto fresh = std::make_unique<BenchDatabase>(backend);
             fill(fresh->db());
-            // Fresh statistics, so that the planner sees the filled tables as they are.
-            fresh->db().execute(QStringLiteral("analyze"));
+            // Fresh statistics, so that the planner sees the filled tables as they are; on
+            // PostgreSQL the tables vacuumed too, or the server's own vacuum of the fresh rows
+            // runs during the first benchmark.
+            fresh->db().execute(backend == Backend::PostgreSQL ? QStringLiteral("vacuum analyze")
+                                                               : QStringLiteral("analyze"));
             slot = std::move(fresh);
         } catch (const DbError& e) {
             state.SkipWithError(("database set-up: " + e.driverText()).toStdString().c_str());
@@ -117,6 +125,22 @@ QString momentAfterStart(Backend backend, const QString& seconds) {
                : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
 }
 
+QString consumptionBillNumber(const QDate& day, int operatorId, int serial) {
+    return QStringLiteral("XH%1%2%3")
+        .arg(day.toString(QStringLiteral("yyMMdd")))
+        .arg(operatorId, 3, 10, QLatin1Char('0'))
+        .arg(serial, 5, 10, QLatin1Char('0'));
+}
+
+void bindSettledAmounts(Query& q, const QDateTime& end) {
+    q.bindMoney(QStringLiteral("zje"), 6)
+        .bindMoney(QStringLiteral("zkhje"), 5.4)
+        .bindMoney(QStringLiteral("yye"), 500)
+        .bindMoney(QStringLiteral("xye"), 494.6)
+        .bindDateTime(QStringLiteral("rq"), end)
+        .bindDate(QStringLiteral("drq"), end.date());
+}
+
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind) {
     Transaction t(db);
@@ -128,17 +152,45 @@ void fillRows(Database& db, const QString& statement, int count,
     t.commit();
 }
 
+bare::Connection& bareConnection(Database& db) {
+    auto& slot = bareConnections()[db.backend()];
+    if (!slot)
+        slot = bare::Connection::open(db);
+    return *slot;
+}
+
+void Twins::report(benchmark::TimeUnit unit) {
+    if (count_ == 0 || bare_ <= 0)
+        return;
+    const bool ms = unit == benchmark::kMillisecond;
+    state_.counters[ms ? "bare_ms" : "bare_us"] = bare_ / double(count_) * (ms ? 1e3 : 1e6);
+    state_.counters["ratio"] = ours_ / bare_;
+}
+
 } // namespace bench
 
 int main(int argc, char** argv) {
+    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
+    // converts: a third of a fill's time. The zone itself stays the same.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without TZ the C library reads /etc/localtime again for every local date-time that Qt
+    // converts (a file status call each): the zone stays the same, looked up once.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::bareConnections().clear();
     bench::databases().clear();
     return 0;
 }

@@ -3,9 +3,13 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include "bench/bare.h"
+
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
+#include <string>
 
 // Support for the benchmark programs. Every bench_*.cpp is linked with benchsupport.cpp,
 // which gives it its main(): an offscreen QApplication, then Google Benchmark.
@@ -17,6 +21,13 @@
 //   }
 //   BENCHMARK_CAPTURE(BM_X, SQLite, Backend::SQLite);
 //   BENCHMARK_CAPTURE(BM_X, PostgreSQL, Backend::PostgreSQL);
+//
+// A money operation runs beside its bare twin: the same statements through the database's
+// own C interface (bench/bare.h), on the same data, in the same iterations. Each iteration
+// runs one of each, in turns first, timed apart (Twins, with UseManualTime): the time shown
+// is ours, the twin's mean and the ratio ours / bare are counters, so that both meet the same
+// disk and the same load:
+//   BM_ComputeTimedFee/SQLite/manual_time   52 us   bare_us=36 ratio=1.44
 namespace bench {
 
 // The program's database on one backend, holding the full schema (mainSchemaSteps) and the
@@ -43,8 +54,56 @@ QString rowNumbers(Backend backend);
 // "+%d seconds".
 QString momentAfterStart(Backend backend, const QString& seconds);
 
+// A consumption bill number as the desk makes it: "XH", the day as yymmdd, the operator's
+// three-digit id and a five-digit serial.
+QString consumptionBillNumber(const QDate& day, int operatorId, int serial);
+
+// The amounts of a ride record, 6 at 9 tenths from a balance of 500 (zje, zkhje, yye, xye),
+// and its moment (rq, drq).
+void bindSettledAmounts(Query& q, const QDateTime& end);
+
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind);
+
+// A second connection to `db`'s database for the bare twins, opened on first use and kept
+// for the program's run.
+bare::Connection& bareConnection(Database& db);
+
+// Ours and the bare twin, once each per iteration, the iteration's time being ours.
+class Twins {
+public:
+    explicit Twins(benchmark::State& state) : state_(state) {}
+
+    template <class Ours, class Bare> void operator()(Ours&& ours, Bare&& bare) {
+        // In turns first: neither always finds the caches warmed by the other.
+        double mine = 0;
+        if (++count_ % 2) {
+            mine = timed(ours);
+            bare_ += timed(bare);
+        } else {
+            bare_ += timed(bare);
+            mine = timed(ours);
+        }
+        ours_ += mine;
+        state_.SetIterationTime(mine);
+    }
+
+    // The twin's mean time (bare_us, or bare_ms for a benchmark in milliseconds) and the
+    // ratio of ours to it, as counters; after the loop.
+    void report(benchmark::TimeUnit unit = benchmark::kMicrosecond);
+
+private:
+    template <class Part> static double timed(Part&& part) {
+        const auto start = std::chrono::steady_clock::now();
+        part();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    benchmark::State& state_;
+    double ours_ = 0;
+    double bare_ = 0;
+    long count_ = 0;
+};
 
 } // namespace bench

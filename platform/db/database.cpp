@@ -1,15 +1,44 @@
 #include "platform/db/database.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/statement.h"
+#include "platform/db/statementcache.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
+#include <libpq-fe.h>
+
+namespace {
+
+// The driver's own connection, when it is of the type named as the driver names it.
+template <class Native> Native* nativeHandle(const QSqlDatabase& db, const char* typeName) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), typeName) != 0)
+        return nullptr;
+    return *static_cast<Native* const*>(v.data());
+}
+
+// Statements after which a kept statement may read another shape of row.
+bool changesSchema(const QString& statement) {
+    const QString s = statement.trimmed();
+    for (const char* verb : {"create", "alter", "drop"})
+        if (s.startsWith(QLatin1StringView(verb), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QSqlError notOpen() {
+    return QSqlError(QStringLiteral("database not open"), QString(), QSqlError::ConnectionError);
+}
+
+} // namespace
 
 QString backendName(Backend backend) {
     return backend == Backend::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
 }
 
-Database::Database(const QString& connectionName) : name_(connectionName) {}
+Database::Database(const QString& connectionName)
+    : name_(connectionName), statements_(std::make_unique<StatementCache>()) {}
 
 Database::~Database() {
     close();
@@ -20,7 +49,7 @@ QSqlDatabase Database::handle() const {
 }
 
 bool Database::isOpen() const {
-    return QSqlDatabase::contains(name_) && handle().isOpen();
+    return sqlite_ != nullptr || postgres_ != nullptr;
 }
 
 void Database::open(const ConnectionSettings& settings) {
@@ -44,10 +73,23 @@ void Database::open(const ConnectionSettings& settings) {
         QSqlDatabase::removeDatabase(name_);
         throw DbError(text);
     }
+    if (sqlite)
+        sqlite_ = nativeHandle<sqlite3>(db, "sqlite3*");
+    else
+        postgres_ = nativeHandle<pg_conn>(db, "pg_conn*"); // the driver's name for PGconn*
+    if (!isOpen()) {
+        close();
+        throw DbError(QStringLiteral("the database driver gives no connection handle"));
+    }
     dialect::prepareSession(*this);
 }
 
 void Database::close() {
+    // Every statement lets go before the connection closes: SQLite closes no connection
+    // that still has statements.
+    statements_->releaseAll();
+    sqlite_ = nullptr;
+    postgres_ = nullptr;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -61,15 +103,67 @@ void Database::close() {
 }
 
 void Database::execute(const QString& statement) {
-    QSqlQuery q(handle());
-    if (q.exec(statement))
+    QSqlError error;
+    if (runOnce(statement, false, &error))
         return;
-    const DbError error = failure(q.lastError(), statement);
+    const DbError failed = failure(error, statement);
     if (inTransaction() || !reopenIfLost())
-        throw error;
-    QSqlQuery again(handle());
-    if (!again.exec(statement))
-        throw failure(again.lastError(), statement);
+        throw failed;
+    if (!runOnce(statement, false, &error))
+        throw failure(error, statement);
+}
+
+// Runs a statement without parameters: kept for its next use, or prepared for this one alone.
+bool Database::runOnce(const QString& statement, bool keep, QSqlError* error) {
+    if (!isOpen()) {
+        *error = notOpen();
+        return false;
+    }
+    if (keep) {
+        std::unique_ptr<Statement> s = takeStatement(statement, error);
+        const bool ok = s && s->run(error);
+        giveBack(std::move(s));
+        return ok;
+    }
+    bool ok = false;
+    if (sqlite_) {
+        const std::unique_ptr<Statement> s = Statement::sqlite(sqlite_, statement, error);
+        ok = s && s->run(error);
+    } else {
+        // The simple protocol: settings and schema work need no prepared statement.
+        PGresult* result = PQexec(postgres_, statement.toUtf8().constData());
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
+        if (!ok)
+            *error = postgresFailure(postgres_, QStringLiteral("Unable to create query"), result);
+        PQclear(result);
+    }
+    if (ok && changesSchema(statement))
+        statements_->dropKept();
+    return ok;
+}
+
+std::unique_ptr<Statement> Database::takeStatement(const QString& text, QSqlError* error) {
+    if (!isOpen()) {
+        *error = notOpen();
+        return nullptr;
+    }
+    std::unique_ptr<Statement> s = statements_->take(text);
+    if (s)
+        return s;
+    s = sqlite_ ? Statement::sqlite(sqlite_, text, error)
+                : Statement::postgres(postgres_, text, statements_->nextSerial(), error);
+    if (s)
+        statements_->adopt(*s);
+    return s;
+}
+
+void Database::giveBack(std::unique_ptr<Statement> statement) {
+    statements_->giveBack(std::move(statement));
+}
+
+quint64 Database::statementGeneration() const {
+    return statements_->generation();
 }
 
 DbError Database::failure(const QSqlError& error, const QString& statement) {
@@ -98,7 +192,16 @@ void Database::begin() {
         ++transactionDepth_;
         return;
     }
-    execute(settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
+    const QString begin =
+        settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
+    QSqlError error;
+    if (!runOnce(begin, true, &error)) {
+        const DbError failed = failure(error, begin);
+        if (!reopenIfLost())
+            throw failed;
+        if (!runOnce(begin, true, &error))
+            throw failure(error, begin);
+    }
     transactionDepth_ = 1;
     rolledBack_ = false;
 }
@@ -112,19 +215,20 @@ void Database::commit() {
         rolledBack_ = false;
         throw DbError(QStringLiteral("transaction rolled back"), QStringLiteral("commit"));
     }
-    QSqlQuery q(handle());
-    if (!q.exec(QStringLiteral("commit"))) {
-        const DbError error = failure(q.lastError(), QStringLiteral("commit"));
-        QSqlQuery(handle()).exec(QStringLiteral("rollback"));
-        throw error;
+    QSqlError error;
+    if (!runOnce(QStringLiteral("commit"), true, &error)) {
+        const DbError failed = failure(error, QStringLiteral("commit"));
+        runOnce(QStringLiteral("rollback"), true, &error);
+        throw failed;
     }
 }
 
 void Database::rollback() {
     if (transactionDepth_ == 0)
         return;
+    QSqlError error;
     if (!rolledBack_ && isOpen())
-        QSqlQuery(handle()).exec(QStringLiteral("rollback"));
+        runOnce(QStringLiteral("rollback"), true, &error);
     rolledBack_ = --transactionDepth_ > 0;
 }
 

@@ -5,6 +5,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <memory>
+
+struct sqlite3;
+struct pg_conn;
+class Statement;
+class StatementCache;
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -22,6 +28,8 @@ struct ConnectionSettings {
 
 // One named connection. The password of a PostgreSQL server is never held here:
 // libpq takes it from its usual places (password file, environment, peer login).
+// Qt opens and closes the connection; statements run through the database's own
+// interface, each text prepared once per connection and kept for its next use.
 class Database {
 public:
     explicit Database(const QString& connectionName);
@@ -39,6 +47,7 @@ public:
     const QString& connectionName() const { return name_; }
 
     // Runs a statement without parameters (schema work, session settings). Throws DbError.
+    // A statement that changes the schema (create, alter, drop) lets go of the kept ones.
     void execute(const QString& statement);
 
     // The DbError for a failed statement: its kind read off the driver, and, for a server
@@ -63,11 +72,25 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
     bool rolledBack() const { return rolledBack_; }
 
+    // For the database layer itself: the native connection (nullptr when closed or of the
+    // other backend), and the kept statements. takeStatement returns nullptr with `error`
+    // set when the database refuses the text; every statement taken is given back.
+    sqlite3* sqliteConnection() const { return sqlite_; }
+    pg_conn* postgresConnection() const { return postgres_; }
+    std::unique_ptr<Statement> takeStatement(const QString& text, QSqlError* error);
+    void giveBack(std::unique_ptr<Statement> statement);
+    quint64 statementGeneration() const;
+
 private:
+    bool runOnce(const QString& statement, bool keep, QSqlError* error);
+
     QString name_;
     ConnectionSettings settings_;
     int transactionDepth_ = 0;
     bool rolledBack_ = false;
+    sqlite3* sqlite_ = nullptr;
+    pg_conn* postgres_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
 };
 
 // Commits when told to, rolls back when it goes out of scope uncommitted (an exception

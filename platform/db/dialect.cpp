@@ -4,36 +4,45 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQuery>
+#include <algorithm>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace dialect {
 
-int compareCi(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    return QString::compare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
-                            QString::fromUtf8(static_cast<const char*>(b), lengthB), Qt::CaseInsensitive);
-}
-
 namespace {
 
 sqlite3* sqliteHandle(Database& db) {
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
+    return db.sqliteConnection();
 }
 
 PGconn* postgresHandle(Database& db) {
-    if (!QSqlDatabase::contains(db.connectionName()))
-        return nullptr;
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "pg_conn*") != 0) // the driver's name for PGconn*
-        return nullptr;
-    return *static_cast<PGconn* const*>(v.data());
+    return db.postgresConnection();
+}
+
+unsigned char foldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
 } // namespace
+
+int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    // Codes are nearly always ASCII: compared byte by byte, folded, as the full comparison
+    // below would compare them; the first byte outside ASCII hands over to it.
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        if ((x[i] | y[i]) & 0x80)
+            return QString::compare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
+                                    QString::fromUtf8(static_cast<const char*>(b), lengthB),
+                                    Qt::CaseInsensitive);
+        const unsigned char cx = foldAscii(x[i]), cy = foldAscii(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
+}
 
 DbError::Kind errorKind(Database& db, const QSqlError& error) {
     if (db.backend() == Backend::PostgreSQL) {
@@ -48,8 +57,11 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
             return DbError::Kind::Lost;
         return DbError::Kind::Failed;
     }
-    sqlite3* handle = QSqlDatabase::contains(db.connectionName()) ? sqliteHandle(db) : nullptr;
-    const int code = handle ? sqlite3_extended_errcode(handle) : error.nativeErrorCode().toInt();
+    // The statement's own extended code, taken when it failed; the connection's otherwise.
+    bool coded = false;
+    int code = error.nativeErrorCode().toInt(&coded);
+    if (!coded && sqliteHandle(db))
+        code = sqlite3_extended_errcode(sqliteHandle(db));
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         return DbError::Kind::Duplicate;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
@@ -67,9 +79,15 @@ bool sessionLost(Database& db) {
 void prepareSession(Database& db) {
     if (db.backend() == Backend::SQLite) {
         sqlite3* handle = sqliteHandle(db);
-        if (!handle || sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCi) != SQLITE_OK)
+        if (!handle ||
+            sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCodes) != SQLITE_OK)
             throw DbError(QStringLiteral("cannot register the ci collation"));
+        // A writer waits for another connection's write instead of failing at once; in WAL
+        // mode a report reading a year of records does not hold up a desk's write, and a
+        // committed transaction is on the disk (synchronous=full) before the commit returns.
         db.execute(QStringLiteral("pragma busy_timeout = 5000"));
+        db.execute(QStringLiteral("pragma journal_mode = wal"));
+        db.execute(QStringLiteral("pragma synchronous = full"));
         return;
     }
     db.execute(QStringLiteral("set client_encoding to 'UTF8'"));
@@ -84,12 +102,17 @@ void prepareSession(Database& db) {
     }
 }
 
+QString filteredOnly(Backend backend, const QString& column) {
+    return backend == Backend::SQLite ? u'+' + column : column;
+}
+
 void prepareSchema(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;
     const auto installed = [&db] {
-        QSqlQuery q(db.handle());
-        return q.exec(QStringLiteral("select 1 from pg_extension where extname = 'citext'")) && q.next();
+        Query q(db, QStringLiteral("select 1 as x from pg_extension where extname = :name"));
+        q.bind(QStringLiteral("name"), QStringLiteral("citext")).exec();
+        return q.next();
     };
     if (installed())
         return;
@@ -149,18 +172,18 @@ QStringList splitStatements(const QString& script) {
 }
 
 QStringList tableNames(Database& db) {
+    const bool sqlite = db.backend() == Backend::SQLite;
+    Query q(db, sqlite ? QStringLiteral("select name from sqlite_master where type = :kind "
+                                        "and name not like :internal order by name")
+                       : QStringLiteral("select table_name as name from information_schema.tables where "
+                                        "table_schema = current_schema() and table_type = :kind order by 1"));
+    q.bind(QStringLiteral("kind"), sqlite ? QStringLiteral("table") : QStringLiteral("BASE TABLE"));
+    if (sqlite)
+        q.bind(QStringLiteral("internal"), QStringLiteral("sqlite%"));
+    q.exec();
     QStringList names;
-    QSqlQuery q(db.handle());
-    const QString statement =
-        db.backend() == Backend::SQLite
-            ? QStringLiteral("select name from sqlite_master where type = 'table' "
-                             "and name not like 'sqlite%' order by name")
-            : QStringLiteral("select table_name from information_schema.tables where "
-                             "table_schema = current_schema() and table_type = 'BASE TABLE' order by 1");
-    if (!q.exec(statement))
-        throw DbError(q.lastError().text(), statement);
     while (q.next())
-        names << q.value(0).toString();
+        names << q.text(QStringLiteral("name"));
     return names;
 }
 

@@ -7,14 +7,14 @@
 // The questions on which SQLite and PostgreSQL differ are answered here and nowhere else.
 namespace dialect {
 
-// The "ci" collation of SQLite: texts compared without regard to case. Connections that
-// read the program's files outside Qt (platform/db/sqlitefile.h) register it too.
-int compareCi(void*, int lengthA, const void* a, int lengthB, const void* b);
-
 // Session set-up right after a connection opens: on SQLite the "ci" collation (case
-// ignored, as the original server compared codes and names) and a busy timeout; on
-// PostgreSQL the schema search path.
+// ignored, as the original server compared codes and names), a busy timeout, WAL mode and
+// synchronous commits; on PostgreSQL the schema search path.
 void prepareSession(Database& db);
+
+// The "ci" collation of SQLite: UTF-8 texts compared without regard to case. Connections that
+// read the program's files outside Qt (platform/db/sqlitefile.h) register it too.
+int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b);
 
 // What kind of failure the driver reported: a unique key (PostgreSQL 23505; SQLite's
 // unique and primary-key constraints), a conflict with another connection (serialization
@@ -24,6 +24,12 @@ DbError::Kind errorKind(Database& db, const QSqlError& error);
 // The PostgreSQL session behind the connection is gone (the server closed it, the network
 // broke). Never true on SQLite.
 bool sessionLost(Database& db);
+
+// A column compared in a condition that filters the rows as they are read, never chosen as
+// the index to search by. SQLite's planner knows nothing of value ranges and takes a date
+// index for any period, even one that holds nearly every row; its unary plus keeps the
+// column out of that choice. PostgreSQL judges ranges from its statistics: the column as is.
+QString filteredOnly(Backend backend, const QString& column);
 
 // Objects the translated DDL relies on (PostgreSQL: the citext extension). Idempotent.
 void prepareSchema(Database& db);

@@ -1,35 +1,17 @@
 #include "platform/db/query.h"
 
 #include "platform/amounts.h"
+#include "platform/db/statement.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <cmath>
-
-namespace {
-
-QSet<QString> placeholdersOf(const QString& statement) {
-    static const QRegularExpression re(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
-    QSet<QString> names;
-    for (auto it = re.globalMatch(statement); it.hasNext();)
-        names.insert(it.next().captured(1).toLower());
-    return names;
-}
-
-QString key(const QString& name) {
-    return (name.startsWith(u':') ? name.mid(1) : name).toLower();
-}
-
-} // namespace
 
 double roundMoney(double amount) {
     // Scaled in extended precision; nearbyint rounds ties to even in the default mode.
     return static_cast<double>(std::nearbyint(static_cast<long double>(amount) * 10000.0L) / 10000.0L);
 }
 
-Query::Query(Database& db, const QString& statement, Locking locking)
-    : db_(db), statement_(statement), placeholders_(placeholdersOf(statement)) {
+Query::Query(Database& db, const QString& statement, Locking locking) : db_(db), statement_(statement) {
     if (statement.contains(u'\''))
         throw DbError(QStringLiteral("a statement may not hold a quoted literal"), statement);
     if (locking == ForUpdate) {
@@ -38,29 +20,54 @@ Query::Query(Database& db, const QString& statement, Locking locking)
         if (db.backend() == Backend::PostgreSQL)
             statement_ += QStringLiteral(" for update");
     }
-    prepare(true);
+    take(true);
 }
 
-void Query::prepare(bool mayReopen) {
+Query::~Query() {
+    if (prepared_)
+        db_.giveBack(std::move(prepared_));
+}
+
+Query::Query(Query&& other) noexcept
+    : db_(other.db_), statement_(std::move(other.statement_)), prepared_(std::move(other.prepared_)) {}
+
+// The statement of this text, kept by the connection or prepared now.
+void Query::take(bool mayReopen) {
     for (;;) {
-        query_ = QSqlQuery(db_.handle());
-        query_.setForwardOnly(true);
-        query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (query_.prepare(statement_))
+        QSqlError error;
+        prepared_ = db_.takeStatement(statement_, &error);
+        if (prepared_)
             return;
-        const DbError error = db_.failure(query_.lastError(), statement_);
+        const DbError failed = db_.failure(error, statement_);
         if (!mayReopen || db_.inTransaction() || !db_.reopenIfLost())
-            throw error;
+            throw failed;
         mayReopen = false;
     }
 }
 
+// A fresh statement of the text (the connection was opened again, or the schema changed),
+// with the values bound so far.
+void Query::takeAgain() {
+    std::unique_ptr<Statement> old = std::move(prepared_);
+    try {
+        take(false);
+    } catch (...) {
+        db_.giveBack(std::move(old));
+        throw;
+    }
+    for (int i = 0; i < old->placeholderCount(); ++i)
+        if (old->isBound(i))
+            prepared_->setValue(i, old->boundValue(i));
+    db_.giveBack(std::move(old));
+}
+
 Query& Query::put(const QString& name, const QVariant& value) {
-    const QString k = key(name);
-    if (!placeholders_.contains(k))
-        throw DbError(QStringLiteral("no parameter :%1 in the statement").arg(k), statement_);
-    query_.bindValue(u':' + k, value);
-    bound_.insert(k, value);
+    const int index = prepared_->placeholder(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("no parameter :%1 in the statement")
+                          .arg((name.startsWith(u':') ? name.mid(1) : name).toLower()),
+                      statement_);
+    prepared_->setValue(index, value);
     return *this;
 }
 
@@ -118,39 +125,47 @@ QString Query::dateTimeText(const QDateTime& dateTime) {
 void Query::exec() {
     if (db_.rolledBack())
         throw DbError(QStringLiteral("transaction rolled back"), statement_);
-    for (const QString& name : placeholders_)
-        if (!bound_.contains(name))
-            throw DbError(QStringLiteral("parameter :%1 not bound").arg(name), statement_);
-    if (!query_.exec()) {
-        const DbError error = db_.failure(query_.lastError(), statement_);
-        if (db_.inTransaction() || !db_.reopenIfLost())
-            throw error;
-        prepare(false);
-        for (auto it = bound_.cbegin(); it != bound_.cend(); ++it)
-            query_.bindValue(u':' + it.key(), it.value());
-        if (!query_.exec())
-            throw db_.failure(query_.lastError(), statement_);
-    }
-    record_ = query_.record();
+    for (int i = 0; i < prepared_->placeholderCount(); ++i)
+        if (!prepared_->isBound(i))
+            throw DbError(QStringLiteral("parameter :%1 not bound").arg(prepared_->placeholderName(i)),
+                          statement_);
+    if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
+        takeAgain();
+    QSqlError error;
+    if (prepared_->run(&error))
+        return;
+    const DbError failed = db_.failure(error, statement_);
+    // A plan the server cannot use again (a table's columns changed under it) is not kept.
+    prepared_->broken = error.nativeErrorCode() == QLatin1StringView("0A000");
+    if (db_.inTransaction() || !(db_.reopenIfLost() || prepared_->broken))
+        throw failed;
+    takeAgain();
+    if (!prepared_->run(&error))
+        throw db_.failure(error, statement_);
 }
 
 bool Query::next() {
-    return query_.next();
+    QSqlError error;
+    if (prepared_->next(&error))
+        return true;
+    if (error.isValid())
+        throw db_.failure(error, statement_);
+    return false;
 }
 
 int Query::column(const QString& name) const {
-    const int index = record_.indexOf(name);
+    const int index = prepared_->column(name);
     if (index < 0)
         throw DbError(QStringLiteral("no column %1 in the result").arg(name), statement_);
     return index;
 }
 
 bool Query::isNull(const QString& name) const {
-    return query_.isNull(column(name));
+    return prepared_->isNull(column(name));
 }
 
 QVariant Query::value(const QString& name) const {
-    return query_.value(column(name));
+    return prepared_->value(column(name));
 }
 
 QString Query::text(const QString& name) const {
@@ -168,12 +183,20 @@ QString Query::text(const QString& name) const {
 }
 
 double Query::number(const QString& name) const {
-    const QVariant v = value(name);
+    const int c = column(name);
+    double n = 0;
+    if (prepared_->number(c, &n)) // a number or NULL, read as it is stored
+        return n;
+    const QVariant v = prepared_->value(c);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
 qint64 Query::integer(const QString& name) const {
-    const QVariant v = value(name);
+    const int c = column(name);
+    qint64 n = 0;
+    if (prepared_->integer(c, &n))
+        return n;
+    const QVariant v = prepared_->value(c);
     return v.isNull() ? 0 : v.toLongLong();
 }
 
@@ -217,12 +240,11 @@ QByteArray Query::bytes(const QString& name) const {
 
 QStringList Query::columns() const {
     QStringList names;
-    const QSqlRecord& r = record_;
-    for (int i = 0; i < r.count(); ++i)
-        names << r.fieldName(i);
+    for (int i = 0; i < prepared_->columnCount(); ++i)
+        names << prepared_->columnName(i);
     return names;
 }
 
 int Query::rowsAffected() const {
-    return query_.numRowsAffected();
+    return prepared_->rowsAffected();
 }

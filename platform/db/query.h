@@ -4,12 +4,11 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
-#include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class Statement;
 
 // One statement on one connection: the text is fixed by the program, every value is bound
 // by name (":khkh") through the typed binders below, which are the one place where values
@@ -25,6 +24,10 @@
 //
 // A statement that fails outside a transaction because the server session was lost is run
 // once more on a connection opened again (Database::reopenIfLost).
+//
+// The connection keeps each text prepared: a Query takes the prepared statement, binds and
+// runs it, and gives it back when it goes (its rows let go of at once, so that no SQLite
+// read stays open). Columns are found by name through a map the statement builds once.
 class Query {
 public:
     enum Locking {
@@ -35,6 +38,10 @@ public:
     };
 
     Query(Database& db, const QString& statement, Locking locking = Plain);
+    ~Query();
+    Query(Query&& other) noexcept;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     Query& bind(const QString& name, const QString& text);
     Query& bind(const QString& name, const char* text) { return bind(name, QString::fromUtf8(text)); }
@@ -70,15 +77,13 @@ public:
 
 private:
     Query& put(const QString& name, const QVariant& value);
-    void prepare(bool mayReopen);
+    void take(bool mayReopen);
+    void takeAgain();
     int column(const QString& name) const;
 
     Database& db_;
     QString statement_;
-    QSqlQuery query_;
-    QSqlRecord record_; // the result's columns, taken once per exec: wide rows are read by name
-    QSet<QString> placeholders_;
-    QHash<QString, QVariant> bound_; // kept to bind again on a connection opened again
+    std::unique_ptr<Statement> prepared_; // holds the bound values, kept to bind again
 };
 
 // Money as the database keeps it: four decimals, half to even.

@@ -22,7 +22,7 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
         // The program's indexes on codes and names are ordered by it.
-        sqlite3_create_collation(db_, "ci", SQLITE_UTF8, nullptr, dialect::compareCi);
+        sqlite3_create_collation(db_, "ci", SQLITE_UTF8, nullptr, dialect::compareCodes);
     }
     ~Connection() { sqlite3_close_v2(db_); }
     Connection(const Connection&) = delete;

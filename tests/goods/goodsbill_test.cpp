@@ -12,6 +12,8 @@ class GoodsBillEntry : public GoodsTest {
 protected:
     void SetUp() override {
         GoodsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         addCard("80010", "张三", "会员卡", "是", 100, 8, "13900000001", "A1B2");
         addCard("80011", "张小三", "会员卡", "否", 0, 9, "13900000002");
         addItem("A01", "可乐", "瓶", 5, "是");

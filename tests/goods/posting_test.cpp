@@ -14,6 +14,8 @@ class GoodsPosting : public GoodsTest {
 protected:
     void SetUp() override {
         GoodsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setType("会员卡", 10, false);
         setType("次数卡", 0, false);
         setType("临时卡", 5, false, false);

@@ -310,6 +310,27 @@ TEST_P(LostSession, TheNextStatementReopensOnce) {
     t.commit();
 }
 
+// The statements the connection kept went with the lost session: the same text runs on the
+// session opened again.
+TEST_P(LostSession, KeptStatementsGoWithTheSession) {
+    Database desk(QStringLiteral("desk"));
+    desk.open(dbSettings());
+    const auto count = [&] {
+        Query q(desk, "select count(*) as n from userk where dm= :dm");
+        q.bind("dm", "admin").exec();
+        EXPECT_TRUE(q.next());
+        return q.integer("n");
+    };
+    EXPECT_EQ(count(), 1);
+    terminate(desk);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 1);
+    terminate(desk);
+    Transaction t(desk);
+    EXPECT_EQ(count(), 1);
+    t.commit();
+}
+
 TEST_P(LostSession, AnUnreachableServerIsSaidSo) {
     // A database of this test alone, which stops taking connections once the desk is in.
     const QString name = QStringLiteral("vq_lost_%1").arg(QCoreApplication::applicationPid());

@@ -1,0 +1,351 @@
+#include "platform/db/statement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTime>
+#include <libpq-fe.h>
+
+namespace {
+
+// A reading statement whose run took this long is planned with its values at every later run.
+// After five runs the server keeps one plan for any values, and for a period that plan
+// searches the date index even when the period holds nearly every row (a year's statistics
+// twice as slow); beside such a run, planning costs little.
+constexpr qint64 kPlanEachRunAfterMs = 10;
+
+// The type identifiers of the server's built-in types that read as something else than text.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    RegprocOid = 24,
+    Int4Oid = 23,
+    XidOid = 28,
+    CidOid = 29,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    AbstimeOid = 702,
+    ReltimeOid = 703,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+    OidOid = 2278,
+};
+
+// The type a column reads as, as Qt's PostgreSQL driver decodes it.
+QMetaType typeOf(Oid oid) {
+    switch (oid) {
+    case BoolOid:
+        return QMetaType::fromType<bool>();
+    case Int8Oid:
+        return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType::fromType<double>();
+    case AbstimeOid:
+    case ReltimeOid:
+    case DateOid:
+        return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid:
+        return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid:
+        return QMetaType::fromType<QDateTime>();
+    case ByteaOid:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+class PostgresStatement final : public Statement {
+public:
+    PostgresStatement(PGconn* connection, const QString& text, int serial)
+        : Statement(text), conn_(connection), name_("vq_" + QByteArray::number(serial)) {}
+    ~PostgresStatement() override { release(); }
+
+    bool prepare(QSqlError* error);
+    bool run(QSqlError* error) override;
+    bool next(QSqlError*) override { return result_ && ++row_ < rows_; }
+    bool isNull(int column) const override { return !readable(column) || PQgetisnull(result_, row_, column); }
+    QVariant value(int column) const override;
+    bool number(int column, double* out) const override;
+    bool integer(int column, qint64* out) const override;
+    int rowsAffected() const override { return result_ ? QByteArray(PQcmdTuples(result_)).toInt() : 0; }
+    void reset() override;
+    void release() override;
+    void discard() override;
+
+private:
+    QSqlError failure(const QString& what, PGresult* result) const;
+    bool readable(int column) const {
+        return result_ && row_ >= 0 && row_ < rows_ && column >= 0 && column < columnCount();
+    }
+
+    PGconn* conn_;
+    QByteArray name_;
+    QByteArray numbered_; // the text with $1, $2, ...
+    bool planEachRun_ = false;
+    PGresult* result_ = nullptr;
+    int row_ = -1;
+    int rows_ = 0;
+    std::vector<Oid> types_;
+    std::vector<int> placeholderOfParameter_; // $i + 1 -> placeholder
+    std::vector<QByteArray> texts_;
+    std::vector<const char*> params_;
+    std::vector<int> lengths_;
+    std::vector<int> formats_;
+};
+
+QSqlError PostgresStatement::failure(const QString& what, PGresult* result) const {
+    return postgresFailure(conn_, what, result);
+}
+
+bool PostgresStatement::prepare(QSqlError* error) {
+    const QString numbered = parsePlaceholders(&placeholderOfParameter_);
+    const int n = int(placeholderOfParameter_.size());
+    texts_.assign(n, QByteArray());
+    params_.assign(n, nullptr);
+    lengths_.assign(n, 0);
+    formats_.assign(n, 0);
+    numbered_ = numbered.toUtf8();
+    PGresult* result = PQprepare(conn_, name_.constData(), numbered_.constData(), n, nullptr);
+    const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok)
+        *error = failure(QStringLiteral("Unable to prepare statement"), result);
+    PQclear(result);
+    dead_ = !ok;
+    return ok;
+}
+
+bool PostgresStatement::run(QSqlError* error) {
+    reset();
+    const int n = int(placeholderOfParameter_.size());
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = values_[placeholderOfParameter_[i]];
+        formats_[i] = 0;
+        if (boundAsNull(v)) {
+            params_[i] = nullptr;
+            lengths_[i] = 0;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QByteArray:
+            texts_[i] = *static_cast<const QByteArray*>(v.constData());
+            formats_[i] = 1; // the bytes as they are
+            break;
+        case QMetaType::Bool:
+            texts_[i] = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+            break;
+        case QMetaType::Double:
+            // The shortest text that reads back as the same double, as Qt's driver writes it.
+            texts_[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            texts_[i] = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            texts_[i] = QByteArray::number(v.toULongLong());
+            break;
+        case QMetaType::QString:
+            texts_[i] = static_cast<const QString*>(v.constData())->toUtf8();
+            break;
+        default:
+            texts_[i] = v.toString().toUtf8();
+            break;
+        }
+        params_[i] = texts_[i].constData();
+        lengths_[i] = int(texts_[i].size());
+    }
+    QElapsedTimer took;
+    took.start();
+    PGresult* result = planEachRun_ ? PQexecParams(conn_, numbered_.constData(), n, nullptr, params_.data(),
+                                                   lengths_.data(), formats_.data(), 0)
+                                    : PQexecPrepared(conn_, name_.constData(), n, params_.data(),
+                                                     lengths_.data(), formats_.data(), 0);
+    const qint64 elapsed = took.elapsed();
+    switch (result ? PQresultStatus(result) : PGRES_FATAL_ERROR) {
+    case PGRES_TUPLES_OK: {
+        planEachRun_ = planEachRun_ || elapsed >= kPlanEachRunAfterMs;
+        result_ = result;
+        rows_ = PQntuples(result);
+        const int count = PQnfields(result);
+        if (count != columnCount()) { // a prepared statement keeps the shape of its result
+            QStringList names;
+            types_.resize(count);
+            for (int i = 0; i < count; ++i)
+                names << QString::fromUtf8(PQfname(result, i));
+            setColumns(names);
+        }
+        for (int i = 0; i < count; ++i)
+            types_[i] = PQftype(result, i);
+        return true;
+    }
+    case PGRES_COMMAND_OK:
+    case PGRES_EMPTY_QUERY:
+        result_ = result;
+        return true;
+    default:
+        *error = failure(QStringLiteral("Unable to create query"), result);
+        PQclear(result);
+        return false;
+    }
+}
+
+// As Qt's PostgreSQL driver reads values (numbers at low precision).
+QVariant PostgresStatement::value(int column) const {
+    if (!readable(column))
+        return {};
+    const Oid oid = types_[column];
+    const QMetaType type = typeOf(oid);
+    if (PQgetisnull(result_, row_, column))
+        return QVariant(type, nullptr);
+    const char* v = PQgetvalue(result_, row_, column);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return QVariant(v[0] == 't');
+    case QMetaType::LongLong: {
+        const QByteArray digits = QByteArray::fromRawData(v, qstrlen(v));
+        if (v[0] == '-')
+            return QVariant(digits.toLongLong());
+        return QVariant(digits.toULongLong());
+    }
+    case QMetaType::Int:
+        return QVariant(atoi(v));
+    case QMetaType::Double: {
+        bool ok = false;
+        double number = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
+        if (!ok) {
+            if (qstricmp(v, "NaN") == 0)
+                number = qQNaN();
+            else if (qstricmp(v, "Infinity") == 0)
+                number = qInf();
+            else if (qstricmp(v, "-Infinity") == 0)
+                number = -qInf();
+            else
+                return {};
+        }
+        return QVariant(number);
+    }
+    case QMetaType::QDate: {
+        const QString s = QString::fromLatin1(v);
+        return QVariant(s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate));
+    }
+    case QMetaType::QTime: {
+        const QString s = QString::fromLatin1(v);
+        return QVariant(s.isEmpty() ? QTime() : QTime::fromString(s, Qt::ISODate));
+    }
+    case QMetaType::QDateTime: {
+        QString s = QString::fromLatin1(v);
+        if (s.size() < 10)
+            return QVariant(QDateTime());
+        const QChar sign = s[s.size() - 3];
+        if (sign == u'-' || sign == u'+')
+            s += QStringLiteral(":00");
+        return QVariant(QDateTime::fromString(s, Qt::ISODate).toLocalTime());
+    }
+    case QMetaType::QByteArray: {
+        size_t length = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v));
+    }
+}
+
+bool PostgresStatement::number(int column, double* out) const {
+    if (!readable(column))
+        return false;
+    switch (types_[column]) {
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+        break;
+    default:
+        return false;
+    }
+    if (PQgetisnull(result_, row_, column)) {
+        *out = 0;
+        return true;
+    }
+    const char* v = PQgetvalue(result_, row_, column);
+    bool ok = false;
+    *out = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
+    return ok; // "NaN" and the like the long way
+}
+
+bool PostgresStatement::integer(int column, qint64* out) const {
+    if (!readable(column) ||
+        (types_[column] != Int2Oid && types_[column] != Int4Oid && types_[column] != Int8Oid))
+        return false;
+    if (PQgetisnull(result_, row_, column)) {
+        *out = 0;
+        return true;
+    }
+    const char* v = PQgetvalue(result_, row_, column);
+    bool ok = false;
+    *out = QByteArray::fromRawData(v, qstrlen(v)).toLongLong(&ok);
+    return ok;
+}
+
+void PostgresStatement::reset() {
+    PQclear(result_);
+    result_ = nullptr;
+    row_ = -1;
+    rows_ = 0;
+}
+
+void PostgresStatement::release() {
+    reset();
+    dead_ = true;
+}
+
+void PostgresStatement::discard() {
+    // A session in a failed transaction refuses even this; its statements go with it.
+    if (!dead_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        PQclear(PQexec(conn_, ("deallocate " + name_).constData()));
+    release();
+}
+
+} // namespace
+
+QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result) {
+    QString message = QString::fromUtf8(PQerrorMessage(connection));
+    QString code;
+    if (result) {
+        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        message += QStringLiteral("(%1)").arg(code);
+    }
+    return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
+}
+
+std::unique_ptr<Statement> Statement::postgres(pg_conn* connection, const QString& text, int serial,
+                                               QSqlError* error) {
+    auto statement = std::make_unique<PostgresStatement>(connection, text, serial);
+    if (!statement->prepare(error))
+        return nullptr;
+    return statement;
+}

@@ -1,0 +1,258 @@
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "tests/support/dbfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+// Statements kept prepared by the connection: each text prepared once and used again, its
+// rows let go of after use, its values read as the Qt drivers read them.
+class KeptStatements : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db().execute(
+            dialect::translateDdl("create table if not exists kept_probe (iid IDENTITY, t TEXT(20), "
+                                  "n integer, ye MONEY, f FLOAT, b BOOL, rq DATE, sj DATETIME, bin BLOB)",
+                                  db().backend()));
+        db().execute("delete from kept_probe");
+    }
+
+    void insert(const QString& t, double ye) {
+        Query q(db(), "insert into kept_probe (t, ye) values (:t, :ye)");
+        q.bind("t", t).bindMoney("ye", ye).exec();
+    }
+
+    // The statements of the connection prepared from a text holding `part`, each with the
+    // number of times it ran (PostgreSQL counts no runs: -1).
+    QList<QPair<QString, int>> prepared(const QString& part) {
+        QList<QPair<QString, int>> found;
+        if (GetParam() == Backend::PostgreSQL) {
+            Query q(db(), "select name from pg_prepared_statements where statement like :p order by name");
+            q.bind("p", "%" + part + "%").exec();
+            while (q.next())
+                found << qMakePair(q.text("name"), -1);
+            return found;
+        }
+        sqlite3* c = db().sqliteConnection();
+        for (sqlite3_stmt* s = sqlite3_next_stmt(c, nullptr); s; s = sqlite3_next_stmt(c, s))
+            if (QString::fromUtf8(sqlite3_sql(s)).contains(part))
+                found << qMakePair(QString::number(quintptr(s)),
+                                   sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0));
+        return found;
+    }
+
+    qint64 sumOfYe(Database& on) {
+        Query q(on, "select sum(ye) as s from kept_probe");
+        q.exec();
+        q.next();
+        return q.integer("s");
+    }
+};
+
+TEST_P(KeptStatements, ATextIsPreparedOnceAndBoundAfresh) {
+    insert("a", 1);
+    const auto first = prepared("insert into kept_probe");
+    ASSERT_EQ(first.size(), 1);
+    for (int i = 0; i < 5; ++i)
+        insert(QString::number(i), 2);
+    const auto later = prepared("insert into kept_probe");
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_EQ(later[0].first, first[0].first) << "the insert was prepared again";
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_EQ(later[0].second, 6);
+    }
+
+    // A use binds its own values: none are left over from the one before.
+    Query q(db(), "insert into kept_probe (t, ye) values (:t, :ye)");
+    q.bind("t", "x");
+    EXPECT_THROW(q.exec(), DbError);
+    EXPECT_EQ(rowCount("kept_probe"), 6);
+}
+
+// Two uses of one text at once each get a statement of their own.
+TEST_P(KeptStatements, NestedUsesOfOneTextReadTheirOwnRows) {
+    for (const char* t : {"a", "b", "c"})
+        insert(t, 1);
+    const QString text = "select t from kept_probe where t>= :t order by t";
+    Query outer(db(), text);
+    outer.bind("t", "a").exec();
+    QStringList pairs;
+    while (outer.next()) {
+        Query inner(db(), text);
+        inner.bind("t", outer.text("t")).exec();
+        int later = 0;
+        while (inner.next())
+            ++later;
+        pairs << outer.text("t") + QString::number(later);
+    }
+    EXPECT_EQ(pairs, QStringList({"a3", "b2", "c1"}));
+}
+
+// A kept statement lets go of its rows: the connection holds no read open, so that its next
+// writing transaction sees what another connection committed meanwhile and is not refused.
+TEST_P(KeptStatements, AReadLeavesNoSnapshotBehind) {
+    insert("a", 1);
+    insert("b", 1);
+    Database other(QStringLiteral("other"));
+    other.open(dbSettings());
+    for (const bool readAll : {false, true}) {
+        {
+            Query read(db(), "select t from kept_probe order by t");
+            read.exec();
+            ASSERT_TRUE(read.next());
+            if (readAll)
+                while (read.next()) {
+                }
+        }
+        Transaction theirs(other);
+        Query(other, "update kept_probe set ye= ye + :d").bindMoney("d", 1).exec();
+        theirs.commit();
+
+        Transaction mine(db());
+        Query(db(), "update kept_probe set ye= ye + :d").bindMoney("d", 10).exec();
+        mine.commit();
+    }
+    EXPECT_EQ(sumOfYe(other), 2 + 2 * 2 + 2 * 20);
+}
+
+// On SQLite in WAL mode a report reading its rows does not hold up another desk's write.
+TEST_P(KeptStatements, AReportReadingDoesNotHoldUpAWrite) {
+    for (int i = 0; i < 3; ++i)
+        insert(QString::number(i), 1);
+    Database desk(QStringLiteral("desk"));
+    desk.open(dbSettings());
+    desk.execute(GetParam() == Backend::SQLite ? "pragma busy_timeout = 100" : "set lock_timeout = 100");
+    Query report(db(), "select t, ye from kept_probe order by t");
+    report.exec();
+    ASSERT_TRUE(report.next()); // the report is in the middle of its rows
+    Transaction t(desk);
+    EXPECT_NO_THROW(Query(desk, "insert into kept_probe (t, ye) values (:t, :ye)")
+                        .bind("t", "w")
+                        .bindMoney("ye", 5)
+                        .exec());
+    EXPECT_NO_THROW(t.commit());
+    int rows = 1;
+    while (report.next())
+        ++rows;
+    EXPECT_EQ(rows, 3) << "the report reads the rows as they were when it began";
+
+    if (GetParam() == Backend::SQLite) {
+        for (Database* d : {&db(), &scratch()}) {
+            Query mode(*d, "pragma journal_mode");
+            mode.exec();
+            ASSERT_TRUE(mode.next());
+            EXPECT_EQ(mode.text("journal_mode"), "wal") << d->connectionName().toStdString();
+            Query sync(*d, "pragma synchronous");
+            sync.exec();
+            ASSERT_TRUE(sync.next());
+            EXPECT_EQ(sync.integer("synchronous"), 2) << "full: a commit is on the disk when it returns";
+        }
+    }
+}
+
+// A reading statement that runs long (a report over a period) is planned with its values at
+// every run, never with the one plan the server would keep for any values after five runs.
+TEST_P(KeptStatements, ALongReadIsPlannedWithItsValues) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "SQLite plans a statement once, when it is prepared";
+    for (int i = 0; i < 8; ++i) {
+        Query slow(db(), "select pg_sleep(cast(:s as float)) as x");
+        slow.bind("s", "0.02").exec();
+        ASSERT_TRUE(slow.next());
+    }
+    Query plans(db(), "select generic_plans as g from pg_prepared_statements where statement like :p");
+    plans.bind("p", "%pg_sleep%").exec();
+    ASSERT_TRUE(plans.next());
+    EXPECT_EQ(plans.integer("g"), 0);
+}
+
+// A table whose columns change: "select *" reads the new shape, not the one it was prepared for.
+TEST_P(KeptStatements, ASchemaChangeLetsGoOfTheKeptStatements) {
+    db().execute("drop table if exists shape_probe");
+    db().execute(
+        dialect::translateDdl("create table shape_probe (iid IDENTITY, a TEXT(10))", db().backend()));
+    Query(db(), "insert into shape_probe (a) values (:a)").bind("a", "x").exec();
+    const auto columns = [&] {
+        Query q(db(), "select * from shape_probe");
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return q.columns();
+    };
+    EXPECT_EQ(columns(), QStringList({"iid", "a"}));
+    db().execute(dialect::translateDdl("alter table shape_probe add b MONEY default 7", db().backend()));
+    Transaction t(db()); // where a failed statement cannot simply be run again
+    EXPECT_EQ(columns(), QStringList({"iid", "a", "b"}));
+    t.commit();
+    db().execute("drop table shape_probe");
+}
+
+// Closing lets go of the file for good: SQLite closes no connection that still has
+// statements, and only the last connection to close folds the WAL file back into the database.
+TEST_P(KeptStatements, ClosingLetsGoOfTheFile) {
+    if (GetParam() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a server keeps its own files";
+    ConnectionSettings s = dbSettings();
+    s.sqlitePath = QDir(home()).filePath("dat/closing.sqlite3");
+    {
+        Database own(QStringLiteral("own"));
+        own.open(s);
+        own.execute("create table t (a integer)");
+        Query(own, "insert into t (a) values (:a)").bindInt("a", 1).exec();
+        Query read(own, "select a from t");
+        read.exec();
+        ASSERT_TRUE(read.next());
+        EXPECT_TRUE(QFile::exists(s.sqlitePath + "-wal"));
+        own.close();
+        EXPECT_FALSE(QFile::exists(s.sqlitePath + "-wal")) << "the connection is still open";
+    }
+    Database again(QStringLiteral("again"));
+    again.open(s);
+    Query q(again, "select count(*) as n from t");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer("n"), 1);
+}
+
+// Values read through the kept statements have the types and values that Qt's own drivers
+// give (the grids and templates format by type).
+TEST_P(KeptStatements, ValuesReadAsTheQtDriversReadThem) {
+    Query insert(
+        db(),
+        "insert into kept_probe (t, n, ye, f, b, rq, sj, bin) values (:t, :n, :ye, :f, :b, :rq, :sj, :bin)");
+    insert.bind("t", "文本").bindInt("n", 42).bindMoney("ye", 12.5).bindNumber("f", 0.1).bindBool("b", true);
+    insert.bindDate("rq", QDate(2026, 3, 4)).bindDateTime("sj", QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7)));
+    insert.bindBytes("bin", QByteArray("\x01\x00\xff", 3)).exec();
+    Query(db(), "insert into kept_probe (t) values (:t)").bindNull("t").exec();
+
+    const QString text = "select iid, t, n, ye, f, b, rq, sj, bin, sum(ye) over () as total, "
+                         "count(*) over () as rows_ from kept_probe order by iid";
+    QSqlQuery qt(db().handle());
+    qt.setForwardOnly(false); // every row fetched at once: the connection is free for ours
+    qt.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    ASSERT_TRUE(qt.exec(text));
+    Query ours(db(), text);
+    ours.exec();
+    int rows = 0;
+    while (qt.next()) {
+        ASSERT_TRUE(ours.next());
+        for (int i = 0; i < qt.record().count(); ++i) {
+            const QString name = qt.record().fieldName(i);
+            const QVariant expected = qt.value(i), actual = ours.value(name);
+            EXPECT_EQ(actual.metaType(), expected.metaType()) << name.toStdString() << " row " << rows;
+            EXPECT_EQ(actual.isNull(), expected.isNull()) << name.toStdString() << " row " << rows;
+            EXPECT_EQ(actual, expected) << name.toStdString() << " row " << rows;
+        }
+        ++rows;
+    }
+    EXPECT_FALSE(ours.next());
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(ours.columns().size(), 11);
+}
+
+VQ_DB_TESTS(KeptStatements);
