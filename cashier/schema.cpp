@@ -69,5 +69,7 @@ QList<SchemaStep> cashierSchemaSteps() {
                               QStringLiteral("cpkcb"), QStringLiteral("pyjsm"), 80),
         SchemaStep::run(QStringLiteral("cashier/schema/0140_station_settings_rows"),
                         basedata::seedSettingsRows),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0200_generated_points")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0210_station_bills")),
     };
 }
