@@ -67,23 +67,24 @@ void fillYear(Database& db) {
                             .bindNumber(QStringLiteral("kzk"), 8)
                             .bindNumber(QStringLiteral("kdhzjf"), 0);
                     });
-    bench::fillRows(db,
-                    QStringLiteral("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,ygtc,pyjsm) "
-                                   "values(:xh,:xmmc,:dl,:xl,:dw,:cbdj,:yhhdj,:kc,:jf,:yf,:tc,:py)"),
-                    kItems, [](Query& q, int i) {
-                        q.bindInt(QStringLiteral("xh"), i + 1)
-                            .bind(QStringLiteral("xmmc"), itemName(i))
-                            .bind(QStringLiteral("dl"), i % 2 ? QStringLiteral("吧台") : QStringLiteral("厨部"))
-                            .bind(QStringLiteral("xl"), subCategory(i))
-                            .bind(QStringLiteral("dw"), QStringLiteral("份"))
-                            .bindMoney(QStringLiteral("cbdj"), 3)
-                            .bindMoney(QStringLiteral("yhhdj"), 8 + i % 20)
-                            .bindBool(QStringLiteral("kc"), i % 4 == 0)
-                            .bindBool(QStringLiteral("jf"), i % 3 != 0)
-                            .bindBool(QStringLiteral("yf"), i % 5 != 0)
-                            .bindMoney(QStringLiteral("tc"), i % 7 == 0 ? 0.5 : 0)
-                            .bind(QStringLiteral("py"), QString());
-                    });
+    bench::fillRows(
+        db,
+        QStringLiteral("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,ygtc,pyjsm) "
+                       "values(:xh,:xmmc,:dl,:xl,:dw,:cbdj,:yhhdj,:kc,:jf,:yf,:tc,:py)"),
+        kItems, [](Query& q, int i) {
+            q.bindInt(QStringLiteral("xh"), i + 1)
+                .bind(QStringLiteral("xmmc"), itemName(i))
+                .bind(QStringLiteral("dl"), i % 2 ? QStringLiteral("吧台") : QStringLiteral("厨部"))
+                .bind(QStringLiteral("xl"), subCategory(i))
+                .bind(QStringLiteral("dw"), QStringLiteral("份"))
+                .bindMoney(QStringLiteral("cbdj"), 3)
+                .bindMoney(QStringLiteral("yhhdj"), 8 + i % 20)
+                .bindBool(QStringLiteral("kc"), i % 4 == 0)
+                .bindBool(QStringLiteral("jf"), i % 3 != 0)
+                .bindBool(QStringLiteral("yf"), i % 5 != 0)
+                .bindMoney(QStringLiteral("tc"), i % 7 == 0 ? 0.5 : 0)
+                .bind(QStringLiteral("py"), QString());
+        });
     bench::fillRows(db,
                     QStringLiteral("insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) "
                                    "values(:cplb,:xmmc,:pyjsm,:dw,:dj,:kcsl,:kcje)"),
@@ -100,84 +101,91 @@ void fillYear(Database& db) {
     // A year of settled bills before today.
     const QDate today = appclock::today();
     const auto dayOf = [today](int bill) { return today.addDays(-kDays + bill / kBillsADay); };
-    const auto timeOf = [dayOf](int bill) { return dayOf(bill).startOfDay().addSecs(9 * 3600 + bill % kBillsADay * 120); };
-    bench::fillRows(db, billlines::insertStatement("ftxhmxb"), kDays * kBillsADay * kLinesABill, [&](Query& q, int i) {
-        const int bill = i / kLinesABill;
-        billlines::BillLine l;
-        l.iid = i + 1;
-        l.xh = i % kLinesABill + 1;
-        l.fjh = QStringLiteral("T%1").arg(bill % 40);
-        l.fjmc = l.fjh + QStringLiteral(" 大厅");
-        l.zdlsh = l.reallsh = billNumber(dayOf(bill), bill % kBillsADay);
-        l.rs = 4;
-        l.djsj = timeOf(bill).addSecs(-3600);
-        l.djrq = dayOf(bill).startOfDay();
-        l.czy = l.jzr = QStringLiteral("收银员");
-        l.xmmc = l.xmmcbz = itemName(i * 7);
-        l.xl = subCategory(i * 7);
-        l.sl = 1;
-        l.yfhdj = l.xsje = l.zkhje = l.zkdj = 10;
-        l.jzfs = QStringLiteral("现金结帐");
-        l.jzsj = timeOf(bill);
-        l.hbbz = QStringLiteral("N");
-        billlines::bind(q, l);
-    });
-    bench::fillRows(db,
-                    QStringLiteral("insert into ftxhhzb(fjh,fjmc,zdlsh,djsj,djrq,xsje,zkd,zkhje,khkh,jzfs,jzsj,jzr,"
-                                   "reallsh,nyf,btje,cbje,qtje) values(:fjh,:fjmc,:zdlsh,:djsj,:djrq,:xsje,:zkd,"
-                                   ":zkhje,:khkh,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:btje,:cbje,:qtje)"),
-                    kDays * kBillsADay, [&](Query& q, int bill) {
-                        const QString number = billNumber(dayOf(bill), bill % kBillsADay);
-                        const bool byCard = bill % 3 == 0;
-                        q.bind(QStringLiteral("fjh"), QStringLiteral("T%1").arg(bill % 40))
-                            .bind(QStringLiteral("fjmc"), QStringLiteral("大厅"))
-                            .bind(QStringLiteral("zdlsh"), number)
-                            .bindDateTime(QStringLiteral("djsj"), timeOf(bill).addSecs(-3600))
-                            .bindDateTime(QStringLiteral("djrq"), dayOf(bill).startOfDay())
-                            .bindMoney(QStringLiteral("xsje"), 80)
-                            .bindNumber(QStringLiteral("zkd"), byCard ? 8 : 10)
-                            .bindMoney(QStringLiteral("zkhje"), byCard ? 64 : 80)
-                            .bind(QStringLiteral("khkh"), byCard ? cardNumber(bill * 31) : QString())
-                            .bind(QStringLiteral("jzfs"), byCard ? QStringLiteral("储值卡结帐") : QStringLiteral("现金结帐"))
-                            .bindDateTime(QStringLiteral("jzsj"), timeOf(bill))
-                            .bind(QStringLiteral("jzr"), QStringLiteral("收银员"))
-                            .bind(QStringLiteral("reallsh"), number)
-                            .bind(QStringLiteral("nyf"), dayOf(bill).toString(QStringLiteral("yyyyMM")))
-                            .bindMoney(QStringLiteral("btje"), 40)
-                            .bindMoney(QStringLiteral("cbje"), 40)
-                            .bindMoney(QStringLiteral("qtje"), 0);
+    const auto timeOf = [dayOf](int bill) {
+        return dayOf(bill).startOfDay().addSecs(9 * 3600 + bill % kBillsADay * 120);
+    };
+    bench::fillRows(db, billlines::insertStatement("ftxhmxb"), kDays * kBillsADay * kLinesABill,
+                    [&](Query& q, int i) {
+                        const int bill = i / kLinesABill;
+                        billlines::BillLine l;
+                        l.iid = i + 1;
+                        l.xh = i % kLinesABill + 1;
+                        l.fjh = QStringLiteral("T%1").arg(bill % 40);
+                        l.fjmc = l.fjh + QStringLiteral(" 大厅");
+                        l.zdlsh = l.reallsh = billNumber(dayOf(bill), bill % kBillsADay);
+                        l.rs = 4;
+                        l.djsj = timeOf(bill).addSecs(-3600);
+                        l.djrq = dayOf(bill).startOfDay();
+                        l.czy = l.jzr = QStringLiteral("收银员");
+                        l.xmmc = l.xmmcbz = itemName(i * 7);
+                        l.xl = subCategory(i * 7);
+                        l.sl = 1;
+                        l.yfhdj = l.xsje = l.zkhje = l.zkdj = 10;
+                        l.jzfs = QStringLiteral("现金结帐");
+                        l.jzsj = timeOf(bill);
+                        l.hbbz = QStringLiteral("N");
+                        billlines::bind(q, l);
                     });
+    bench::fillRows(
+        db,
+        QStringLiteral("insert into ftxhhzb(fjh,fjmc,zdlsh,djsj,djrq,xsje,zkd,zkhje,khkh,jzfs,jzsj,jzr,"
+                       "reallsh,nyf,btje,cbje,qtje) values(:fjh,:fjmc,:zdlsh,:djsj,:djrq,:xsje,:zkd,"
+                       ":zkhje,:khkh,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:btje,:cbje,:qtje)"),
+        kDays * kBillsADay, [&](Query& q, int bill) {
+            const QString number = billNumber(dayOf(bill), bill % kBillsADay);
+            const bool byCard = bill % 3 == 0;
+            q.bind(QStringLiteral("fjh"), QStringLiteral("T%1").arg(bill % 40))
+                .bind(QStringLiteral("fjmc"), QStringLiteral("大厅"))
+                .bind(QStringLiteral("zdlsh"), number)
+                .bindDateTime(QStringLiteral("djsj"), timeOf(bill).addSecs(-3600))
+                .bindDateTime(QStringLiteral("djrq"), dayOf(bill).startOfDay())
+                .bindMoney(QStringLiteral("xsje"), 80)
+                .bindNumber(QStringLiteral("zkd"), byCard ? 8 : 10)
+                .bindMoney(QStringLiteral("zkhje"), byCard ? 64 : 80)
+                .bind(QStringLiteral("khkh"), byCard ? cardNumber(bill * 31) : QString())
+                .bind(QStringLiteral("jzfs"),
+                      byCard ? QStringLiteral("储值卡结帐") : QStringLiteral("现金结帐"))
+                .bindDateTime(QStringLiteral("jzsj"), timeOf(bill))
+                .bind(QStringLiteral("jzr"), QStringLiteral("收银员"))
+                .bind(QStringLiteral("reallsh"), number)
+                .bind(QStringLiteral("nyf"), dayOf(bill).toString(QStringLiteral("yyyyMM")))
+                .bindMoney(QStringLiteral("btje"), 40)
+                .bindMoney(QStringLiteral("cbje"), 40)
+                .bindMoney(QStringLiteral("qtje"), 0);
+        });
     const int cardBills = kDays * kBillsADay / 3;
-    bench::fillRows(db,
-                    QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,drq,xhzt,fd,xhje,kzk,kbz) "
-                                   "values(:xhpzh,:khkh,:khmc,:yhhje,:xye,:jsr,:rq,:yye,:drq,:xhzt,:fd,:xhje,:kzk,:kbz)"),
-                    cardBills, [&](Query& q, int i) {
-                        const int bill = i * 3;
-                        q.bind(QStringLiteral("xhpzh"), billNumber(dayOf(bill), bill % kBillsADay))
-                            .bind(QStringLiteral("khkh"), cardNumber(bill * 31))
-                            .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
-                            .bindMoney(QStringLiteral("yhhje"), 64)
-                            .bindMoney(QStringLiteral("xye"), 500)
-                            .bind(QStringLiteral("jsr"), QStringLiteral("收银员"))
-                            .bindDateTime(QStringLiteral("rq"), timeOf(bill))
-                            .bindMoney(QStringLiteral("yye"), 564)
-                            .bindDate(QStringLiteral("drq"), dayOf(bill))
-                            .bind(QStringLiteral("xhzt"), QStringLiteral("正常消费"))
-                            .bind(QStringLiteral("fd"), QStringLiteral("01"))
-                            .bindMoney(QStringLiteral("xhje"), 80)
-                            .bindNumber(QStringLiteral("kzk"), 8)
-                            .bind(QStringLiteral("kbz"), QStringLiteral("是"));
-                    });
-    bench::fillRows(db,
-                    QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"),
-                    cardBills, [&](Query& q, int i) {
-                        const int bill = i * 3;
-                        q.bind(QStringLiteral("reallsh"), billNumber(dayOf(bill), bill % kBillsADay))
-                            .bind(QStringLiteral("khkh"), cardNumber(bill * 31))
-                            .bindNumber(QStringLiteral("bcjf"), 6.4)
-                            .bindDate(QStringLiteral("rq"), dayOf(bill))
-                            .bind(QStringLiteral("czy"), QStringLiteral("收银员"));
-                    });
+    bench::fillRows(
+        db,
+        QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,drq,xhzt,fd,xhje,kzk,kbz) "
+                       "values(:xhpzh,:khkh,:khmc,:yhhje,:xye,:jsr,:rq,:yye,:drq,:xhzt,:fd,:xhje,:kzk,:kbz)"),
+        cardBills, [&](Query& q, int i) {
+            const int bill = i * 3;
+            q.bind(QStringLiteral("xhpzh"), billNumber(dayOf(bill), bill % kBillsADay))
+                .bind(QStringLiteral("khkh"), cardNumber(bill * 31))
+                .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
+                .bindMoney(QStringLiteral("yhhje"), 64)
+                .bindMoney(QStringLiteral("xye"), 500)
+                .bind(QStringLiteral("jsr"), QStringLiteral("收银员"))
+                .bindDateTime(QStringLiteral("rq"), timeOf(bill))
+                .bindMoney(QStringLiteral("yye"), 564)
+                .bindDate(QStringLiteral("drq"), dayOf(bill))
+                .bind(QStringLiteral("xhzt"), QStringLiteral("正常消费"))
+                .bind(QStringLiteral("fd"), QStringLiteral("01"))
+                .bindMoney(QStringLiteral("xhje"), 80)
+                .bindNumber(QStringLiteral("kzk"), 8)
+                .bind(QStringLiteral("kbz"), QStringLiteral("是"));
+        });
+    bench::fillRows(
+        db,
+        QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"),
+        cardBills, [&](Query& q, int i) {
+            const int bill = i * 3;
+            q.bind(QStringLiteral("reallsh"), billNumber(dayOf(bill), bill % kBillsADay))
+                .bind(QStringLiteral("khkh"), cardNumber(bill * 31))
+                .bindNumber(QStringLiteral("bcjf"), 6.4)
+                .bindDate(QStringLiteral("rq"), dayOf(bill))
+                .bind(QStringLiteral("czy"), QStringLiteral("收银员"));
+        });
     bench::fillRows(db,
                     QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
                                    "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"),
@@ -238,7 +246,9 @@ void openBill(Database& db, bool pick) {
         l.czy = QStringLiteral("点菜员");
         const int item = (n * 13 + k % 24) % kItems;
         l.xmmc = itemName(item);
-        l.xmmcbz = l.xmmc + (k == 28 ? QStringLiteral("(赠单)") : k == 29 ? QStringLiteral("(退单)") : QString());
+        l.xmmcbz = l.xmmc + (k == 28   ? QStringLiteral("(赠单)")
+                             : k == 29 ? QStringLiteral("(退单)")
+                                       : QString());
         l.xl = subCategory(item);
         l.dl = item % 2 ? QStringLiteral("吧台") : QStringLiteral("厨部");
         l.sl = k == 29 ? -1 : 1 + k % 3;
@@ -296,8 +306,8 @@ void BM_PickAndCheckout(benchmark::State& state, Backend backend) {
         state.PauseTiming();
         openBill(*db, false);
         state.ResumeTiming();
-        cashierlist::pickStation(*db, QStringLiteral("T%1").arg((iteration - 1) % 40), cashierlist::FeeRule::Hours,
-                                 QStringLiteral("收银员"), appclock::now());
+        cashierlist::pickStation(*db, QStringLiteral("T%1").arg((iteration - 1) % 40),
+                                 cashierlist::FeeRule::Hours, QStringLiteral("收银员"), appclock::now());
         benchmark::DoNotOptimize(checkout::checkoutBill(*db, paidByCard(*db)));
     }
     state.SetItemsProcessed(state.iterations());

@@ -7,9 +7,10 @@
 
 namespace billlines {
 
-const QString columns = QStringLiteral("iid,xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,"
-                                       "xsje,zkd,zkhje,fwy,dyf,kwsm,khkh,jzfs,jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,"
-                                       "jzr,bz,xhsj,hbbz");
+const QString columns =
+    QStringLiteral("iid,xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,"
+                   "xsje,zkd,zkhje,fwy,dyf,kwsm,khkh,jzfs,jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,"
+                   "jzr,bz,xhsj,hbbz");
 
 bool BillLine::isFree() const {
     return xmmcbz.contains(QStringLiteral("赠单"));
@@ -25,7 +26,8 @@ QString insertInto(const QString& table, const QStringList& names) {
     QStringList placeholders = names;
     for (QString& n : placeholders)
         n.prepend(u':');
-    return QStringLiteral("insert into %1(%2) values(%3)").arg(table, names.join(u','), placeholders.join(u','));
+    return QStringLiteral("insert into %1(%2) values(%3)")
+        .arg(table, names.join(u','), placeholders.join(u','));
 }
 
 } // namespace
@@ -199,9 +201,10 @@ bool foldsInto(const BillLine& kept, const BillLine& l) {
 QList<BillLine> merge(const QList<BillLine>& lines) {
     QList<BillLine> out;
     for (const BillLine& l : lines) {
-        auto kept = l.hbbz == QStringLiteral("N")
-                        ? std::find_if(out.begin(), out.end(), [&](const BillLine& k) { return foldsInto(k, l); })
-                        : out.end();
+        auto kept =
+            l.hbbz == QStringLiteral("N")
+                ? std::find_if(out.begin(), out.end(), [&](const BillLine& k) { return foldsInto(k, l); })
+                : out.end();
         if (kept == out.end()) {
             out << l;
             continue;

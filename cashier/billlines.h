@@ -70,7 +70,7 @@ ItemRules rulesOf(const ItemRuleMap& rules, const BillLine& line);
 // How a bill's lines are priced: every amount is computed from the line's amount before
 // discount, never from what an earlier pricing left, so pricing twice prices once.
 struct Pricing {
-    double rate = 10;          // applied to the lines of discountable items
+    double rate = 10;                // applied to the lines of discountable items
     bool discountsUnitPrice = false; // the manual and signing-unit discounts also give zkdj
 };
 

@@ -50,11 +50,14 @@ void writeSummary(Database& db, const checkout::Request& request, const checkout
         signedAmount = result.net;
     }
 
-    Query q(db, QStringLiteral(
-                    "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,"
-                    "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
-                    "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
-                    ":cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:qdjer)"));
+    Query q(
+        db,
+        QStringLiteral(
+            "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,"
+            "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
+            "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
+            ":cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:"
+            "qdjer)"));
     q.bind(QStringLiteral("fjh"), station.fjh)
         .bind(QStringLiteral("fjmc"), station.fjmc)
         .bind(QStringLiteral("zdlsh"), first.zdlsh)
@@ -87,8 +90,8 @@ void writeSummary(Database& db, const checkout::Request& request, const checkout
     q.exec();
 }
 
-void writeCommissionAndStock(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
-                             bool stockDecrement) {
+void writeCommissionAndStock(Database& db, const checkout::Result& result,
+                             const billlines::ItemRuleMap& rules, bool stockDecrement) {
     Query commission(db, QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
                                         "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"));
     // Relative to the stock stored: a stock-in at another desk meanwhile is kept.
@@ -122,7 +125,8 @@ double bookPoints(Database& db, const checkout::Result& result, const billlines:
     const double points = earning * card.jfl / 100;
     if (points <= 0)
         return 0;
-    Query row(db, QStringLiteral("insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"));
+    Query row(db, QStringLiteral(
+                      "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"));
     row.bind(QStringLiteral("reallsh"), result.billNumber)
         .bind(QStringLiteral("khkh"), card.khkh)
         .bindNumber(QStringLiteral("bcjf"), points)
@@ -137,9 +141,10 @@ double bookPoints(Database& db, const checkout::Result& result, const billlines:
 
 void writeMemberVoucher(Database& db, const checkout::Request& request, const checkout::Result& result,
                         const PayingCard& card, const BillLine& first) {
-    Query q(db, QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,"
-                               "xhje,kzk,kbz) values(:xhpzh,:khkh,:khmc,:yhhje,:xye,:jsr,:rq,:yye,:yhje,:sfzh,:drq,"
-                               ":xhzt,:djh,:fd,:xhje,:kzk,:kbz)"));
+    Query q(db, QStringLiteral(
+                    "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,"
+                    "xhje,kzk,kbz) values(:xhpzh,:khkh,:khmc,:yhhje,:xye,:jsr,:rq,:yye,:yhje,:sfzh,:drq,"
+                    ":xhzt,:djh,:fd,:xhje,:kzk,:kbz)"));
     q.bind(QStringLiteral("xhpzh"), result.billNumber)
         .bind(QStringLiteral("khkh"), card.khkh)
         .bind(QStringLiteral("khmc"), card.khmc)

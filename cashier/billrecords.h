@@ -12,8 +12,8 @@ namespace billrecords {
 struct PayingCard {
     QString khkh, khmc, klx, kbz;
     double ye = 0;
-    double zk = 10;  // the card type's discount
-    double jfl = 0;  // the card type's points rate, percent
+    double zk = 10; // the card type's discount
+    double jfl = 0; // the card type's points rate, percent
 };
 
 // The settled lines into ftxhmxb.
@@ -27,8 +27,8 @@ void writeSummary(Database& db, const checkout::Request& request, const checkout
 
 // A commission row for each line whose item pays one, and, when the checkout takes stock,
 // the sold quantity out of the stock of each stock-kept item (a line taken back puts it back).
-void writeCommissionAndStock(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
-                             bool stockDecrement);
+void writeCommissionAndStock(Database& db, const checkout::Result& result,
+                             const billlines::ItemRuleMap& rules, bool stockDecrement);
 
 // The points the bill earns on the card: the lines of point-earning items after discount × the
 // card type's rate. Booked (xfjfhzb and the card's kdhzjf, relative) when above 0; returned.

@@ -114,7 +114,8 @@ RoomFee graceFee(const QDateTime& start, const QDateTime& now, double hourlyFee,
 void rebuildWaitingList(Database& db) {
     Transaction t(db);
     // The occupied stations stay as read while the list is made.
-    Query occupied(db, QStringLiteral("select fjh from ftb where fjzt= :fjzt order by iid"), Query::ForUpdate);
+    Query occupied(db, QStringLiteral("select fjh from ftb where fjzt= :fjzt order by iid"),
+                   Query::ForUpdate);
     occupied.bind(QStringLiteral("fjzt"), stations::occupiedState).exec();
     Query(db, QStringLiteral("delete from dxjzfjb")).exec();
     Query q(db, QStringLiteral("insert into dxjzfjb(fjh,fjmc) select fjh,fjmc from ftb where fjzt= :fjzt and "
@@ -131,7 +132,8 @@ void pickStation(Database& db, const QString& fjh, FeeRule rule, const QString& 
     Query station(db, QStringLiteral("select * from ftb where fjh= :fjh"), Query::ForUpdate);
     station.bind(QStringLiteral("fjh"), fjh).exec();
     if (!station.next() || station.text(QStringLiteral("fjzt")) != stations::occupiedState)
-        throw UserError(QStringLiteral("餐台%1已不是占用状态（可能已在其他收银台结帐），不能选择！").arg(fjh));
+        throw UserError(
+            QStringLiteral("餐台%1已不是占用状态（可能已在其他收银台结帐），不能选择！").arg(fjh));
     if (pickedAlready(db, fjh))
         throw UserError(QStringLiteral("餐台%1已经在准备结帐台号中！").arg(fjh));
 
@@ -139,15 +141,17 @@ void pickStation(Database& db, const QString& fjh, FeeRule rule, const QString& 
     picked.bind(QStringLiteral("fjh"), station.text(QStringLiteral("fjh")))
         .bind(QStringLiteral("fjmc"), station.text(QStringLiteral("fjmc")))
         .exec();
-    Query copy(db, QStringLiteral("insert into ftjzmxlsb(%1) select %1 from ftxhmxlsb where fjh= :fjh order by iid")
-                       .arg(billlines::columns));
+    Query copy(
+        db, QStringLiteral("insert into ftjzmxlsb(%1) select %1 from ftxhmxlsb where fjh= :fjh order by iid")
+                .arg(billlines::columns));
     copy.bind(QStringLiteral("fjh"), fjh).exec();
 
     if (station.flag(QStringLiteral("sfjf")) && !holdsFeeLine(db, fjh)) {
         const QDateTime start = station.dateTime(QStringLiteral("djsj"));
         const RoomFee fee =
             rule == FeeRule::Hours
-                ? roomTimeFee(start, now, station.number(QStringLiteral("bxlfy")), station.number(QStringLiteral("bxfy")))
+                ? roomTimeFee(start, now, station.number(QStringLiteral("bxlfy")),
+                              station.number(QStringLiteral("bxfy")))
                 : graceFee(start, now, station.number(QStringLiteral("bxfy")), fullHourMinutes);
         if (fee.fee > 0)
             insertFeeLine(db, station, fee, operatorName, now);

@@ -19,9 +19,9 @@ inline const QString roomFeeItem = QStringLiteral("包厢费用");
 // A room-time fee and how its line shows it.
 struct RoomFee {
     double fee = 0;
-    double quantity = 1; // sl
+    double quantity = 1;  // sl
     double unitPrice = 0; // yfhdj
-    QString time;        // xhsj
+    QString time;         // xhsj
 };
 
 // The fee of a pick: the base fee covers the first 120 minutes; each whole hour after them

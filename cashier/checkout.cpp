@@ -201,7 +201,9 @@ UnitRow signingUnit(Database& db, const QString& dwbh) {
 // stored, and only while the balance covers it.
 void debitCard(Database& db, const QString& khkh, double amount) {
     Query q(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
-    q.bindMoney(QStringLiteral("t0"), amount).bind(QStringLiteral("khkh"), khkh).bindMoney(QStringLiteral("t1"), amount);
+    q.bindMoney(QStringLiteral("t0"), amount)
+        .bind(QStringLiteral("khkh"), khkh)
+        .bindMoney(QStringLiteral("t1"), amount);
     q.exec();
     if (q.rowsAffected() != 1)
         throw UserError(kBalanceShortMessage);

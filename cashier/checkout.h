@@ -72,8 +72,8 @@ struct Result {
     QString billNumber;
     int mode = -1;
     QList<billlines::BillLine> lines; // the settled lines, in xl, iid order
-    double total = 0;         // T0
-    double afterDiscount = 0; // S: the lines after discount
+    double total = 0;                 // T0
+    double afterDiscount = 0;         // S: the lines after discount
     double discountAmount = 0;
     double net = 0; // what the bill charges
     double rate = 10;

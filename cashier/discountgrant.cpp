@@ -32,7 +32,8 @@ bool withinLimit(const Grantor& grantor, double amount) {
 }
 
 QString overLimitMessage(const Grantor& grantor) {
-    return QStringLiteral("此操作员优惠金额最大不允许超过") + numberText(grantor.limit) + QStringLiteral("元");
+    return QStringLiteral("此操作员优惠金额最大不允许超过") + numberText(grantor.limit) +
+           QStringLiteral("元");
 }
 
 } // namespace discountgrant

@@ -3,10 +3,10 @@
 namespace paymentmodes {
 
 QStringList texts() {
-    return {QStringLiteral("现金结帐"), QStringLiteral("."),        QStringLiteral("银联卡结帐"),
-            QStringLiteral("转入客房帐单"), QStringLiteral("招待"), QStringLiteral("信用卡"),
-            QStringLiteral("支票"),     QStringLiteral("储值卡结帐"), QStringLiteral("."),
-            QStringLiteral("赠卷"),     QStringLiteral("现金+赠卷"),  QStringLiteral("签单"),
+    return {QStringLiteral("现金结帐"),     QStringLiteral("."),          QStringLiteral("银联卡结帐"),
+            QStringLiteral("转入客房帐单"), QStringLiteral("招待"),       QStringLiteral("信用卡"),
+            QStringLiteral("支票"),         QStringLiteral("储值卡结帐"), QStringLiteral("."),
+            QStringLiteral("赠卷"),         QStringLiteral("现金+赠卷"),  QStringLiteral("签单"),
             QStringLiteral("非储值卡结帐")};
 }
 

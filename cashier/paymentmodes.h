@@ -17,7 +17,7 @@ enum Mode : int {
     StoredValue = 7, // member card, balance debited
     Voucher = 9,
     CashAndVoucher = 10,
-    Signed = 11, // charged to a signing unit, paid later
+    Signed = 11,         // charged to a signing unit, paid later
     NonStoredValue = 12, // member card without stored value: discount and points, paid in cash
 };
 

@@ -49,17 +49,19 @@ double amountOf(const QLineEdit* box) {
 
 TFormqrjz::TFormqrjz(QWidget* parent)
     : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(namedBox("Edit5", this, true)),
-      Label6(namedLabel("Label6", "优惠金额", this)), Edit7(namedBox("Edit7", this)), Edit1(namedBox("Edit1", this)),
-      Edit2(namedBox("Edit2", this, true)), cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)),
-      Edit3(namedBox("Edit3", this)), Label4(namedLabel("Label4", "元", this)),
-      cb2(new QCheckBox(QStringLiteral("手动折扣"), this)), Edit15(namedBox("Edit15", this)),
-      Label13(namedLabel("Label13", "(折扣如7.5等，10为不打折)", this)), LTS(namedLabel("LTS", "", this)),
-      pqd(new QGroupBox(QStringLiteral("签单"), this)), ComboBox2(new QComboBox(pqd)),
-      Edit13(namedBox("Edit13", pqd, true)), fy(new QGroupBox(QStringLiteral("会员卡"), this)),
-      Edit8(namedBox("Edit8", fy)), Edit9(namedBox("Edit9", fy)), Edit10(namedBox("Edit10", fy, true)),
-      Label10(namedLabel("Label10", "余额", fy)), Edit11(namedBox("Edit11", fy)), Edit12(namedBox("Edit12", fy, true)),
-      Label5(namedLabel("Label5", "应找", fy)), edit14(namedBox("edit14", fy, true)), Edit4(namedBox("Edit4", this)),
-      Edit6(namedBox("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
+      Label6(namedLabel("Label6", "优惠金额", this)), Edit7(namedBox("Edit7", this)),
+      Edit1(namedBox("Edit1", this)), Edit2(namedBox("Edit2", this, true)),
+      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(namedBox("Edit3", this)),
+      Label4(namedLabel("Label4", "元", this)), cb2(new QCheckBox(QStringLiteral("手动折扣"), this)),
+      Edit15(namedBox("Edit15", this)), Label13(namedLabel("Label13", "(折扣如7.5等，10为不打折)", this)),
+      LTS(namedLabel("LTS", "", this)), pqd(new QGroupBox(QStringLiteral("签单"), this)),
+      ComboBox2(new QComboBox(pqd)), Edit13(namedBox("Edit13", pqd, true)),
+      fy(new QGroupBox(QStringLiteral("会员卡"), this)), Edit8(namedBox("Edit8", fy)),
+      Edit9(namedBox("Edit9", fy)), Edit10(namedBox("Edit10", fy, true)),
+      Label10(namedLabel("Label10", "余额", fy)), Edit11(namedBox("Edit11", fy)),
+      Edit12(namedBox("Edit12", fy, true)), Label5(namedLabel("Label5", "应找", fy)),
+      edit14(namedBox("edit14", fy, true)), Edit4(namedBox("Edit4", this)), Edit6(namedBox("Edit6", this)),
+      spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), Timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("TFormqrjz"));
     setWindowTitle(QStringLiteral("消费结帐"));
@@ -338,7 +340,8 @@ std::optional<double> TFormqrjz::typedManualRate() const {
 
 void TFormqrjz::Edit15Change() {
     const std::optional<double> rate = cb2->isChecked() ? typedManualRate() : std::nullopt;
-    LTS->setText(rate ? QStringLiteral("打折后金额:") + numberText(checkout::previewTotal(bill_, *rate)) : QString());
+    LTS->setText(rate ? QStringLiteral("打折后金额:") + numberText(checkout::previewTotal(bill_, *rate))
+                      : QString());
 }
 
 bool TFormqrjz::buildRequest(checkout::Request& r) {
@@ -404,8 +407,9 @@ void TFormqrjz::checkoutBill() {
     }
     basedata::ReceiptHeader header;
     guarded([&] { header = basedata::receiptHeader(dbhouse->adoacccon); });
-    stationreceipt::preview(stationreceipt::ofCheckout(request, result, header.companyName, header.secondLine,
-                                                       stationreceipt::leftMarginFromSetting(globalSettings->strleft)));
+    stationreceipt::preview(
+        stationreceipt::ofCheckout(request, result, header.companyName, header.secondLine,
+                                   stationreceipt::leftMarginFromSetting(globalSettings->strleft)));
     Edit7->setText(QStringLiteral("0"));
     Edit13->clear();
     accept();

@@ -57,7 +57,8 @@ void TFormsgyh::showEvent(QShowEvent* event) {
 
 void TFormsgyh::grant() {
     std::optional<discountgrant::Grantor> grantor;
-    if (!guarded([&] { grantor = discountgrant::findGrantor(dbhouse->adoacccon, Edit1->text(), Edit2->text()); }))
+    if (!guarded(
+            [&] { grantor = discountgrant::findGrantor(dbhouse->adoacccon, Edit1->text(), Edit2->text()); }))
         return;
     if (!grantor) {
         showMessage(QStringLiteral("用户编号或密码不对！"));

@@ -27,16 +27,16 @@ QString fixed2(double value) {
 
 const QString boldRow = QStringLiteral("font-weight: bold;");
 
-ReportRow row(const QString& style, const QString& c1, const QString& c2, const QString& c3, const QString& c4,
-              const QString& c5) {
+ReportRow row(const QString& style, const QString& c1, const QString& c2, const QString& c3,
+              const QString& c4, const QString& c5) {
     return {{QStringLiteral("s"), style}, {QStringLiteral("c1"), c1}, {QStringLiteral("c2"), c2},
             {QStringLiteral("c3"), c3},   {QStringLiteral("c4"), c4}, {QStringLiteral("c5"), c5}};
 }
 
 } // namespace
 
-Receipt ofCheckout(const checkout::Request& request, const checkout::Result& result, const QString& companyName,
-                   const QString& secondLine, int leftMarginMm) {
+Receipt ofCheckout(const checkout::Request& request, const checkout::Result& result,
+                   const QString& companyName, const QString& secondLine, int leftMarginMm) {
     Receipt r;
     const Group group = paymentmodes::groupOf(result.mode);
     r.memberLayout = group == Group::Card;
@@ -68,12 +68,14 @@ Receipt ofCheckout(const checkout::Request& request, const checkout::Result& res
         }
         r.amounts.append({QStringLiteral("折扣后总金额："), numberText(roundTo(result.afterDiscount, 2))});
     } else {
-        r.amounts.append({group == Group::Signed ? QStringLiteral("折扣后总金额") : QStringLiteral("消费总金额"),
-                          numberText(result.afterDiscount)});
+        r.amounts.append(
+            {group == Group::Signed ? QStringLiteral("折扣后总金额") : QStringLiteral("消费总金额"),
+             numberText(result.afterDiscount)});
     }
     if (discounted) {
-        r.amounts.append({group == Group::CashAndVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额："),
-                          numberText(d)});
+        r.amounts.append(
+            {group == Group::CashAndVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额："),
+             numberText(d)});
         r.amounts.append({QStringLiteral("优惠后总金额:"), numberText(result.net)});
     }
     return r;
@@ -122,10 +124,12 @@ QList<ReportRow> lineRows(const Receipt& r) {
         double subtotal = 0;
         for (; i < r.lines.size() && r.lines[i].xl == group; ++i) {
             const BillLine& l = r.lines[i];
-            rows << row(QString(), l.xmmcbz, money(l.yfhdj), numberText(l.zkd), numberText(l.sl), money(l.zkhje));
+            rows << row(QString(), l.xmmcbz, money(l.yfhdj), numberText(l.zkd), numberText(l.sl),
+                        money(l.zkhje));
             subtotal += l.zkhje;
         }
-        rows << row(boldRow, group + QStringLiteral(" 小计栏："), QString(), QString(), QString(), fixed2(subtotal));
+        rows << row(boldRow, group + QStringLiteral(" 小计栏："), QString(), QString(), QString(),
+                    fixed2(subtotal));
     }
     return rows;
 }
@@ -137,7 +141,8 @@ QString templatePath(bool memberLayout) {
 
 bool preview(const Receipt& receipt) {
     return previewTemplate(templatePath(receipt.memberLayout), headerRow(receipt, appclock::now()),
-                           lineRows(receipt), receipt.memberLayout ? QStringLiteral("fyjzdy") : QStringLiteral("jzdy"));
+                           lineRows(receipt),
+                           receipt.memberLayout ? QStringLiteral("fyjzdy") : QStringLiteral("jzdy"));
 }
 
 int leftMarginFromSetting(const QString& strleft) {

@@ -29,16 +29,16 @@ struct Receipt {
     bool memberLayout = false;
     QString companyName, secondLine; // dycsb
     QString station, billNumber, waiter, startTime, status, persons, settler, manualNumber;
-    QString cardNumber;             // member layout
+    QString cardNumber;                  // member layout
     QString balanceBefore, balanceAfter; // member layout; both empty for a card without stored value
-    QList<billlines::BillLine> lines; // in xl, iid order
-    QList<AmountRow> amounts;         // the rows printed; an empty one prints nothing
+    QList<billlines::BillLine> lines;    // in xl, iid order
+    QList<AmountRow> amounts;            // the rows printed; an empty one prints nothing
     int leftMarginMm = 1;
 };
 
 // The receipt of a checkout, with the receipt header and the left margin in millimetres.
-Receipt ofCheckout(const checkout::Request& request, const checkout::Result& result, const QString& companyName,
-                   const QString& secondLine, int leftMarginMm);
+Receipt ofCheckout(const checkout::Request& request, const checkout::Result& result,
+                   const QString& companyName, const QString& secondLine, int leftMarginMm);
 
 // The template's header row (printed at `printedAt`) and its line rows: group heads, lines and
 // group footers in print order, each with the cells c1 to c5 and the row's style.

@@ -28,7 +28,8 @@ namespace {
 QueryGrid* stationList(const char* name, QWidget* parent) {
     auto* grid = new QueryGrid(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setColumns({{"fjh", "台号", 80, false, ColumnKind::Text}, {"fjmc", "台名称", 150, false, ColumnKind::Text}});
+    grid->setColumns(
+        {{"fjh", "台号", 80, false, ColumnKind::Text}, {"fjmc", "台名称", 150, false, ColumnKind::Text}});
     return grid;
 }
 
@@ -42,7 +43,8 @@ QGroupBox* panel(const char* title, QWidget* parent) {
 
 TFormsygl::TFormsygl(QWidget* parent)
     : QWidget(parent), DBGrid1(stationList("DBGrid1", this)), DBGrid2(stationList("DBGrid2", this)),
-      DBGrid3(new QueryGrid(this)), Edit1(new QLineEdit(this)), lhj(new QLabel(this)), Timer1(new QTimer(this)) {
+      DBGrid3(new QueryGrid(this)), Edit1(new QLineEdit(this)), lhj(new QLabel(this)),
+      Timer1(new QTimer(this)) {
     setWindowTitle(QStringLiteral("前台收银管理"));
     setWindowState(Qt::WindowMaximized);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
@@ -158,17 +160,20 @@ void TFormsygl::Timer1Timer() {
 }
 
 void TFormsygl::reopenWaiting() {
-    guarded([this] { DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from dxjzfjb order by iid")); });
+    guarded(
+        [this] { DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from dxjzfjb order by iid")); });
 }
 
 void TFormsygl::reopenPicked() {
-    guarded([this] { DBGrid2->open(dbhouse->adoacccon, QStringLiteral("select * from zbjzfjb order by iid")); });
+    guarded(
+        [this] { DBGrid2->open(dbhouse->adoacccon, QStringLiteral("select * from zbjzfjb order by iid")); });
 }
 
 void TFormsygl::reopenLines() {
     guarded([this] {
-        DBGrid3->open(dbhouse->adoacccon, linesByStation_ ? QStringLiteral("select * from ftjzmxlsb order by fjh,iid")
-                                                          : QStringLiteral("select * from ftjzmxlsb order by iid"));
+        DBGrid3->open(dbhouse->adoacccon, linesByStation_
+                                              ? QStringLiteral("select * from ftjzmxlsb order by fjh,iid")
+                                              : QStringLiteral("select * from ftjzmxlsb order by iid"));
     });
 }
 
@@ -179,9 +184,9 @@ void TFormsygl::showTotal() {
 // A refusal says why; a failure of the database says that the operation failed.
 void TFormsygl::pick(const QString& fjh, bool grace) {
     try {
-        cashierlist::pickStation(dbhouse->adoacccon, fjh,
-                                 grace ? cashierlist::FeeRule::Grace : cashierlist::FeeRule::Hours,
-                                 shared.operatorName, appclock::now(), globalSettings->fullHourThreshold.toInt());
+        cashierlist::pickStation(
+            dbhouse->adoacccon, fjh, grace ? cashierlist::FeeRule::Grace : cashierlist::FeeRule::Hours,
+            shared.operatorName, appclock::now(), globalSettings->fullHourThreshold.toInt());
     } catch (const UserError& e) {
         showMessage(e.text());
     } catch (const DbError&) {

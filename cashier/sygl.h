@@ -21,12 +21,12 @@ public:
 
 private:
     void FormShow();
-    void DBGrid1DblClick();      // computeStationTimeFee: picks the current waiting station
-    void spSkinButton5Click();   // picks the station typed
-    void BitBtn1Click();         // computeHalfHourGraceFee: picks the typed station, grace rule
-    void DBGrid2DblClick();      // un-picks the current picked station
-    void spSkinButton2Click();   // openStationCheckout, "结帐 (F7)"
-    void spSkinButton1Click();   // "优惠": the discount authorisation
+    void DBGrid1DblClick();    // computeStationTimeFee: picks the current waiting station
+    void spSkinButton5Click(); // picks the station typed
+    void BitBtn1Click();       // computeHalfHourGraceFee: picks the typed station, grace rule
+    void DBGrid2DblClick();    // un-picks the current picked station
+    void spSkinButton2Click(); // openStationCheckout, "结帐 (F7)"
+    void spSkinButton1Click(); // "优惠": the discount authorisation
     void pick(const QString& fjh, bool grace);
     void openStationCheckout();
     void reopenWaiting();

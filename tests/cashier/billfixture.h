@@ -49,8 +49,8 @@ protected:
 
     // Everything a checkout wrote goes, and the shop is as it was set up, for the next case.
     void resetShop() {
-        for (const char* table : {"ftxhmxlsb", "ftjzmxlsb", "zbjzfjb", "dxjzfjb", "ftxhmxb", "ftxhhzb", "xhpzhhz",
-                                  "xfjfhzb", "ygtcb", "zdlshb", "bill_numbers"})
+        for (const char* table : {"ftxhmxlsb", "ftjzmxlsb", "zbjzfjb", "dxjzfjb", "ftxhmxb", "ftxhhzb",
+                                  "xhpzhhz", "xfjfhzb", "ygtcb", "zdlshb", "bill_numbers"})
             this->db().execute(QStringLiteral("delete from ") + table);
         Query stations(this->db(), "update ftb set fjzt= :z");
         stations.bind("z", "占用").exec();
@@ -66,27 +66,42 @@ protected:
     void addItem(const QString& name, double price, const QString& dl, const QString& xl, bool discountable,
                  bool points, bool stock, double commission) {
         Query q(this->db(), "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,ygtc,pyjsm) "
-                      "values(:xh,:xmmc,:dl,:xl,:dw,:cbdj,:yhhdj,:kc,:jf,:yf,:tc,:py)");
-        q.bindInt("xh", this->rowCount("sfxmb") + 1).bind("xmmc", name).bind("dl", dl).bind("xl", xl).bind("dw", "份");
+                            "values(:xh,:xmmc,:dl,:xl,:dw,:cbdj,:yhhdj,:kc,:jf,:yf,:tc,:py)");
+        q.bindInt("xh", this->rowCount("sfxmb") + 1)
+            .bind("xmmc", name)
+            .bind("dl", dl)
+            .bind("xl", xl)
+            .bind("dw", "份");
         q.bindMoney("cbdj", price / 2).bindMoney("yhhdj", price).bindBool("kc", stock).bindBool("jf", points);
         q.bindBool("yf", discountable).bindMoney("tc", commission).bind("py", "");
         q.exec();
     }
 
     void addStock(const QString& name, double quantity) {
-        Query q(this->db(), "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:l,:x,:p,:d,:dj,:k,:je)");
-        q.bind("l", "").bind("x", name).bind("p", "").bind("d", "份").bindMoney("dj", 1).bindNumber("k", quantity);
+        Query q(this->db(),
+                "insert into cpkcb(cplb,xmmc,pyjsm,dw,dj,kcsl,kcje) values(:l,:x,:p,:d,:dj,:k,:je)");
+        q.bind("l", "").bind("x", name).bind("p", "").bind("d", "份").bindMoney("dj", 1).bindNumber("k",
+                                                                                                    quantity);
         q.bindMoney("je", 0).exec();
     }
 
     // An occupied station opened an hour before the clock, with its open bill's serial.
     void addStation(const QString& fjh, const QString& zdlsh, bool charges = false, double hourly = 0,
                     double base = 0, const QDateTime& start = {}) {
-        Query q(this->db(), "insert into ftb(xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf,bxfy,bxlfy,fwy,xhrs,sgdh,zdlsh,rq,djsj) "
-                      "values(:xh,:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:bxfy,:bxlfy,:fwy,:xhrs,:sgdh,:zdlsh,:rq,:djsj)");
-        q.bindInt("xh", this->rowCount("ftb") + 1).bind("fjh", fjh).bind("fjmc", fjh + " 大厅").bind("fjzt", "占用");
+        Query q(
+            this->db(),
+            "insert into ftb(xh,fjh,fjmc,fjzt,ftlx,edrs,sfjf,bxfy,bxlfy,fwy,xhrs,sgdh,zdlsh,rq,djsj) "
+            "values(:xh,:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:bxfy,:bxlfy,:fwy,:xhrs,:sgdh,:zdlsh,:rq,:djsj)");
+        q.bindInt("xh", this->rowCount("ftb") + 1)
+            .bind("fjh", fjh)
+            .bind("fjmc", fjh + " 大厅")
+            .bind("fjzt", "占用");
         q.bind("ftlx", "大厅").bindInt("edrs", 4).bindBool("sfjf", charges).bindMoney("bxfy", hourly);
-        q.bindMoney("bxlfy", base).bind("fwy", "王芳").bindInt("xhrs", 3).bind("sgdh", "S" + fjh).bind("zdlsh", zdlsh);
+        q.bindMoney("bxlfy", base)
+            .bind("fwy", "王芳")
+            .bindInt("xhrs", 3)
+            .bind("sgdh", "S" + fjh)
+            .bind("zdlsh", zdlsh);
         q.bindDateTime("rq", this->clock.now().date().startOfDay());
         q.bindDateTime("djsj", start.isValid() ? start : this->clock.now().addSecs(-3600));
         q.exec();
@@ -129,18 +144,28 @@ protected:
 
     void addCardType(const QString& klx, double zk, double jfl, bool password) {
         Query q(this->db(), "insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:k,:z,:j,:m,:c)");
-        q.bind("k", klx).bindNumber("z", zk).bindNumber("j", jfl).bindBool("m", password).bindBool("c", true).exec();
+        q.bind("k", klx)
+            .bindNumber("z", zk)
+            .bindNumber("j", jfl)
+            .bindBool("m", password)
+            .bindBool("c", true)
+            .exec();
     }
 
     void addCard(const QString& khkh, const QString& klx, const QString& kbz, double ye,
                  const QString& password = {}) {
-        Query q(this->db(), "insert into fkb(khkh,khmc,klx,kbz,ye,kzk,mm,kdhzjf) values(:k,:m,:t,:b,:ye,:z,:mm,:j)");
+        Query q(this->db(),
+                "insert into fkb(khkh,khmc,klx,kbz,ye,kzk,mm,kdhzjf) values(:k,:m,:t,:b,:ye,:z,:mm,:j)");
         q.bind("k", khkh).bind("m", "会员" + khkh).bind("t", klx).bind("b", kbz).bindMoney("ye", ye);
-        q.bindNumber("z", 10).bind("mm", password.isEmpty() ? QString() : hashPassword(password)).bindNumber("j", 0);
+        q.bindNumber("z", 10)
+            .bind("mm", password.isEmpty() ? QString() : hashPassword(password))
+            .bindNumber("j", 0);
         q.exec();
     }
 
-    void pick(const QString& fjh) { cashierlist::pickStation(this->db(), fjh, cashierlist::FeeRule::Hours, "收银员", this->clock.now()); }
+    void pick(const QString& fjh) {
+        cashierlist::pickStation(this->db(), fjh, cashierlist::FeeRule::Hours, "收银员", this->clock.now());
+    }
 
     // A request as the dialog makes it, over the picked stations as they stand.
     checkout::Request request(int mode) {

@@ -38,10 +38,14 @@ QStringList shown(const QList<BillLine>& lines) {
 TEST(BillLines, MergeByNamePriceAndKind) {
     BillLine unflagged = line(8, "茶水", 1, 10);
     unflagged.hbbz.clear();
-    const QList<BillLine> lines = {line(1, "茶水", 2, 10),          line(2, "茶水", 1, 12),
-                                   line(3, "茶水", 1, 10, "赠单"),  line(4, "茶水", -1, 10, "退单"),
-                                   line(5, "茶水", 1, 10, {}, "A02"), line(6, "茶水", 1, 10, "赠单"),
-                                   line(7, "茶水", -1, 10),         unflagged,
+    const QList<BillLine> lines = {line(1, "茶水", 2, 10),
+                                   line(2, "茶水", 1, 12),
+                                   line(3, "茶水", 1, 10, "赠单"),
+                                   line(4, "茶水", -1, 10, "退单"),
+                                   line(5, "茶水", 1, 10, {}, "A02"),
+                                   line(6, "茶水", 1, 10, "赠单"),
+                                   line(7, "茶水", -1, 10),
+                                   unflagged,
                                    line(9, "果盘", 1, 30)};
     EXPECT_EQ(shown(billlines::merge(lines)),
               QStringList({"1:茶水 3 30/30 A01", "2:茶水 1 12/12 A01", "3:茶水(赠单) 2 20/0 A01",
@@ -55,17 +59,20 @@ TEST(BillLines, PricingStartsFromTheSaleAmount) {
     billlines::ItemRuleMap rules;
     rules.insert("茶水", {true, true, true, 1});
     rules.insert("香烟", {false, true, true, 0});
-    QList<BillLine> lines = {line(1, "茶水", 3, 10), line(2, "茶水", 1, 10, "赠单"), line(3, "茶水", -1, 10, "退单"),
-                             line(4, "香烟", 1, 20), line(5, "茶水", 0, 10), line(6, "包厢费用", 1, 15)};
+    QList<BillLine> lines = {line(1, "茶水", 3, 10),          line(2, "茶水", 1, 10, "赠单"),
+                             line(3, "茶水", -1, 10, "退单"), line(4, "香烟", 1, 20),
+                             line(5, "茶水", 0, 10),          line(6, "包厢费用", 1, 15)};
     billlines::price(lines, rules, {8, true});
     billlines::price(lines, rules, {7.5, true});
     QStringList priced;
     for (const BillLine& l : lines)
         priced << QStringLiteral("%1 %2 %3").arg(numberText(l.zkhje), numberText(l.zkd), numberText(l.zkdj));
-    EXPECT_EQ(priced, QStringList({"22.5 7.5 7.5", "0 10 10", "-7.5 7.5 7.5", "20 10 20", "0 10 10", "15 10 15"}));
+    EXPECT_EQ(priced,
+              QStringList({"22.5 7.5 7.5", "0 10 10", "-7.5 7.5 7.5", "20 10 20", "0 10 10", "15 10 15"}));
     EXPECT_DOUBLE_EQ(billlines::totalAfterDiscount(lines), 50);
     EXPECT_DOUBLE_EQ(billlines::totalBeforeDiscount(lines), 65);
 
     billlines::price(lines, rules, {10, false});
-    EXPECT_DOUBLE_EQ(billlines::totalAfterDiscount(lines), 55) << "back at full price, the free line still free";
+    EXPECT_DOUBLE_EQ(billlines::totalAfterDiscount(lines), 55)
+        << "back at full price, the free line still free";
 }

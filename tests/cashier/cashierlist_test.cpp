@@ -57,8 +57,9 @@ TEST_P(CashierList, WaitingPickedAndWorkLines) {
     pick("A01");
     EXPECT_EQ(stationsIn("zbjzfjb"), QStringList({"A02", "A01"}));
     EXPECT_TRUE(stationsIn("dxjzfjb").isEmpty());
-    EXPECT_EQ(workLines(), QStringList({"1 A01 茶水 2 20", "2 A01 果盘 1 30", "3 A01 茶水 1 10", "4 A01 香烟 1 20",
-                                        "5 A01 茶水(赠单) 1 10", "6 A01 茶水(退单) -1 -10", "7 A02 香烟 2 40"}))
+    EXPECT_EQ(workLines(),
+              QStringList({"1 A01 茶水 2 20", "2 A01 果盘 1 30", "3 A01 茶水 1 10", "4 A01 香烟 1 20",
+                           "5 A01 茶水(赠单) 1 10", "6 A01 茶水(退单) -1 -10", "7 A02 香烟 2 40"}))
         << "numbered by station, then by the open lines' ids";
     EXPECT_DOUBLE_EQ(cashierlist::workTotal(db()), 120);
     cashierlist::rebuildWaitingList(db());
@@ -94,7 +95,7 @@ TEST_P(CashierList, WaitingPickedAndWorkLines) {
 TEST_P(CashierList, RoomTimeFeeLine) {
     const QDateTime now = clock.now();
     addStation("B01", "KT0101", true, 5, 10, now.addSecs(-185 * 60));
-    addStation("B02", "KT0102", true, 5, 0, now.addSecs(-60 * 60));   // a fee of 0: no line
+    addStation("B02", "KT0102", true, 5, 0, now.addSecs(-60 * 60));    // a fee of 0: no line
     addStation("B03", "KT0103", false, 5, 10, now.addSecs(-300 * 60)); // charges nothing
     addStation("B04", "KT0104", true, 6, 10, now.addSecs(-170 * 60));
     addLine("B01", "茶水", 1);
@@ -104,9 +105,9 @@ TEST_P(CashierList, RoomTimeFeeLine) {
     pick("B01");
     pick("B02");
     pick("B03");
-    EXPECT_EQ(feeLine("B01"),
-              "iid=-1 sl=1 yfhdj=15 xsje=15 zkhje=15 zkd=10 zkdj=0 xhsj=65 包厢费用 包厢费用 bxfy 小时 其它 否 收银员 "
-              "收银员 王芳 KT0101 KT0101 SB01 3");
+    EXPECT_EQ(feeLine("B01"), "iid=-1 sl=1 yfhdj=15 xsje=15 zkhje=15 zkd=10 zkdj=0 xhsj=65 包厢费用 包厢费用 "
+                              "bxfy 小时 其它 否 收银员 "
+                              "收银员 王芳 KT0101 KT0101 SB01 3");
     EXPECT_EQ(feeLine("B02"), "");
     EXPECT_EQ(feeLine("B03"), "");
     EXPECT_EQ(rowCount("ftjzmxlsb"), 4);

@@ -192,7 +192,8 @@ TEST_P(CashierWindows, CardCheckout) {
     ASSERT_EQ(output.pages.size(), 1);
     EXPECT_EQ(output.pages[0].jobName, "fyjzdy");
     const QString receipt = output.pages[0].text();
-    for (const char* expected : {"会员卡号：C1", "原余额：500", "现余额：450", "折扣后总金额：", "优惠后总金额:"})
+    for (const char* expected :
+         {"会员卡号：C1", "原余额：500", "现余额：450", "折扣后总金额：", "优惠后总金额:"})
         EXPECT_TRUE(receipt.contains(expected)) << expected << "\n" << receipt.toStdString();
 }
 

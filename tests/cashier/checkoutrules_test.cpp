@@ -12,10 +12,12 @@ protected:
     // What the database holds that a checkout may change, to be compared before and after.
     QString state() {
         QStringList parts;
-        for (const char* table : {"ftxhmxlsb", "ftjzmxlsb", "zbjzfjb", "ftxhmxb", "ftxhhzb", "xhpzhhz", "xfjfhzb",
-                                  "ygtcb", "zdlshb", "bill_numbers"})
+        for (const char* table : {"ftxhmxlsb", "ftjzmxlsb", "zbjzfjb", "ftxhmxb", "ftxhhzb", "xhpzhhz",
+                                  "xfjfhzb", "ygtcb", "zdlshb", "bill_numbers"})
             parts << QStringLiteral("%1=%2").arg(table).arg(rowCount(table));
-        parts << QStringLiteral("C1=%1/%2").arg(balance("C1")).arg(number("select kdhzjf as v from fkb where khkh= :k", "C1"));
+        parts << QStringLiteral("C1=%1/%2")
+                     .arg(balance("C1"))
+                     .arg(number("select kdhzjf as v from fkb where khkh= :k", "C1"));
         parts << QStringLiteral("stock=%1/%2").arg(stock("茶水")).arg(stock("香烟"));
         parts << "A01=" + stationState("A01") << "A02=" + stationState("A02");
         return parts.join(' ');
@@ -31,9 +33,7 @@ protected:
         }
     }
 
-    void addCountCard() {
-        addCard("T1", "次数卡", "是", 100, "1234");
-    }
+    void addCountCard() { addCard("T1", "次数卡", "是", 100, "1234"); }
 };
 
 TEST_P(CheckoutRules, RefusalsWriteNothing) {
@@ -60,14 +60,17 @@ TEST_P(CheckoutRules, RefusalsWriteNothing) {
     } cases[] = {
         {"placeholder 1", 1, {}, "请先选择结帐方式！"},
         {"placeholder 8", 8, {}, "请先选择结帐方式！"},
-        {"manual rate with a card", StoredValue, [](checkout::Request& r) { r.manualRate = 8; }, "此种结算方式不支持手动折扣"},
-        {"manual rate with vouchers", Voucher, [](checkout::Request& r) { r.manualRate = 8; }, "此种结算方式不支持手动折扣"},
+        {"manual rate with a card", StoredValue, [](checkout::Request& r) { r.manualRate = 8; },
+         "此种结算方式不支持手动折扣"},
+        {"manual rate with vouchers", Voucher, [](checkout::Request& r) { r.manualRate = 8; },
+         "此种结算方式不支持手动折扣"},
         {"manual rate 0", Cash, [](checkout::Request& r) { r.manualRate = 0; }, checkout::kRateRangeMessage},
-        {"manual rate above 10", Cash, [](checkout::Request& r) { r.manualRate = 10.5; }, checkout::kRateRangeMessage},
+        {"manual rate above 10", Cash, [](checkout::Request& r) { r.manualRate = 10.5; },
+         checkout::kRateRangeMessage},
         {"discount amount below 0", Cash, [](checkout::Request& r) { r.discountAmount = -1; },
          checkout::kDiscountRangeMessage},
-        {"discount amount above what is payable", Cash, [](checkout::Request& r) { r.discountAmount = 70.01; },
-         checkout::kDiscountRangeMessage},
+        {"discount amount above what is payable", Cash,
+         [](checkout::Request& r) { r.discountAmount = 70.01; }, checkout::kDiscountRangeMessage},
         {"discount amount above the discounted bill", Cash,
          [](checkout::Request& r) {
              r.manualRate = 8;
@@ -78,7 +81,8 @@ TEST_P(CheckoutRules, RefusalsWriteNothing) {
          checkout::kDiscountRangeMessage},
         {"invoice below 0", Cash, [](checkout::Request& r) { r.invoiceAmount = -5; }, "发票金额不能小于0！"},
         {"no signing unit", Signed, {}, "请先选择签单单位"},
-        {"a unit that does not exist", Signed, [](checkout::Request& r) { r.unitNumber = "U9"; }, "请先选择签单单位"},
+        {"a unit that does not exist", Signed, [](checkout::Request& r) { r.unitNumber = "U9"; },
+         "请先选择签单单位"},
         {"a unit whose rate is 0", Signed, [](checkout::Request& r) { r.unitNumber = "U0"; },
          "此签单单位的折扣不在0到10之间，不能结帐！"},
         {"wrong card password", StoredValue, card("C1", "9999"), "卡号或密码不对！"},
@@ -87,7 +91,8 @@ TEST_P(CheckoutRules, RefusalsWriteNothing) {
         {"a lost card", StoredValue, card("L1"), "此卡已挂失，不能消费！"},
         {"a card without stored value paying from it", StoredValue, card("N1"), "此卡不是储值卡！"},
         {"a stored-value card paid in cash", NonStoredValue, card("C1"), "此卡不是非储值卡！"},
-        {"a count card's uses paying money", StoredValue, card("T1"), "次数卡的余额是使用次数，不能用于储值卡结帐！"},
+        {"a count card's uses paying money", StoredValue, card("T1"),
+         "次数卡的余额是使用次数，不能用于储值卡结帐！"},
         {"a balance short of the bill", StoredValue,
          [this](checkout::Request& r) {
              r.cardNumber = "C1";

@@ -1,6 +1,5 @@
 #include "cards/topup.h"
 #include "cashier/paymentmodes.h"
-#include "rental/settlement.h"
 #include "tests/cards/ledger.h"
 #include "tests/cashier/billfixture.h"
 #include "tests/support/twodesks.h"
@@ -26,7 +25,9 @@ protected:
         for (const char* table : {"ftjzmxlsb", "zbjzfjb"})
             db().execute(QStringLiteral("delete from ") + table);
         Query station(db(), "update ftb set fjzt= :z,zdlsh= :s where fjh= :f");
-        station.bind("z", "占用").bind("s", QStringLiteral("KT%1").arg(round, 4, 10, QChar('0'))).bind("f", "A01");
+        station.bind("z", "占用")
+            .bind("s", QStringLiteral("KT%1").arg(round, 4, 10, QChar('0')))
+            .bind("f", "A01");
         station.exec();
         Query lines(db(), "delete from ftxhmxlsb where fjh= :f");
         lines.bind("f", "A01").exec();
@@ -55,8 +56,8 @@ protected:
     }
 
     void print(const char* what, int rounds, const std::array<twodesks::Desk, 2>& desks, int doubled) {
-        std::printf("[two desks] %-34s %-10s rounds %d  settled %d  refused %d  errors %d  doubled %d\n", what,
-                    backendName(GetParam()).toUtf8().constData(), rounds, desks[0].done + desks[1].done,
+        std::printf("[two desks] %-34s %-10s rounds %d  settled %d  refused %d  errors %d  doubled %d\n",
+                    what, backendName(GetParam()).toUtf8().constData(), rounds, desks[0].done + desks[1].done,
                     int(desks[0].refusals.size() + desks[1].refusals.size()),
                     int(desks[0].failures.size() + desks[1].failures.size()), doubled);
         std::fflush(stdout);
@@ -92,7 +93,7 @@ TEST_P(CheckoutTwoDesks, OneStationAtTwoDesks) {
     EXPECT_NEAR(cardValue("kdhzjf"), 3.6 * byCard, 1e-6);
     EXPECT_EQ(rowCount("xfjfhzb"), byCard);
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);
-    EXPECT_EQ(ledger::brokenLinks(100000, cardValue("ye"), steps("xhpzhhz")) , 0);
+    EXPECT_EQ(ledger::brokenLinks(100000, cardValue("ye"), steps("xhpzhhz")), 0);
     EXPECT_EQ(rowCount("ftxhmxb"), 5 * rounds);
     EXPECT_EQ(rowCount("ygtcb"), 4 * rounds);
     EXPECT_DOUBLE_EQ(stock("茶水"), 50 - 3.0 * rounds);
@@ -136,16 +137,7 @@ TEST_P(CheckoutTwoDesks, CardPaysWhileItSettlesARide) {
                 checkout::checkoutBill(desk, shown);
                 return;
             }
-            MemberSettlementInput ride;
-            ride.khkh = "C1";
-            ride.khmc = "会员C1";
-            ride.klx = "贵宾卡";
-            ride.sflb = "自行车";
-            ride.hours = 1;
-            ride.timeFee = ride.discounted = ride.total = 5;
-            ride.balanceShown = 100000;
-            ride.shownStart = start(round);
-            ride.end = start(round).addSecs(3600);
+            const MemberSettlementInput ride = ledger::oneHourRide("C1", "会员C1", "贵宾卡", start(round), 5);
             settleMemberRide(desk, ride, "收银员", ride.end);
         },
         [&](int round) {

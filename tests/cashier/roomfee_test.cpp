@@ -19,11 +19,12 @@ TEST(RoomTimeFee, BaseFeeThenWholeHours) {
         double fee;
         QString time;
     } cases[] = {
-        {after(0), 10, "0"},         {after(90), 10, "0"},      {after(120), 10, "0"},
-        {after(120, 59), 10, "0"},   {after(150), 10, "30"},    {after(179), 10, "59"},
-        {after(181), 15, "61"},      {after(185), 15, "65"},    {after(245), 20, "125"},
-        {after(26 * 60 + 10), 130, "1450"}, // whole days count
-        {after(-30), 10, "0"},       // a start after the clock: no time used
+        {after(0), 10, "0"},     {after(90), 10, "0"},
+        {after(120), 10, "0"},   {after(120, 59), 10, "0"},
+        {after(150), 10, "30"},  {after(179), 10, "59"},
+        {after(181), 15, "61"},  {after(185), 15, "65"},
+        {after(245), 20, "125"}, {after(26 * 60 + 10), 130, "1450"}, // whole days count
+        {after(-30), 10, "0"},                                       // a start after the clock: no time used
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString());
@@ -34,7 +35,8 @@ TEST(RoomTimeFee, BaseFeeThenWholeHours) {
         EXPECT_EQ(fee.time, c.time);
     }
     EXPECT_DOUBLE_EQ(cashierlist::roomTimeFee(start, after(300), 0, 0).fee, 0) << "a station without fees";
-    EXPECT_DOUBLE_EQ(cashierlist::roomTimeFee({}, after(300), 8, 5).fee, 8) << "without a start, the base fee";
+    EXPECT_DOUBLE_EQ(cashierlist::roomTimeFee({}, after(300), 8, 5).fee, 8)
+        << "without a start, the base fee";
 }
 
 // The grace rule charges the whole hours and the rest as an hour past 45 minutes, else as half
@@ -45,9 +47,10 @@ TEST(RoomTimeFee, GraceRule) {
         double hours;
         QString time;
     } cases[] = {
-        {after(170), 3, "02:50:00"},         {after(160), 2.5, "02:40:00"},  {after(130, 20), 2.5, "02:10:20"},
-        {after(165), 2.5, "02:45:00"},       {after(166), 3, "02:46:00"},    {after(120), 2.5, "02:00:00"},
-        {after(0), 0.5, "00:00:00"},         {after(26 * 60 + 10), 26.5, "26:10:00"},
+        {after(170), 3, "02:50:00"},       {after(160), 2.5, "02:40:00"},
+        {after(130, 20), 2.5, "02:10:20"}, {after(165), 2.5, "02:45:00"},
+        {after(166), 3, "02:46:00"},       {after(120), 2.5, "02:00:00"},
+        {after(0), 0.5, "00:00:00"},       {after(26 * 60 + 10), 26.5, "26:10:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time.toStdString());
