@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/query.h"
-#include "rental/settlement.h"
 #include "tests/support/twodesks.h"
 
 #include <QList>
@@ -70,23 +69,6 @@ inline int repeated(const QStringList& numbers) {
     for (int n : seen)
         twice += n > 1 ? n - 1 : 0;
     return twice;
-}
-
-// A member ride of one hour from `start` on a bicycle, costing `fee`, as its settlement dialog
-// confirms it with a balance shown that covers it.
-inline MemberSettlementInput oneHourRide(const QString& khkh, const QString& khmc, const QString& klx,
-                                         const QDateTime& start, double fee) {
-    MemberSettlementInput ride;
-    ride.khkh = khkh;
-    ride.khmc = khmc;
-    ride.klx = klx;
-    ride.sflb = "自行车";
-    ride.hours = 1;
-    ride.timeFee = ride.discounted = ride.total = fee;
-    ride.balanceShown = 100000;
-    ride.shownStart = start;
-    ride.end = start.addSecs(3600);
-    return ride;
 }
 
 } // namespace ledger

@@ -92,7 +92,16 @@ TEST_P(CardTwoDesks, TopUpAndRideSettlementOfOneCard) {
                 topUpCard(desk, {"C1", "张三", "", "会员卡", "现金", 10, 10, {}});
                 return;
             }
-            const MemberSettlementInput ride = ledger::oneHourRide("C1", "张三", "会员卡", start(round), 5);
+            MemberSettlementInput ride;
+            ride.khkh = "C1";
+            ride.khmc = "张三";
+            ride.klx = "会员卡";
+            ride.sflb = "自行车";
+            ride.hours = 1;
+            ride.timeFee = ride.discounted = ride.total = 5;
+            ride.balanceShown = 100000;
+            ride.shownStart = start(round);
+            ride.end = start(round).addSecs(3600);
             settleMemberRide(desk, ride, "张三", ride.end);
         },
         [&](int round) {

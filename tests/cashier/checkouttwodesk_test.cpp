@@ -1,6 +1,7 @@
 #include "cards/topup.h"
 #include "cashier/paymentmodes.h"
 #include "tests/cards/ledger.h"
+#include "tests/cards/roundride.h"
 #include "tests/cashier/billfixture.h"
 #include "tests/support/twodesks.h"
 
@@ -126,24 +127,19 @@ TEST_P(CheckoutTwoDesks, CardPaysWhileToppedUp) {
 
 // Desk 0 pays a bill with the card while desk 1 settles the card's ride.
 TEST_P(CheckoutTwoDesks, CardPaysWhileItSettlesARide) {
-    const QDateTime first(QDate(2026, 12, 16), QTime(8, 0));
-    const auto start = [first](int round) { return first.addSecs(60 * round); };
     const int rounds = twodesks::rounds();
     checkout::Request shown;
     const auto desks = twodesks::race(
         dbSettings(), rounds,
         [&](Database& desk, int index, int round) {
-            if (index == 0) {
+            if (index == 0)
                 checkout::checkoutBill(desk, shown);
-                return;
-            }
-            const MemberSettlementInput ride = ledger::oneHourRide("C1", "会员C1", "贵宾卡", start(round), 5);
-            settleMemberRide(desk, ride, "收银员", ride.end);
+            else
+                roundride::settle(desk, round);
         },
         [&](int round) {
             shown = openRound(round);
-            Query riding(db(), "update fkb set sfzy= :y,kssj= :s where khkh= :k");
-            riding.bind("y", "是").bindDateTime("s", start(round)).bind("k", "C1").exec();
+            roundride::begin(db(), round);
         });
     ledger::expectNoFailures(desks);
     EXPECT_EQ(desks[0].done, rounds) << desks[0].refusals.join('\n').toStdString();
