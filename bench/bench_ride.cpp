@@ -8,14 +8,10 @@
 #include "cards/cardlookup.h"
 #include "platform/clock.h"
 #include "platform/text/displaytext.h"
-#include "rental/chargingitems.h"
 #include "rental/ridestart.h"
 #include "rental/settlement.h"
 #include "rental/swipefill.h"
-#include "rental/timingmode.h"
 #include "shell/sharedstate.h"
-
-#include <ctime>
 
 namespace {
 
@@ -31,27 +27,12 @@ QString phone(int i) {
     return QStringLiteral("139%1").arg(i % kCards, 8, 10, QLatin1Char('0'));
 }
 QString itemName(int i) {
-    return QStringLiteral("项目%1").arg(i % kItems);
+    return bench::itemName(i, kItems);
 }
 
 void fillRoad(Database& db) {
-    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
-    // converts: a third of the fill's time. The zone itself stays the same.
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-        tzset();
-    }
-    for (int i = 0; i < kItems; ++i) {
-        addChargingItem(db, itemName(i), QStringLiteral("20"));
-        TimingMode m;
-        m.sflb = itemName(i);
-        m.qyf = QStringLiteral("否");
-        for (int k = 1; k <= 25; ++k)
-            m.xs[k] = k == 9 ? 10 : 4 + k;
-        for (int k = 1; k <= 24; ++k)
-            m.hxs[k] = 60 + k;
-        writeTimingMode(db, m);
-    }
+    bench::keepLocalTimeZone();
+    bench::addLadderItems(db, kItems);
     Query type(db, QStringLiteral("update fyklxb set jfl= :jfl,sfymm= :sfymm where klx= :klx"));
     type.bindNumber(QStringLiteral("jfl"), 10)
         .bindBool(QStringLiteral("sfymm"), false)

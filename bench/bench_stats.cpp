@@ -18,26 +18,13 @@ constexpr int kCards = 10000;
 
 const QDateTime yearStart(QDate(2026, 1, 1), QTime(0, 0, 0));
 
-// "with n(i) ...": the numbers 0 to :count - 1, as a row source.
-QString numbers(Backend backend) {
-    return backend == Backend::SQLite
-               ? QStringLiteral(
-                     "with recursive n(i) as (select 0 union all select i+1 from n where i+1 < :count) ")
-               : QStringLiteral("with n(i) as (select generate_series(0, cast(:count as integer) - 1)) ");
-}
-
-// The moment `seconds` (an expression of i) after :start.
-QString momentAfterStart(Backend backend, const QString& seconds) {
-    return backend == Backend::SQLite
-               ? QStringLiteral("datetime(:start, printf(:step, %1))").arg(seconds)
-               : QStringLiteral("cast(:start as timestamp) + make_interval(secs => %1)").arg(seconds);
-}
-
 void fillTable(Database& db, const QString& insert, const QString& select, int count, int spacing,
                const std::function<void(Query&)>& bind) {
     const Backend b = db.backend();
-    QString statement = numbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
-    statement.replace(QStringLiteral("$moment"), momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
+    QString statement =
+        bench::rowNumbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
+    statement.replace(QStringLiteral("$moment"),
+                      bench::momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
     Query q(db, statement);
     q.bindInt(QStringLiteral("count"), count).bindDateTime(QStringLiteral("start"), yearStart);
     if (b == Backend::SQLite)

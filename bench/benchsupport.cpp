@@ -1,10 +1,13 @@
 #include "bench/benchsupport.h"
 
+#include "rental/chargingitems.h"
+#include "rental/timingmode.h"
 #include "shell/dbware.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -74,6 +77,44 @@ Database* database(benchmark::State& state, Backend backend, const std::function
         }
     }
     return &slot->db();
+}
+
+void keepLocalTimeZone() {
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
+
+QString itemName(int i, int count) {
+    return QStringLiteral("项目%1").arg(i % count);
+}
+
+void addLadderItems(Database& db, int count) {
+    for (int i = 0; i < count; ++i) {
+        addChargingItem(db, itemName(i, count), QStringLiteral("20"));
+        TimingMode m;
+        m.sflb = itemName(i, count);
+        m.qyf = QStringLiteral("否");
+        for (int k = 1; k <= 25; ++k)
+            m.xs[k] = k == 9 ? 10 : 4 + k;
+        for (int k = 1; k <= 24; ++k)
+            m.hxs[k] = 60 + k;
+        writeTimingMode(db, m);
+    }
+}
+
+QString rowNumbers(Backend backend) {
+    return backend == Backend::SQLite
+               ? QStringLiteral(
+                     "with recursive n(i) as (select 0 union all select i+1 from n where i+1 < :count) ")
+               : QStringLiteral("with n(i) as (select generate_series(0, cast(:count as integer) - 1)) ");
+}
+
+QString momentAfterStart(Backend backend, const QString& seconds) {
+    return backend == Backend::SQLite
+               ? QStringLiteral("datetime(:start, printf(:step, %1))").arg(seconds)
+               : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
 }
 
 void fillRows(Database& db, const QString& statement, int count,

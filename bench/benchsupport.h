@@ -27,6 +27,22 @@ namespace bench {
 // benchmark is skipped and nullptr returned.
 Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill);
 
+// Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
+// converts: a third of a large fill's time. Sets TZ to that same zone.
+void keepLocalTimeZone();
+
+// The charging items "项目0" … of `count`, each with a deposit of 20 and its ladder: 10 grace
+// minutes, step k priced 4 + k, hxs k 60 + k.
+QString itemName(int i, int count);
+void addLadderItems(Database& db, int count);
+
+// "with n(i) ...": the numbers 0 to :count - 1 as a row source, for filling a table with one
+// insert ... select (bind :count).
+QString rowNumbers(Backend backend);
+// The moment `seconds` (an expression of i) after :start; on SQLite bind :step to
+// "+%d seconds".
+QString momentAfterStart(Backend backend, const QString& seconds);
+
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind);

@@ -2,6 +2,24 @@
 #include "cards/cardtypes.h"
 #include "platform/crypto/passwordhash.h"
 
+namespace {
+
+// The card queries find cards, vouchers, loss rows and refunds by the beginning of the card
+// number or the holder's name (khkh like '123%'). SQLite's like ignores case, so its index
+// must too; PostgreSQL's must compare characters as they are, whatever the server's collation.
+void prefixIndexes(Database& db) {
+    const QString index = db.backend() == Backend::SQLite
+                              ? QStringLiteral("create index %1_%2_prefix on %1 (%2 collate nocase)")
+                              : QStringLiteral("create index %1_%2_prefix on %1 (%2 varchar_pattern_ops)");
+    const std::pair<const char*, const char*> columns[] = {{"fkb", "khkh"},   {"fkb", "khmc"},
+                                                           {"czpzb", "khkh"}, {"czpzb", "khmc"},
+                                                           {"gsb", "khkh"},   {"tkb", "khkh"}};
+    for (const auto& [table, column] : columns)
+        db.execute(index.arg(QLatin1StringView(table), QLatin1StringView(column)));
+}
+
+} // namespace
+
 QList<SchemaStep> cardsSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("cards/schema/0100_card_types")),
@@ -18,5 +36,9 @@ QList<SchemaStep> cardsSchemaSteps() {
         SchemaStep::widenText(QStringLiteral("cards/schema/0160_card_password_hash"), QStringLiteral("fkb"),
                               QStringLiteral("mm"), kPasswordHashWidth),
         SchemaStep::sql(QStringLiteral("cards/schema/0170_reissue_log")),
+        SchemaStep::sql(QStringLiteral("cards/schema/0180_points_exchange")),
+        SchemaStep::sql(QStringLiteral("cards/schema/0190_card_query_indexes")),
+        SchemaStep::run(QStringLiteral("cards/schema/0200_query_prefix_indexes"), prefixIndexes,
+                        SchemaStep::Kind::Structure),
     };
 }

@@ -88,7 +88,9 @@ FinanceTotals computeFinanceTotals(Database& db, const FinancePeriod& period,
     records.exec();
     while (records.next()) {
         const QString kbz = records.text(QStringLiteral("kbz"));
-        if (records.text(QStringLiteral("klx")) == cardtypes::count)
+        // Uses of a stored-value count card are no money; a count card's record that is not
+        // stored value is money like any other.
+        if (kbz == yes && records.text(QStringLiteral("klx")) == cardtypes::count)
             t.countCardUses = roundMoney(t.countCardUses + sumOf(records));
         else if (kbz == no)
             t.cashTakings.add(records.text(QStringLiteral("skfs")), sumOf(records));

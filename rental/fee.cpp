@@ -43,13 +43,7 @@ double modeFee(const TimingMode& mode, qint64 seconds) {
         const double charged = std::trunc(static_cast<double>(minutes) - mode.graceMinutes());
         return roundTo(mode.avefzje * charged, 1);
     }
-    const qint64 days = minutes / 1440;
-    const qint64 rest = minutes - 1440 * days;
-    // Whole days are priced at the 24-hour price, unrounded; the rest of a day on the ladder.
-    const double dayPart = mode.hxs[24] * static_cast<double>(days);
-    if (rest == 0)
-        return dayPart;
-    return dayPart + ladderPrice(mode, static_cast<double>(rest));
+    return ladderFeeByDays(mode, minutes);
 }
 
 } // namespace
@@ -85,6 +79,20 @@ double ladderPrice(const TimingMode& mode, double minutes) {
     return roundTo(mode.stepPrice(*k), 1);
 }
 
+double ladderFeeByDays(const TimingMode& mode, qint64 minutes) {
+    const qint64 days = minutes / 1440;
+    const qint64 rest = minutes - 1440 * days;
+    // Whole days are priced at the 24-hour price, unrounded; the rest of a day on the ladder.
+    const double dayPart = mode.hxs[24] * static_cast<double>(days);
+    if (rest == 0)
+        return dayPart;
+    return dayPart + ladderPrice(mode, static_cast<double>(rest));
+}
+
+qint64 writtenSecondsBetween(const QDateTime& start, const QDateTime& end) {
+    return asWritten(start).secsTo(asWritten(end));
+}
+
 TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& now) {
     TimedFee fee;
     if (!card.kssj.isValid()) {
@@ -96,9 +104,8 @@ TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& no
         fee.state = FeeState::BadLockTime;
         return fee;
     }
-    const QDateTime start = asWritten(card.kssj);
     const QDateTime end = asWritten(locked ? card.sdsj : now);
-    const qint64 seconds = start.secsTo(end);
+    const qint64 seconds = writtenSecondsBetween(card.kssj, end);
     if (seconds < 0) {
         fee.state = FeeState::EndBeforeStart;
         return fee;

@@ -63,3 +63,10 @@ std::optional<int> ladderStep(double graceMinutes, double minutes);
 // The ladder's price of a rest of `minutes`: the step's price rounded to one decimal; 0
 // within the grace minutes and beyond step 49.
 double ladderPrice(const TimingMode& mode, double minutes);
+// The ladder by whole days: each whole day of `minutes` at the 24-hour price hxs24 (not
+// rounded), the rest of the last day on the ladder.
+double ladderFeeByDays(const TimingMode& mode, qint64 minutes);
+
+// Seconds from a ride's written start to its written end: both taken as the date and time of
+// day they say, in whole seconds, whatever summer time did between them.
+qint64 writtenSecondsBetween(const QDateTime& start, const QDateTime& end);

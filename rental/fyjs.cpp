@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
+#include "rental/fyhch.h"
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
 #include "shell/helpers.h"
@@ -9,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 TFormfyjs::TFormfyjs(QWidget* parent)
     : RideSettleDialog(parent, {"TFormfyjs", "会员卡结束计时(收银管理)", "会员卡结束计时", "BitBtn4",
@@ -27,6 +29,12 @@ TFormfyjs::TFormfyjs(QWidget* parent)
     addLabelled(g, 6, 1, QStringLiteral("商品消费金额"), Edit14);
     addLabelled(g, 7, 0, QStringLiteral("合计消费金额"), Edit15);
     addRemarkRow(8);
+
+    // After a recorded change the ride goes on: the dialog closes without settling.
+    connect(BitBtn5, &QPushButton::clicked, this, [this] {
+        if (runMemberChange(this, Edit1->text(), Edit7->text(), Edit12->text()))
+            reject();
+    });
 }
 
 void TFormfyjs::fill(const RideSettleFill& v) {
@@ -34,9 +42,12 @@ void TFormfyjs::fill(const RideSettleFill& v) {
     Edit6->setText(v.ye);
 }
 
-void TFormfyjs::readBoxes() {
-    if (Edit6->text().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
+void TFormfyjs::readBoxes(Reading reading) {
+    if (reading == Reading::Settle)
+        putDefaults({{Edit6, "0"}, {Edit3, "0"}, {Edit15, "0"}});
+    else
+        putDefaults({{Edit6, "0"}, {Edit3, "0"}, {Edit5, "0"}, {Edit9, "0"}, {Edit10, "10"}, {Edit11, "0"},
+                     {Edit16, "1"}});
     MemberSettlementInput in;
     readRideBoxes(in);
     in.balanceShown = numberFromText(Edit6->text());

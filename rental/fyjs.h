@@ -16,7 +16,7 @@ public:
     QPushButton *BitBtn4, *BitBtn5;
 
 private:
-    void readBoxes() override;
+    void readBoxes(Reading reading) override;
     QString refusal() const override;
     SettlementResult store() override;
     ReportRow receiptRow() const override;

@@ -3,6 +3,7 @@
 #include "cards/photobox.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
+#include "rental/jcghcx.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
@@ -66,9 +67,7 @@ TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     photoLayout->addWidget(Image1);
 
     RideButtons::operator=(rideButtons(this, RideReceipt::MemberStart));
-    // Item lending from the start is its own piece of work; until it is built the button
-    // does nothing.
-    BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
+    BitBtn4 = namedButton(this, "BitBtn4", "物品借出"); // shown by the setting when the dialog shows
     BitBtn4->setVisible(false);
 
     auto* top = new QHBoxLayout;
@@ -80,6 +79,8 @@ TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     connect(Edit10, &QLineEdit::textEdited, this, &TFormfyks::Edit10Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormfyks::startMemberSession);
     connect(prt, &QPushButton::clicked, this, &TFormfyks::printSessionReceipt);
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { runLending(this, LendingPage::Lending, Edit1->text()); });
 }
 
 void TFormfyks::fill(const RideStartFill& v) {

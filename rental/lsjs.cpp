@@ -3,15 +3,18 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "rental/hcje.h"
 #include "rental/ridedialog.h"
 #include "rental/vehiclestart.h"
 #include "shell/dbware.h"
+#include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/sharedstate.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 TFormlsjs::TFormlsjs(QWidget* parent)
     : RideSettleDialog(parent, {"TFormlsjs", "其它卡结束计时(收银管理)", "临时卡结束计时", "BitBtn5",
@@ -43,6 +46,12 @@ TFormlsjs::TFormlsjs(QWidget* parent)
     enlarge(Edit6, 4);
 
     connect(Edit15, &QLineEdit::textChanged, this, &TFormlsjs::Edit15Change);
+    // After the ride moved to another card the dialog closes without settling: the ride is
+    // settled by swiping that card.
+    connect(BitBtn6, &QPushButton::clicked, this, [this] {
+        if (runVehicleChange(this, Edit1->text(), Edit7->text(), Edit12->text()))
+            reject();
+    });
 }
 
 void TFormlsjs::fill(const RideSettleFill& v) {
@@ -53,26 +62,26 @@ void TFormlsjs::fill(const RideSettleFill& v) {
     RideSettleDialog::fill(v); // the total last: the change follows it
 }
 
-// The change follows the total. While the total is not a number the change stays as it is;
-// the confirmation refuses it.
+// The change follows the total. A total that is not a number is said at once, and the change
+// stays as it is.
 void TFormlsjs::Edit15Change() {
     if (Edit15->text().isEmpty())
         return;
     if (Edit3->text().isEmpty())
         Edit3->setText(QStringLiteral("0"));
-    try {
+    guarded([this] {
         Edit6->setText(numberText(numberFromText(Edit3->text()) - numberFromText(Edit15->text())));
-    } catch (const UserError&) {
-        // Typing goes on.
-    }
+    });
 }
 
-void TFormlsjs::readBoxes() {
+void TFormlsjs::readBoxes(Reading reading) {
     // The payment method first: the operator is told what is missing before what is wrong.
-    if (ComboBox1->currentIndex() < 0)
+    if (reading == Reading::Settle && ComboBox1->currentIndex() < 0)
         throw UserError(kNoPaymentMethodMessage);
-    if (Edit6->text().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
+    if (reading == Reading::Settle)
+        putDefaults({{Edit3, "0"}, {Edit14, "0"}, {Edit15, "0"}, {Edit11, "0"}});
+    else
+        putDefaults({{Edit6, "0"}, {Edit3, "0"}, {Edit5, "0"}, {Edit9, "0"}, {Edit10, "10"}, {Edit11, "0"}});
     VehicleSettlementInput in;
     readRideBoxes(in);
     in.paymentMethod = ComboBox1->currentText();

@@ -23,7 +23,7 @@ public:
 
 private:
     void Edit15Change();
-    void readBoxes() override;
+    void readBoxes(Reading reading) override;
     QString refusal() const override;
     SettlementResult store() override;
     ReportRow receiptRow() const override;

@@ -4,7 +4,9 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "rental/chargingitems.h"
+#include "rental/dcfyxx.h"
 #include "rental/idcard.h"
+#include "rental/jcghcx.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
@@ -78,9 +80,7 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     photoLayout->addStretch();
 
     RideButtons::operator=(rideButtons(this, RideReceipt::VehicleStart));
-    // Item lending and the renter picker are their own pieces of work; until they are built
-    // these buttons do nothing.
-    BitBtn4 = namedButton(this, "BitBtn4", "物品借出");
+    BitBtn4 = namedButton(this, "BitBtn4", "物品借出"); // shown by the setting when the dialog shows
     BitBtn4->setVisible(false);
     BitBtn5 = namedButton(this, "BitBtn5", "读身份证");
     BitBtn6 = namedButton(this, "BitBtn6", "选择租车人");
@@ -96,6 +96,9 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     connect(BitBtn1, &QPushButton::clicked, this, &TFormlsks::startOtherCardSession);
     connect(prt, &QPushButton::clicked, this, &TFormlsks::printSessionReceipt);
     connect(BitBtn5, &QPushButton::clicked, this, &TFormlsks::readIdCardIntoBoxes);
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { runLending(this, LendingPage::Lending, Edit1->text()); });
+    connect(BitBtn6, &QPushButton::clicked, this, &TFormlsks::pickRenterIntoBoxes);
     connect(BitBtn7, &QPushButton::clicked, this,
             [this] { Image1->choosePhotoFile(QStringLiteral("选择租车人照片")); });
 }
@@ -152,6 +155,16 @@ void TFormlsks::readIdCardIntoBoxes() {
     Edit10->setText(read->idNumber);
     if (!read->photo.isNull())
         Image1->showImage(read->photo);
+}
+
+// A renter of the register: name, phone and ID number; the photo stays as it is.
+void TFormlsks::pickRenterIntoBoxes() {
+    const std::optional<PickedRenter> renter = pickRenter(this);
+    if (!renter)
+        return;
+    Edit9->setText(renter->xm);
+    Edit11->setText(renter->lxdh);
+    Edit10->setText(renter->sfzh);
 }
 
 VehicleStartInput TFormlsks::readTexts() const {

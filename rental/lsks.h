@@ -38,6 +38,7 @@ private:
     void edit2Change();
     void Edit6Change();
     void readIdCardIntoBoxes();
+    void pickRenterIntoBoxes();
     void startOtherCardSession();
     void printSessionReceipt();
     VehicleStartInput readTexts() const;

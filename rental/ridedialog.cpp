@@ -58,6 +58,21 @@ void layOutRideDialog(QDialog* dialog, QLabel* title, QLayout* body, const QList
     layout->addLayout(buttons);
 }
 
+void layOutYesNoDialog(QDialog* dialog, QLayout* body, QPushButton* yes, QPushButton* no, QWidget* left) {
+    auto* buttons = new QHBoxLayout;
+    if (left)
+        buttons->addWidget(left);
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(body);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
 QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(objectName));

@@ -40,6 +40,11 @@ RideButtons rideButtons(QDialog* dialog, RideReceipt receipt);
 void layOutRideDialog(QDialog* dialog, QLabel* title, QLayout* body, const QList<QPushButton*>& left,
                       const RideButtons& buttons);
 
+// The layout of a small dialog that closes with Yes or No: the body, then a row with `left`
+// (a hint; none when null) on the left and 确定 (Yes) and 取消 (No) on the right.
+void layOutYesNoDialog(QDialog* dialog, QLayout* body, QPushButton* yes, QPushButton* no,
+                       QWidget* left = nullptr);
+
 // A box named as the system names it; a read-only box shows what the swipe filled.
 QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly);
 // Puts "label  box  note" into a row of a two-pair grid: column 0 is the left pair, 1 the right.

@@ -12,9 +12,9 @@ QList<SchemaStep> rentalSchemaSteps() {
         // A record's remark as long as the ride dialogs' remark box.
         SchemaStep::widenText(QStringLiteral("rental/schema/0210_record_remark"), QStringLiteral("js_jsmxb"),
                               QStringLiteral("bzsm"), 245),
-        // Cancelled ride starts and lent items.
-        SchemaStep::sql(QStringLiteral("rental/schema/0220_cancelled_starts")),
-        SchemaStep::sql(QStringLiteral("rental/schema/0230_loans")),
+        // Lendable items and their loans; the logs of cancelled starts and of vehicle changes.
+        SchemaStep::sql(QStringLiteral("rental/schema/0300_lending")),
+        SchemaStep::sql(QStringLiteral("rental/schema/0310_ride_logs")),
     };
 }
 

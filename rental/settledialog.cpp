@@ -1,6 +1,7 @@
 #include "rental/settledialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "rental/jcghcx.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "shell/guarded.h"
@@ -42,8 +43,7 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     addLabelled(grid_, 1, 1, QStringLiteral("卡折扣"), Edit10);
 
     RideButtons::operator=(rideButtons(this, form.receipt));
-    // Taking lent items back and the change of vehicle are their own pieces of work; until
-    // they are built these buttons do nothing.
+    // The subclass connects the change of vehicle.
     lending_ = namedButton(this, form.lendingButton, "物品归还");
     change_ = namedButton(this, form.changeButton, "换车");
 
@@ -51,6 +51,9 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
 
     connect(BitBtn1, &QPushButton::clicked, this, &RideSettleDialog::confirm);
     connect(prt, &QPushButton::clicked, this, &RideSettleDialog::printSessionReceipt);
+    // The items lent on the card go back; the dialog stays open for the settlement.
+    connect(lending_, &QPushButton::clicked, this,
+            [this] { runLending(this, LendingPage::Return, Edit1->text()); });
 }
 
 void RideSettleDialog::addRemarkRow(int row) {
@@ -87,15 +90,13 @@ void RideSettleDialog::showEvent(QShowEvent* event) {
     layout()->activate(); // the button takes its place before the first paint
 }
 
-void RideSettleDialog::readRideBoxes(RideSettlementInput& in) {
-    const std::pair<QLineEdit*, const char*> defaults[] = {
-        {Edit3, "0"},   {Edit15, "0"}, {Edit5, "0"},  {Edit9, "0"},
-        {Edit10, "10"}, {Edit11, "0"}, {Edit14, "0"}, {Edit16, "1"},
-    };
+void RideSettleDialog::putDefaults(const Defaults& defaults) {
     for (const auto& [box, empty] : defaults)
         if (box->text().isEmpty())
             box->setText(QString::fromLatin1(empty));
+}
 
+void RideSettleDialog::readRideBoxes(RideSettlementInput& in) {
     in.khkh = Edit1->text();
     in.khmc = Edit8->text();
     in.klx = Edit7->text();
@@ -121,7 +122,7 @@ void RideSettleDialog::confirm() {
     }
     // Every box is read and every check made before anything is written, so that nothing
     // after the writes can refuse: the receipt is built from the same reading.
-    if (!guarded([this] { readBoxes(); }))
+    if (!guarded([this] { readBoxes(Reading::Settle); }))
         return;
     const QString refused = refusal();
     if (!refused.isEmpty()) {
@@ -149,7 +150,7 @@ void RideSettleDialog::printSessionReceipt() {
         return;
     }
     guarded([this] {
-        readBoxes();
+        readBoxes(Reading::Receipt);
         printRideReceipt(receipt_, receiptRow());
     });
 }

@@ -45,13 +45,21 @@ protected:
     QPushButton* lendingButton() const { return lending_; }
     QPushButton* changeButton() const { return change_; }
 
-    // Puts the defaults into the empty boxes that every settlement reads and reads them into
-    // `in`; throws UserError for a box that is not a number or a date-time.
+    // What the boxes are read for. The confirmation puts defaults only into the few boxes its
+    // own steps name (the total, the deposit, ...): any other box left empty is a number that
+    // is not one, refused before anything is written. The receipt alone fills more of them
+    // (a fee, a discount of 10), since it only prints what is shown.
+    enum class Reading { Settle, Receipt };
+    using Defaults = QList<std::pair<QLineEdit*, const char*>>;
+    static void putDefaults(const Defaults& defaults);
+
+    // Reads the boxes that every settlement reads into `in`; throws UserError for a box that
+    // is not a number or a date-time.
     void readRideBoxes(RideSettlementInput& in);
 
     // The subclass's part: read its boxes (throws UserError), say why it must not settle,
     // store the settlement (throws), and the receipt's buffer row of what was read.
-    virtual void readBoxes() = 0;
+    virtual void readBoxes(Reading reading) = 0;
     virtual QString refusal() const = 0;
     virtual SettlementResult store() = 0;
     virtual ReportRow receiptRow() const = 0;

@@ -79,7 +79,8 @@ void DateBox::pickDate() {
     BrDateForm = picker.get();
     if (dialogs().runModal(*picker) != QDialog::Accepted)
         return;
-    box_->setText(dateTimeText(picker->pickedDate().startOfDay()));
+    box_->setText(pickedFormat_.isEmpty() ? dateTimeText(picker->pickedDate().startOfDay())
+                                          : picker->pickedDate().toString(pickedFormat_));
     if (next_)
         next_->setFocus();
 }

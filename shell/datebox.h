@@ -27,6 +27,9 @@ public:
     QLineEdit* box() const { return box_; }
     QPushButton* button() const { return button_; }
     void setNextBox(QWidget* next) { next_ = next; }
+    // What the picker writes: the date as "yyyy-MM-dd" unless another format is set ("MM-dd",
+    // a birthday).
+    void setPickedFormat(const QString& format) { pickedFormat_ = format; }
 
     QString text() const;
     void setText(const QString& text);
@@ -45,4 +48,5 @@ private:
     QLineEdit* box_;
     QPushButton* button_;
     QPointer<QWidget> next_;
+    QString pickedFormat_;
 };

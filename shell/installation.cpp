@@ -25,6 +25,7 @@ void Installation::load(const IniFile& ini) {
     read("print_folder", printFolder);
     read("mifare_card_file", mifareCardFile);
     read("default_card_password", defaultCardPassword);
+    read("card_reset_password", cardResetPassword);
     read("admin_password", adminPassword);
     read("manual_discount_password", manualDiscountPassword);
     read("station_cashier", stationCashier);

@@ -23,6 +23,8 @@ struct Installation {
     QString mifareCardFile = QStringLiteral("dat/mifare-card.ini");
     // Stored, as its hash, on every card whose type asks for no password.
     QString defaultCardPassword = QStringLiteral("649");
+    // What the super user's reset of a card's password sets (as its hash), and then shows.
+    QString cardResetPassword = QStringLiteral("503916");
     // The super user's password in a new database (stored as its hash); the login's hint names it.
     QString adminPassword = QStringLiteral("1");
     // The password that allows a manual discount at the station checkout, stored (as its hash)

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/bandedreport.h"
 #include "platform/report/reportoutput.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,14 +57,15 @@ void setPrintTarget(const PrintTarget& t) {
     target = t;
 }
 
-bool paintDocument(QPrinter& printer, const PrintDocument& doc, const QPageRanges& ranges) {
-    const PageSetup& page = doc.page;
+namespace {
+
+bool paintHtml(QPrinter& printer, const QString& html, const PageSetup& page, const QPageRanges& ranges) {
     const double widthMm = page.widthMm > 0 ? page.widthMm : 80;
     const double dotsPerMm = printer.resolution() / 25.4;
     QTextDocument text;
     text.documentLayout()->setPaintDevice(&printer);
     text.setDocumentMargin(0);
-    text.setHtml(doc.html);
+    text.setHtml(html);
     const double contentWidth = (widthMm - 2 * page.marginMm) * dotsPerMm;
     text.setTextWidth(contentWidth);
     double heightMm = page.heightMm;
@@ -93,6 +95,23 @@ bool paintDocument(QPrinter& printer, const PrintDocument& doc, const QPageRange
         painter.restore();
     }
     return painter.end();
+}
+
+} // namespace
+
+PrintDocument htmlDocument(const QString& html, const PageSetup& page, const QString& jobName) {
+    return {jobName, [html, page](QPrinter& p, const QPageRanges& ranges) { return paintHtml(p, html, page, ranges); },
+            {}};
+}
+
+PrintDocument reportDocument(const BandedReport& report, const QString& jobName) {
+    return {jobName,
+            [report](QPrinter& p, const QPageRanges& ranges) { return paintBandedReport(p, report, ranges) > 0; },
+            [report](QPrinter& p) { setReportPage(p, report); }};
+}
+
+bool paintDocument(QPrinter& printer, const PrintDocument& doc, const QPageRanges& ranges) {
+    return doc.paint(printer, ranges);
 }
 
 bool writePdfFile(const PrintDocument& doc, const QString& path) {

@@ -4,22 +4,30 @@
 #include "platform/report/reporttemplate.h"
 
 #include <QPageRanges>
+#include <functional>
 
 class QPrinter;
+struct BandedReport;
 struct PrintTarget;
 
-// A rendered document ready for paper.
+// A document ready for paper: it draws its pages on a printer (only the pages in the ranges,
+// when there are any) and says false when the painter did not begin or did not finish.
 struct PrintDocument {
-    QString html;
-    PageSetup page;
     QString jobName;
+    std::function<bool(QPrinter&, const QPageRanges&)> paint;
+    // The paper and orientation, set before a preview shows its first page; may be empty.
+    std::function<void(QPrinter&)> setUpPage;
 };
+
+// A receipt or voucher rendered from its template: laid out at the printer's resolution, a page
+// of zero height growing to the content as a receipt roll does.
+PrintDocument htmlDocument(const QString& html, const PageSetup& page, const QString& jobName);
+// A banded list printout on its own paper.
+PrintDocument reportDocument(const BandedReport& report, const QString& jobName);
 
 const PrintTarget& printTarget();
 
-// Lays the document out at the printer's resolution and draws it page by page (only the pages
-// in ranges, when there are any). A page of zero height grows to the content, as a receipt
-// roll does. False when the painter did not begin or did not finish.
+// Draws the document; false when the painter did not begin or did not finish.
 bool paintDocument(QPrinter& printer, const PrintDocument& doc, const QPageRanges& ranges = {});
 
 // Writes the document as a PDF file; false when the file could not be written.

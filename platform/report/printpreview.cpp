@@ -47,6 +47,8 @@ QList<QPair<QString, QString>> dialogOptions(QPrinter& printer) {
 PrintPreview::PrintPreview(const PrintDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("printPreview"));
     setWindowTitle(doc.jobName);
+    if (doc_.setUpPage)
+        doc_.setUpPage(printer_);
     view_ = new QPrintPreviewWidget(&printer_, this);
     view_->setObjectName(QStringLiteral("pages"));
     connect(view_, &QPrintPreviewWidget::paintRequested, this,

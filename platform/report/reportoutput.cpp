@@ -9,14 +9,26 @@ namespace {
 class QtReportOutput : public ReportOutput {
 public:
     bool print(const QString& html, const PageSetup& page, const QString& jobName) override {
-        const PrintDocument doc{html, page, jobName};
+        return printOut(htmlDocument(html, page, jobName));
+    }
+    void preview(const QString& html, const PageSetup& page, const QString& jobName) override {
+        show(htmlDocument(html, page, jobName));
+    }
+    bool printReport(const BandedReport& report, const QString& jobName) override {
+        return printOut(reportDocument(report, jobName));
+    }
+    void previewReport(const BandedReport& report, const QString& jobName) override {
+        show(reportDocument(report, jobName));
+    }
+
+private:
+    static bool printOut(const PrintDocument& doc) {
         if (printTarget().printerName.isEmpty())
             return printToFolder(doc);
         return printOnPrinter(doc, printTarget().printerName);
     }
-
-    void preview(const QString& html, const PageSetup& page, const QString& jobName) override {
-        PrintPreview dialog({html, page, jobName});
+    static void show(const PrintDocument& doc) {
+        PrintPreview dialog(doc);
         dialogs().runModal(dialog);
     }
 };
@@ -35,5 +47,5 @@ void setReportOutput(ReportOutput* replacement) {
 }
 
 bool writePdf(const QString& html, const PageSetup& page, const QString& path) {
-    return writePdfFile({html, page, QString()}, path);
+    return writePdfFile(htmlDocument(html, page, QString()), path);
 }

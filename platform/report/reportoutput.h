@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct BandedReport;
+
 // Where printed reports go. The Qt output prints without a dialog to the named printer, or,
 // when the installation names none, writes each print as a PDF file into the print folder.
 // A printer that is missing or fails is told to the operator and the pages are kept as a PDF
@@ -17,6 +19,10 @@ public:
     // operator has been told why, and where the pages were kept.
     virtual bool print(const QString& html, const PageSetup& page, const QString& jobName) = 0;
     virtual void preview(const QString& html, const PageSetup& page, const QString& jobName) = 0;
+    // A banded list printout (platform/report/bandedreport.h), drawn page by page: printed as
+    // print() is, with the same checks and the same fallback, or shown in the print preview.
+    virtual bool printReport(const BandedReport& report, const QString& jobName) = 0;
+    virtual void previewReport(const BandedReport& report, const QString& jobName) = 0;
 };
 
 struct PrintTarget {

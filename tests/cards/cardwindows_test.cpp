@@ -29,4 +29,35 @@ TEST_P(CardWindows, OpenFromMenuAndPanel) {
     EXPECT_NE(openWindow("TFormczpzb"), nullptr);
 }
 
+// The points and query windows open from their menu items; all but the generated-points query
+// keep card swipes out while they are open.
+TEST_P(CardWindows, PointsAndQueryWindowsOpenFromTheMenu) {
+    loginAsSuperUser();
+    const struct {
+        const char* item;
+        const char* formClass;
+        const char* caption;
+        bool blocksSwipes;
+    } cases[] = {
+        {"s_jfdh", "TFormjfdh", "积分兑换", true},     {"s_jfdhcx", "TFormjfdhcx", "积分兑换查询", true},
+        {"s_fkcx", "TFormfkcx", "办理卡新查询", true}, {"s_czcx", "TFormczcx", "充值查询", true},
+        {"s_fyyecx", "TFormyecx", "余额查询", true},   {"s_gscx", "TFormgscx", "挂失查询", true},
+        {"s_fybkcx", "TFormbkcx", "补卡查询", true},   {"s_tkcx", "TFormtkcx", "退卡查询", true},
+        {"s_fysrcx", "TFormsrcx", "生日查询", true},   {"s_xfjfsc", "TFormjfsc", "消费积分生成查询", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        shared.swipeEnabled = 1;
+        item(c.item)->setEnabled(true);
+        item(c.item)->trigger();
+        QWidget* opened = openWindow(c.formClass);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(shared.swipeEnabled, c.blocksSwipes ? 0 : 1);
+        opened->close();
+        EXPECT_EQ(shared.swipeEnabled, 1);
+    }
+    item("s_jfdh")->trigger();
+    EXPECT_TRUE(window->mdiArea()->subWindowList().first()->isMaximized()) << "the exchange opens maximised";
+}
+
 VQ_DB_TESTS(CardWindows);

@@ -5,6 +5,7 @@
 #include "rental/settlement.h"
 #include "tests/cards/carddesk.h"
 #include "tests/cards/ledger.h"
+#include "tests/cards/roundride.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/twodesks.h"
 
@@ -79,36 +80,17 @@ TEST_P(CardTwoDesks, TopUpsOfOneCardAreEachCreditedOnce) {
 // One desk tops the card up while the other settles the card's ride: the ride's charge and
 // its points stay, the top-up stays, and the top-up's voucher shows the balance of its moment.
 TEST_P(CardTwoDesks, TopUpAndRideSettlementOfOneCard) {
-    Query rate(db(), "update fyklxb set jfl= :jfl where klx= :klx");
-    rate.bindNumber("jfl", 10).bind("klx", "会员卡");
-    rate.exec();
-    const QDateTime firstStart(QDate(2026, 12, 16), QTime(8, 0));
-    const auto start = [firstStart](int round) { return firstStart.addSecs(60 * round); };
+    roundride::earnPoints(db());
     const int rounds = twodesks::rounds();
     const auto desks = twodesks::race(
         dbSettings(), rounds,
         [&](Database& desk, int index, int round) {
-            if (index == 0) {
+            if (index == 0)
                 topUpCard(desk, {"C1", "张三", "", "会员卡", "现金", 10, 10, {}});
-                return;
-            }
-            MemberSettlementInput ride;
-            ride.khkh = "C1";
-            ride.khmc = "张三";
-            ride.klx = "会员卡";
-            ride.sflb = "自行车";
-            ride.hours = 1;
-            ride.timeFee = ride.discounted = ride.total = 5;
-            ride.balanceShown = 100000;
-            ride.shownStart = start(round);
-            ride.end = start(round).addSecs(3600);
-            settleMemberRide(desk, ride, "张三", ride.end);
+            else
+                roundride::settle(desk, round);
         },
-        [&](int round) {
-            Query riding(db(), "update fkb set sfzy= :y,kssj= :s where khkh= :k");
-            riding.bind("y", "是").bindDateTime("s", start(round)).bind("k", "C1");
-            riding.exec();
-        });
+        [&](int round) { roundride::begin(db(), round); });
     ledger::expectNoFailures(desks);
     EXPECT_EQ(desks[0].done, rounds);
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join(u'\n').toStdString();

@@ -138,6 +138,19 @@ TEST_P(FinanceStatistics, SumsByPaymentMethod) {
     EXPECT_EQ(box(10), "300") << "未退押金金额";
 }
 
+// Only a stored-value count card's record counts as uses: one that is not stored value was
+// paid in money and counts as money.
+TEST_P(FinanceStatistics, CountCardRecordWithoutStoredValueIsMoney) {
+    record("否", "次数卡", 4, "现金");
+    record("是", "次数卡", 2, "");
+    openWindow();
+    compute();
+    EXPECT_EQ(box(5), "2") << "次数卡消费次数";
+    EXPECT_EQ(box(8), "4") << "非储值卡现收金额";
+    EXPECT_EQ(box(15), "4") << "of it in cash";
+    EXPECT_EQ(box(9), "0") << "储值卡消费金额";
+}
+
 // One operator's figures: issue and top-up by jsr, everything else by czy.
 TEST_P(FinanceStatistics, OneOperator) {
     fixture();

@@ -1,3 +1,4 @@
+#include "platform/report/bandedreport.h"
 #include "platform/report/printing.h"
 #include "platform/report/reportdata.h"
 #include "platform/report/reportoutput.h"
@@ -103,6 +104,25 @@ TEST_F(Printing, FailingPrinterIsToldAndThePagesKeptInThePrintFolder) {
     }
 }
 
+// A list printout takes the same road: a refused job is told and its pages kept, landscape.
+TEST_F(Printing, ListPrintoutOnAFailingPrinterIsKeptToo) {
+    cups.printers.insert(printer, PrinterState::Ready);
+    cups.next = {JobOutcome::Refused, {}};
+    BandedReport report;
+    report.title = QStringLiteral("充值查询报表");
+    report.orientation = QPageLayout::Landscape;
+    report.columns = {{"khkh", QStringLiteral("卡号")}, {"czje", QStringLiteral("充值金额")}};
+    report.rows = {{{"khkh", "880001"}, {"czje", 50}}};
+    EXPECT_FALSE(reportOutput().printReport(report, QStringLiteral("czcxbb")));
+    ASSERT_EQ(kept().size(), 1);
+    const QString pdf = QDir(folder()).filePath(kept().first());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList("打印机“receipt80”没有接受打印任务，没有打印。\n打印内容已保存为 PDF 文件：\n" + pdf));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("充值查询报表") && pages[0].contains("880001")) << pages[0].toStdString();
+}
+
 // A good printer gets the receipt as one job under the template's name, and nobody is
 // bothered: no message, nothing in the print folder.
 TEST_F(Printing, GoodPrinterPrintsWithoutAWord) {
@@ -187,7 +207,7 @@ TEST_F(Printing, FileThatCannotBeWrittenGoesToThePrintFolder) {
     target.setOutputFileName(blocked);
     const auto t = ReportTemplate::load(templatePath);
     ASSERT_TRUE(t);
-    EXPECT_FALSE(printToFile({t->render({{"khkh", "880001"}, {"ye", 88.5}}), t->page(), "fyksbb"}, target));
+    EXPECT_FALSE(printToFile(htmlDocument(t->render({{"khkh", "880001"}, {"ye", 88.5}}), t->page(), "fyksbb"), target));
     ASSERT_EQ(kept().size(), 1);
     const QString pdf = QDir(folder()).filePath(kept().first());
     EXPECT_EQ(dialogs.messages(),

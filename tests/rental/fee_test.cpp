@@ -1,24 +1,13 @@
 #include "platform/db/query.h"
 #include "rental/fee.h"
+#include "tests/rental/ridecards.h"
 #include "tests/support/dbfixture.h"
 
 #include <ctime>
 
-namespace {
+using ridetest::numberedLadder;
 
-// Every price is its own column number, so a step priced from the wrong column shows:
-// xs k costs k, hxs k costs 100 + k.
-TimingMode numberedLadder(const QString& item, double grace) {
-    TimingMode m;
-    m.sflb = item;
-    m.qyf = QStringLiteral("否");
-    for (int i = 1; i <= 25; ++i)
-        m.xs[i] = i;
-    m.xs[9] = grace;
-    for (int i = 1; i <= 24; ++i)
-        m.hxs[i] = 100 + i;
-    return m;
-}
+namespace {
 
 const QDateTime rideStart(QDate(2026, 12, 16), QTime(8, 0, 0));
 

@@ -18,6 +18,7 @@ protected:
         const char* box;
         const char* text;
         QString message;
+        bool toldWhileTyping = false; // the box says so at once, then again at 确定
     };
 
     // Types each case into its box, confirms, expects the dialog still open with its confirm
@@ -41,13 +42,17 @@ protected:
 
     void expectTold(const QList<Typed>& cases) {
         QStringList expected;
-        for (const Typed& c : cases)
+        for (const Typed& c : cases) {
+            if (c.toldWhileTyping)
+                expected << c.message;
             expected << c.message;
+        }
         EXPECT_EQ(dialogs.messages(), expected);
         EXPECT_EQ(output->printed(), 0) << "no receipt";
     }
 
     static QString tooLarge(const char* text) { return numberOutOfRangeMessage(QString::fromUtf8(text)); }
+    inline static const QString notANumber = QStringLiteral("“”不是有效的数字！");
 
     // A vehicle card V01 that holds nothing.
     static Card vehicle() {
@@ -84,6 +89,8 @@ TEST_P(RideAmounts, MemberSettlement) {
         {"Edit15", "1e20", tooLarge("1e20")},     {"Edit15", "nan", tooLarge("nan")},
         {"Edit9", "-3", kNegativeTimeFeeMessage}, {"Edit10", "-1", kNegativeDiscountMessage},
         {"Edit10", "inf", tooLarge("inf")},
+        // An emptied fee or discount is no number: the ride is neither free nor undiscounted.
+        {"Edit9", "", notANumber}, {"Edit10", "", notANumber},
     };
     typeEach(cases);
     swipe("1001");
@@ -114,9 +121,12 @@ TEST_P(RideAmounts, VehicleStart) {
 TEST_P(RideAmounts, VehicleSettlement) {
     ridingSince(opening.addSecs(-41 * 60), vehicle());
     const QList<Typed> cases = {
-        {"Edit15", "1e20", tooLarge("1e20")},
+        {"Edit15", "1e20", tooLarge("1e20"), true},
+        {"Edit15", "abc", QStringLiteral("“abc”不是有效的数字！"), true},
         {"Edit9", "-1", kNegativeTimeFeeMessage},
         {"Edit10", "-2", kNegativeDiscountMessage},
+        {"Edit9", "", notANumber},
+        {"Edit10", "", notANumber},
     };
     typeEach(cases, [this](QDialog& d) { selectPayment(d); });
     swipe("V01");

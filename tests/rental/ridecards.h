@@ -83,6 +83,33 @@ inline void addBicycle(Database& db) {
     writeTimingMode(db, m);
 }
 
+// Every price is its own column number, so a step priced from the wrong column shows:
+// xs k costs k, hxs k costs 100 + k.
+inline TimingMode numberedLadder(const QString& item, double grace) {
+    TimingMode m;
+    m.sflb = item;
+    m.qyf = QStringLiteral("否");
+    for (int i = 1; i <= 25; ++i)
+        m.xs[i] = i;
+    m.xs[9] = grace;
+    for (int i = 1; i <= 24; ++i)
+        m.hxs[i] = 100 + i;
+    return m;
+}
+
+// An idle vehicle card (the card number is the vehicle's): holds no money, no discount.
+inline Card vehicleCard(const QString& khkh = QStringLiteral("V01")) {
+    Card c;
+    c.khkh = khkh;
+    c.klx = QStringLiteral("租车卡");
+    c.kbz = QStringLiteral("否");
+    c.khmc = QStringLiteral("3号车");
+    c.tell.clear();
+    c.ye = 0;
+    c.kzk = 10;
+    return c;
+}
+
 inline qint64 addGoodsLine(Database& db, const QString& khkh, double zkhje,
                            const QString& sfjz = QStringLiteral("否")) {
     Query q(db,

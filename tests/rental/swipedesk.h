@@ -100,6 +100,15 @@ protected:
                 q.isNull("sdsj"), q.number("ye"), q.number("yjf"), q.number("xhrs")};
     }
 
+    // The card row as it is now.
+    Query cardRow(const QString& khkh) {
+        Query q(db(), "select * from fkb where khkh= :khkh");
+        q.bind("khkh", khkh);
+        q.exec();
+        EXPECT_TRUE(q.next()) << khkh.toStdString();
+        return q;
+    }
+
     QString outbox() {
         QFile f(QDir(home()).filePath("sms/outbox.txt"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

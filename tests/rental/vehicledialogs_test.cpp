@@ -284,11 +284,10 @@ TEST_P(VehicleDialogs, SettlementChecksBeforeItConfirms) {
         EXPECT_FALSE(d.isVisible());
     });
     swipe("V01");
-    const QStringList messages = dialogs.messages();
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[0], "收款方式不能为空！");
-    EXPECT_TRUE(messages[1].contains("abc"));
-    EXPECT_EQ(messages[2], kVehicleNegativeTotalMessage);
+    // Each key that leaves the total no number is said at once, then again at 确定.
+    EXPECT_EQ(dialogs.messages(), (QStringList{"收款方式不能为空！", "“a”不是有效的数字！", "“ab”不是有效的数字！",
+                                               "“abc”不是有效的数字！", "“abc”不是有效的数字！",
+                                               "“-”不是有效的数字！", kVehicleNegativeTotalMessage}));
     Query rec = row("select * from js_jsmxb");
     EXPECT_EQ(rec.number("zjer"), 0);
     EXPECT_EQ(rec.text("skfs"), "银行卡");

@@ -14,18 +14,6 @@ namespace {
 const QDateTime rideStart(QDate(2026, 12, 16), QTime(9, 19, 0));
 const QDateTime now(QDate(2026, 12, 16), QTime(10, 0, 0));
 
-Card vehicleCard() {
-    Card c;
-    c.khkh = "V01";
-    c.klx = "租车卡";
-    c.kbz = "否";
-    c.khmc = "3号车";
-    c.tell = "";
-    c.ye = 0;
-    c.kzk = 10;
-    return c;
-}
-
 VehicleStartInput vehicleStart() {
     VehicleStartInput in;
     in.khkh = "V01";

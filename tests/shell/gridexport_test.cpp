@@ -1,40 +1,17 @@
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
-#include "platform/text/gbk.h"
 #include "shell/gridexport.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/xlssheet.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 namespace {
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The cells of an .xls file read back from its LABEL and BLANK records.
-QList<QStringList> sheet(const QString& path) {
-    const QByteArray b = fileBytes(path);
-    QList<QStringList> rows;
-    auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
-    for (qsizetype at = 0; at + 4 <= b.size();) {
-        const quint16 type = u16(at);
-        const quint16 length = u16(at + 2);
-        if (type == 0x0204 || type == 0x0201) {
-            const int row = u16(at + 4), column = u16(at + 6);
-            while (rows.size() <= row)
-                rows.append(QStringList());
-            while (rows[row].size() <= column)
-                rows[row].append(QString());
-            if (type == 0x0204)
-                rows[row][column] = gbk::decode(b.mid(at + 12, u16(at + 10)));
-        }
-        at += 4 + length;
-    }
-    return rows;
 }
 
 } // namespace
@@ -116,7 +93,7 @@ TEST_P(GridExport, AsksBeforeReplacingAFile) {
     dialogs.file(path("old"));
     dialogs.answer(Answer::Yes);
     EXPECT_TRUE(exportGridToExcelAsText(grid));
-    EXPECT_EQ(sheet(path("old.xls")),
+    EXPECT_EQ(xlsSheet(path("old.xls")),
               (QList<QStringList>{{"会员类型", "折扣", "是否要密码"}, {"A", "10", "FALSE"}}));
     EXPECT_EQ(dialogs.opened(), QStringList{path("old.xls")});
 
@@ -143,7 +120,7 @@ TEST_P(GridExport, MoreRowsThanASheetHoldsAsksAndStopsAtTheLimit) {
     dialogs.answer(Answer::Yes);
     dialogs.file(path("big.xls"));
     EXPECT_TRUE(exportGridToExcel(grid));
-    const QList<QStringList> rows = sheet(path("big.xls"));
+    const QList<QStringList> rows = xlsSheet(path("big.xls"));
     ASSERT_EQ(rows.size(), 65536); // the title row and 65535 data rows
     EXPECT_EQ(rows.first(), QStringList{"i"});
     EXPECT_EQ(rows[1], QStringList{"1"});

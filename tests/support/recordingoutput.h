@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/bandedreport.h"
 #include "platform/report/reportoutput.h"
 #include "tests/support/snapshot.h"
 
@@ -35,6 +36,22 @@ public:
         keepPicture(html, page, jobName);
     }
 
+    // A banded report as it was handed over; writeReportPdf draws it for a reader of the paper.
+    struct Report {
+        QString kind; // "print" or "preview"
+        QString jobName;
+        BandedReport report;
+    };
+    bool printReport(const BandedReport& report, const QString& jobName) override {
+        reports.append({QStringLiteral("print"), jobName, report});
+        keepReportPicture(report, jobName);
+        return true;
+    }
+    void previewReport(const BandedReport& report, const QString& jobName) override {
+        reports.append({QStringLiteral("preview"), jobName, report});
+        keepReportPicture(report, jobName);
+    }
+
     int printed() const {
         int n = 0;
         for (const Page& p : pages)
@@ -43,10 +60,15 @@ public:
     }
 
     QList<Page> pages;
+    QList<Report> reports;
 
 private:
     static void keepPicture(const QString& html, const PageSetup& page, const QString& jobName) {
         if (const QString path = snapshotPath(jobName, QStringLiteral("pdf")); !path.isEmpty())
             writePdf(html, page, path);
+    }
+    static void keepReportPicture(const BandedReport& report, const QString& jobName) {
+        if (const QString path = snapshotPath(jobName, QStringLiteral("pdf")); !path.isEmpty())
+            writeReportPdf(report, path);
     }
 };

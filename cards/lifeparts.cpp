@@ -1,0 +1,67 @@
+#include "cards/lifeparts.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lifeparts {
+
+QLineEdit* box(const char* name, QWidget* parent, int maxLength, bool readOnly) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(180);
+    e->setReadOnly(readOnly);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* passwordBox(const char* name, QWidget* parent) {
+    QLineEdit* e = box(name, parent);
+    e->setEchoMode(QLineEdit::Password);
+    e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return e;
+}
+
+QLabel* hint(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: red"));
+    return l;
+}
+
+void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note) {
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
+    QWidget* parent = field->parentWidget();
+    grid->addWidget(new QLabel(caption, parent), row, 0, Qt::AlignRight);
+    grid->addWidget(field, row, 1);
+    if (!note.isEmpty())
+        grid->addWidget(new QLabel(note, parent), row, 2);
+}
+
+QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (i > 0)
+            row->addSpacing(20);
+        row->addWidget(buttons[i]);
+    }
+    row->addStretch();
+    return row;
+}
+
+QAction* closeItem(const char* name, QWidget* window) {
+    auto* item = new QAction(QStringLiteral("返回"), window);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(Qt::Key_Escape);
+    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(item);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QObject::connect(item, &QAction::triggered, window, &QWidget::close);
+    return item;
+}
+
+} // namespace lifeparts
