@@ -67,17 +67,11 @@ protected:
         return m.hasMatch() ? m.captured(1).toDouble() * 25.4 / 72 : -1;
     }
 
-    static bool pdftotextRuns() {
-        QProcess p;
-        p.start("pdftotext", {"-v"});
-        return p.waitForFinished(30000);
-    }
-
     QTemporaryDir dir_;
 };
 
 TEST_P(StationReceipt, PlainLayout) {
-    if (!pdftotextRuns())
+    if (!pdfTextAvailable())
         GTEST_SKIP() << "pdftotext is not installed";
     const RecordingOutput::Page page = settle(paymentmodes::Cash, [](checkout::Request& r) {
         r.manualRate = 8;
@@ -129,7 +123,7 @@ TEST_P(StationReceipt, PlainLayout) {
 }
 
 TEST_P(StationReceipt, MemberLayout) {
-    if (!pdftotextRuns())
+    if (!pdfTextAvailable())
         GTEST_SKIP() << "pdftotext is not installed";
     const RecordingOutput::Page page = settle(paymentmodes::StoredValue, [](checkout::Request& r) {
         r.cardNumber = "C1";
@@ -161,7 +155,7 @@ TEST_P(StationReceipt, MemberLayout) {
 
 // The column starts as far from the paper's left edge as the setting says.
 TEST_P(StationReceipt, LeftMargin) {
-    if (!pdftotextRuns())
+    if (!pdfTextAvailable())
         GTEST_SKIP() << "pdftotext is not installed";
     const double at1 = leftOf(pdf(settle(paymentmodes::Cash, {}, 1), "margin1"), "餐台号：A01");
     const double at15 = leftOf(pdf(settle(paymentmodes::Cash, {}, 15), "margin15"), "餐台号：A01");
