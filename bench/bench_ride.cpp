@@ -71,10 +71,8 @@ void fillRoad(Database& db) {
             const int day = 10 - i / kCards;
             const int ofDay = i % kCards;
             const QDateTime end = base.addDays(-day).addSecs(8 * 3600 + ofDay / 10 * 4);
-            q.bind(QStringLiteral("djh"), QStringLiteral("XH%1%2%3")
-                                              .arg(today.addDays(-day).toString(QStringLiteral("yyMMdd")))
-                                              .arg(ofDay % 10 + 100, 3, 10, QLatin1Char('0'))
-                                              .arg(ofDay / 10 + 1, 5, 10, QLatin1Char('0')))
+            q.bind(QStringLiteral("djh"),
+                   bench::consumptionBillNumber(today.addDays(-day), ofDay % 10 + 100, ofDay / 10 + 1))
                 .bind(QStringLiteral("khkh"), cardNumber(ofDay * 7919))
                 .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
                 .bind(QStringLiteral("klx"), QStringLiteral("会员卡"))
@@ -83,18 +81,13 @@ void fillRoad(Database& db) {
                 .bindDateTime(QStringLiteral("kssj"), end.addSecs(-2460))
                 .bindDateTime(QStringLiteral("jssj"), end)
                 .bindNumber(QStringLiteral("sc"), 0.7)
-                .bindMoney(QStringLiteral("zje"), 6)
-                .bindMoney(QStringLiteral("zkhje"), 5.4)
-                .bindMoney(QStringLiteral("yye"), 500)
-                .bindMoney(QStringLiteral("xye"), 494.6)
-                .bindDateTime(QStringLiteral("rq"), end)
-                .bindDate(QStringLiteral("drq"), end.date())
                 .bind(QStringLiteral("czy"), QStringLiteral("收银员"))
                 .bind(QStringLiteral("kbz"), QStringLiteral("是"))
                 .bindMoney(QStringLiteral("spzkhje"), 0)
                 .bindMoney(QStringLiteral("zjer"), 5.4)
                 .bindNumber(QStringLiteral("xhrs"), 1)
                 .bind(QStringLiteral("skfs"), QStringLiteral("会员卡"));
+            bench::bindSettledAmounts(q, end);
         });
 
     bench::fillRows(db,

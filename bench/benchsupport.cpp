@@ -117,6 +117,22 @@ QString momentAfterStart(Backend backend, const QString& seconds) {
                : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
 }
 
+QString consumptionBillNumber(const QDate& day, int operatorId, int serial) {
+    return QStringLiteral("XH%1%2%3")
+        .arg(day.toString(QStringLiteral("yyMMdd")))
+        .arg(operatorId, 3, 10, QLatin1Char('0'))
+        .arg(serial, 5, 10, QLatin1Char('0'));
+}
+
+void bindSettledAmounts(Query& q, const QDateTime& end) {
+    q.bindMoney(QStringLiteral("zje"), 6)
+        .bindMoney(QStringLiteral("zkhje"), 5.4)
+        .bindMoney(QStringLiteral("yye"), 500)
+        .bindMoney(QStringLiteral("xye"), 494.6)
+        .bindDateTime(QStringLiteral("rq"), end)
+        .bindDate(QStringLiteral("drq"), end.date());
+}
+
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind) {
     Transaction t(db);
@@ -131,6 +147,12 @@ void fillRows(Database& db, const QString& statement, int count,
 } // namespace bench
 
 int main(int argc, char** argv) {
+    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
+    // converts: a third of a fill's time. The zone itself stays the same.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -43,6 +43,14 @@ QString rowNumbers(Backend backend);
 // "+%d seconds".
 QString momentAfterStart(Backend backend, const QString& seconds);
 
+// A consumption bill number as the desk makes it: "XH", the day as yymmdd, the operator's
+// three-digit id and a five-digit serial.
+QString consumptionBillNumber(const QDate& day, int operatorId, int serial);
+
+// The amounts of a ride record, 6 at 9 tenths from a balance of 500 (zje, zkhje, yye, xye),
+// and its moment (rq, drq).
+void bindSettledAmounts(Query& q, const QDateTime& end);
+
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,
               const std::function<void(Query&, int)>& bind);

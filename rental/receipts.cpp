@@ -43,6 +43,31 @@ const Buffer& buffer(RideReceipt receipt) {
         {"qfyjs", "report/fyjsbbc.rmf", "delete from tb_fyjsbb  ",
          "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye)"
          " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye)"},
+        {"qfyjs", "report/sgbb.rmf", "delete from tb_fyjsbb  ",
+         "insert into "
+         "tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye,xhrs,skfs)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye,:xhrs,"
+         ":skfs)"},
+        {"qfyjs", "report/fyjsbb.rmf", "delete from tb_fyjsbb  ",
+         "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye,"
+         "spzkhje,zjer,skfs)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye,"
+         ":spzkhje,:zjer,:skfs)"},
+        {"qffyjs", "report/qtjsbb.rmf", "delete from tb_ffyjsbb  ",
+         "insert into "
+         "tb_ffyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,klx,spzkhje,zjer,skfs)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:klx,:spzkhje,:zjer,"
+         ":skfs)"},
+        {"qfyjs", "report/fyjsbbc2.rmf", "delete from tb_fyjsbb  ",
+         "insert into tb_fyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,ye,klx,lastye,"
+         "spzkhje,zjer)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:ye,:klx,:lastye,"
+         ":spzkhje,:zjer)"},
+        {"qffyjs", "report/qtjsbbfy.rmf", "delete from tb_ffyjsbb  ",
+         "insert into tb_ffyjsbb(khkh,khmc,kzk,cx,yjje,jssj,sc,xhje,yhhje,czy,sydw,kssj,klx,spzkhje,zjer,"
+         "xhrs,bzsm,jzkh,jzxm,jzzk,skfs)"
+         " values(:khkh,:khmc,:kzk,:cx,:yjje,:jssj,:sc,:xhje,:yhhje,:czy,:sydw,:kssj,:klx,:spzkhje,:zjer,"
+         ":xhrs,:bzsm,:jzkh,:jzxm,:jzzk,:skfs)"},
     };
     return buffers[static_cast<int>(receipt)];
 }
@@ -112,6 +137,10 @@ bool printRideReceipt(RideReceipt receipt, const ReportRow& row) {
 
 void printReceiptOnce(RideReceipt receipt, const ReportRow& row) {
     printTemplate(receiptTemplatePath(receipt), fillBuffer(receipt, row), {}, QString());
+}
+
+bool previewReceipt(RideReceipt receipt, const ReportRow& row) {
+    return previewTemplate(receiptTemplatePath(receipt), fillBuffer(receipt, row), {}, QString());
 }
 
 void printRideReceipts(RideReceipt receipt, const ReportRow& row) {

@@ -13,6 +13,12 @@ enum class RideReceipt {
     VehicleStart,      // tb_ffyksbb, report/qtksbb.rmf
     VehicleSettlement, // tb_ffyjsbb, report/qtjsbb.rmf
     CountCharge,       // tb_fyjsbb (its first 15 columns), report/fyjsbbc.rmf
+    ManualConsumption, // tb_fyjsbb, report/sgbb.rmf
+    // The reprints of a settled record, from the record list.
+    MemberReprint,          // tb_fyjsbb, report/fyjsbb.rmf
+    VehicleReprint,         // tb_ffyjsbb, report/qtjsbb.rmf
+    CountReprint,           // tb_fyjsbb, report/fyjsbbc2.rmf
+    VehicleByMemberReprint, // tb_ffyjsbb with the paying member card, report/qtjsbbfy.rmf
 };
 
 // The receipt's template in the program folder.
@@ -40,6 +46,12 @@ bool printRideReceipt(RideReceipt receipt, const ReportRow& row);
 // The receipt of a per-use charge: empties the buffer, writes `row` and prints the template
 // once, at once, without opening the cash drawer. Throws DbError when the scratch file fails.
 void printReceiptOnce(RideReceipt receipt, const ReportRow& row);
+
+// The receipts that open in the print preview (reprints, manual consumption): empties the
+// buffer, writes `row` and shows the template as it would print, from where it can be printed.
+// No copies, no pause, no cash drawer. False, the operator told, when the template cannot be
+// read. Throws DbError when the scratch file fails.
+bool previewReceipt(RideReceipt receipt, const ReportRow& row);
 
 // The copies loop of a confirmed ride: nothing unless strdyr is "是"; else receiptCopies()
 // copies, each a complete printRideReceipt, stopping at the first that does not print.

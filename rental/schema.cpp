@@ -15,6 +15,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         // Lendable items and their loans; the logs of cancelled starts and of vehicle changes.
         SchemaStep::sql(QStringLiteral("rental/schema/0300_lending")),
         SchemaStep::sql(QStringLiteral("rental/schema/0310_ride_logs")),
+        // Whether a record's void deleted the goods lines paid with it.
+        SchemaStep::sql(QStringLiteral("rental/schema/0320_voided_goods")),
     };
 }
 

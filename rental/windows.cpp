@@ -10,6 +10,10 @@
 //                                  (also run from the ride dialogs)
 //   TFormftgl    开台管理          a chip card read on the reader, with its    rental/stationlookup.cpp
 //                                  vehicle type and deposit due
+//   TFormkztcx   消费明细查询      consumption records: list, void and its     rental/records.cpp,
+//                                  undoing, receipt reprints                   rental/recordvoid.cpp,
+//                                                                              rental/reprints.cpp
+//   TFormsgxh    手工消费          an untimed amount charged to a card         rental/manualcharge.cpp
 // Opened from the ride dialogs: TFormfyhch and TFormhcje (换车, rental/vehiclechange.cpp),
 // TFormdcfy (选择租车人), and from the card status list TFormsdsj and TFormqxcx. The ride
 // dialogs themselves are opened by the swipe (rental/swipe.cpp) through the routes below.
@@ -21,8 +25,10 @@
 #include "rental/jfmxcx.h"
 #include "rental/jgsz.h"
 #include "rental/kztcxr.h"
+#include "rental/kztcx.h"
 #include "rental/lsjs.h"
 #include "rental/lsks.h"
+#include "rental/sgxh.h"
 #include "rental/swiperoutes.h"
 #include "rental/wpgl.h"
 #include "shell/entries.h"
@@ -36,6 +42,8 @@ void registerRentalWindows() {
     registerWindow("s_ryycx", {"TFormkztcxr", [] { return new TFormkztcxr; }});
     registerWindow("s_jzfstj", {"TFormjfmxcx", [] { return new TFormjfmxcx; }});
     registerWindow("N20", {"TFormhccx", [] { return new TFormhccx; }});
+    registerWindow("s_mbjzmxcx", {"TFormkztcx", [] { return new TFormkztcx; }});
+    registerWindow("N13", {"TFormsgxh", [] { return new TFormsgxh; }});
     swipeRoutes().vehicleStart = runVehicleStart;
     swipeRoutes().vehicleSettlement = runVehicleSettlement;
     swipeRoutes().countCharge = runCountCharge;

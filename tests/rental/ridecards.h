@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "rental/chargingitems.h"
 #include "rental/timingmode.h"
-#include "platform/crypto/passwordhash.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,6 +57,16 @@ inline void addCard(Database& db, const Card& c) {
         .bind(QStringLiteral("sdf"), c.sdf)
         .bindDateTime(QStringLiteral("sdsj"), c.sdsj);
     q.exec();
+}
+
+// Count card C01 holding so many uses.
+inline Card countCard(double uses) {
+    Card c;
+    c.khkh = QStringLiteral("C01");
+    c.klx = QStringLiteral("次数卡");
+    c.khmc = QStringLiteral("李四");
+    c.ye = uses;
+    return c;
 }
 
 // The built-in types ask for the password and earn no points; a test sets what it needs.

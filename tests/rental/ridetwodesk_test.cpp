@@ -269,15 +269,6 @@ CountChargeInput oneUse() {
     return in;
 }
 
-Card countCard(double uses) {
-    Card c;
-    c.khkh = QStringLiteral("C01");
-    c.klx = QStringLiteral("次数卡");
-    c.khmc = QStringLiteral("李四");
-    c.ye = uses;
-    return c;
-}
-
 } // namespace
 
 // Both desks take the last use of a count card: one takes it, the other is told the card has
