@@ -15,8 +15,6 @@
 #include "platform/clock.h"
 #include "shell/sharedstate.h"
 
-#include <ctime>
-
 namespace {
 
 constexpr int kCards = 100000;
@@ -43,11 +41,6 @@ QString billNumber(const QDate& day, int n) {
 }
 
 void fillYear(Database& db) {
-    // Without TZ the C library reads /etc/localtime again for every local date-time Qt converts.
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-        tzset();
-    }
     Query type(db, QStringLiteral("insert into fyklxb(klx,zk,jfl,sfymm,sfczk) values(:k,:z,:j,:m,:c)"));
     type.bind(QStringLiteral("k"), QStringLiteral("贵宾卡"))
         .bindNumber(QStringLiteral("z"), 8)
