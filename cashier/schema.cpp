@@ -55,6 +55,40 @@ void remakeStationLists(Database& db) {
     }
 }
 
+// A bill line has one layout in four tables, so that lines move between them by whole-row
+// copies, column by column in this order: the open lines of the occupied stations (their iid
+// given by the database), the work lines of the checkout in progress, the settled lines and
+// the scratch copy of one settled bill paid later. In the last three iid is a plain column
+// carrying the open line's id; a room-time fee line, which has no open line, takes a negative
+// id that no open line can have.
+const char* const lineColumns =
+    "xh integer, fjh CODE(40), fjmc TEXT(80), zdlsh TEXT(20), sgdh TEXT(30), reallsh TEXT(20), "
+    "rs smallint default 0, djsj DATETIME, djrq DATETIME, czy TEXT(20), xmmc CODE(80), pyjsm TEXT(40), "
+    "sl FLOAT default 0, yfhdj MONEY default 0, xsje MONEY default 0, zkd FLOAT default 10, "
+    "zkhje MONEY default 0, fwy TEXT(40), dyf TEXT(4), kwsm TEXT(60), khkh TEXT(30), jzfs TEXT(40), "
+    "jzsj DATETIME, dw TEXT(20), tdyy TEXT(100), xmmcbz TEXT(120), zkdj MONEY default 0, dl TEXT(40), "
+    "xl TEXT(40), jzr TEXT(20), bz TEXT(80), xhsj TEXT(40), hbbz TEXT(4)";
+
+void createLineTables(Database& db) {
+    const struct {
+        const char* table;
+        const char* id;
+        const char* indexed; // columns looked up, each with an index
+    } tables[] = {{"ftxhmxlsb", "IDENTITY", "fjh"},
+                  {"ftjzmxlsb", "integer", "fjh"},
+                  {"ftxhmxb", "integer", "reallsh djrq"},
+                  {"ftqdbj", "integer", ""}};
+    for (const auto& t : tables) {
+        const QString table = QString::fromLatin1(t.table);
+        db.execute(dialect::translateDdl(
+            QStringLiteral("create table %1 (iid %2, %3)")
+                .arg(table, QString::fromLatin1(t.id), QString::fromLatin1(lineColumns)),
+            db.backend()));
+        for (const QString& column : QString::fromLatin1(t.indexed).split(u' ', Qt::SkipEmptyParts))
+            db.execute(QStringLiteral("create index %1_%2 on %1 (%2)").arg(table, column));
+    }
+}
+
 } // namespace
 
 QList<SchemaStep> cashierSchemaSteps() {
@@ -76,5 +110,8 @@ QList<SchemaStep> cashierSchemaSteps() {
                               QStringLiteral("cprkb"), QStringLiteral("pyjsm"), 80),
         SchemaStep::widenText(QStringLiteral("cashier/schema/0212_stock_out_search_code"),
                               QStringLiteral("cpckb"), QStringLiteral("pyjsm"), 80),
+        SchemaStep::run(QStringLiteral("cashier/schema/0205_bill_line_tables"), createLineTables,
+                        SchemaStep::Kind::Structure),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0220_station_bills")),
     };
 }

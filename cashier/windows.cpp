@@ -20,6 +20,14 @@
 //   TFormcpckcx    产品出库查询             the same for stock-out documents              stockhistory.cpp
 // The stock printouts (TFormkcbb, TFormpdbb, TFormgzsckbbtong1, TFormgzsckbbtong8) are built in
 // stockreports.cpp from the rows their windows list.
+//   TFormqddw      签单单位设置             signing units and their discount rates         (grid)
+//   TFormsygl      前台收银管理             stations picked for checkout, their lines and
+//                                           room-time fee                                 cashierlist.cpp
+//   TFormsgyh      Formsgyh                 (from TFormsygl) a discount amount granted     discountgrant.cpp
+//   TFormqrjz      消费结帐                 (from TFormsygl) the checkout by payment mode,
+//                                           then the station receipt                      checkout.cpp,
+//                                                                                         stationreceipt.cpp
+//   TForminputbox  请输入密码               (from TFormqrjz) the manual-discount password  basedata.cpp
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
@@ -31,9 +39,11 @@
 #include "cashier/fwydj.h"
 #include "cashier/kccx.h"
 #include "cashier/pdcx.h"
+#include "cashier/qddw.h"
 #include "cashier/qtcs.h"
 #include "cashier/sfxm.h"
 #include "cashier/sfxmdjxg.h"
+#include "cashier/sygl.h"
 #include "cashier/tcsz.h"
 #include "cashier/xmcx.h"
 #include "shell/entries.h"
@@ -56,4 +66,6 @@ void registerCashierWindows() {
     registerWindow("s_cprkcx", {"TFormcprkcx", [] { return new TFormcprkcx; }});
     registerWindow("s_cpckcx", {"TFormcpckcx", [] { return new TFormcpckcx; }});
     registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
+    registerWindow("s_qddwsz", {"TFormqddw", [] { return new TFormqddw; }});
+    registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
 }

@@ -97,6 +97,8 @@ TEST_P(StationEntries, EveryWindowOpens) {
         {"s_fwydj", "TFormfwydj", "服务员登记"},
         {"s_tcsz", "TFormtcsz", "套餐设置"},
         {"s_sfxmtz", "TFormsfxmdjxg", "收费项目价格批量调整"},
+        {"s_qddwsz", "TFormqddw", "签单单位设置"},
+        {"s_qtcy", "TFormsygl", "前台收银管理"},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.entry);
