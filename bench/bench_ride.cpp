@@ -33,7 +33,6 @@ QString itemName(int i) {
 }
 
 void fillRoad(Database& db) {
-    bench::keepLocalTimeZone();
     bench::addLadderItems(db, kItems);
     Query type(db, QStringLiteral("update fyklxb set jfl= :jfl,sfymm= :sfymm where klx= :klx"));
     type.bindNumber(QStringLiteral("jfl"), 10)
