@@ -129,6 +129,7 @@ public:
         sqlite3_close(db_);
     }
     void begin() override { execute("begin immediate"); }
+    std::string lockingRead(const std::string& text) const override { return text; }
 
 protected:
     std::unique_ptr<Statement> prepare(const std::string& text) override {
@@ -241,6 +242,7 @@ public:
         PQfinish(c_);
     }
     void begin() override { execute("begin"); }
+    std::string lockingRead(const std::string& text) const override { return text + " for update"; }
 
 protected:
     std::unique_ptr<Statement> prepare(const std::string& text) override {

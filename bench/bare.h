@@ -53,6 +53,9 @@ public:
     }
     // "begin immediate" on SQLite, "begin" on PostgreSQL, as the layer begins a transaction.
     virtual void begin() = 0;
+    // A read whose rows stay locked until the transaction ends, as the layer writes it: the
+    // text and " for update" on PostgreSQL; on SQLite the transaction holds the write lock.
+    virtual std::string lockingRead(const std::string& text) const = 0;
 
 protected:
     virtual std::unique_ptr<Statement> prepare(const std::string& text) = 0;

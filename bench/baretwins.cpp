@@ -1,5 +1,6 @@
 #include "bench/baretwins.h"
 
+#include "platform/db/query.h"
 #include "rental/fee.h"
 #include "rental/timingmode.h"
 #include "shell/helpers.h"
@@ -17,17 +18,26 @@ const std::string yes = "是";
 const std::string no = "否";
 
 // Column indexes looked up by name once, on the statement's first row, as a program that
-// prepares its statements once would keep them.
+// prepares its statements once would keep them; again for another statement of the same text
+// (the other database's, in a run of both).
 struct Columns {
+    const Statement* of = nullptr;
     std::vector<int> index;
     void find(const Statement& s, std::initializer_list<const char*> names) {
-        if (!index.empty())
+        if (of == &s)
             return;
+        of = &s;
+        index.clear();
         for (const char* name : names)
             index.push_back(s.column(name));
     }
     int operator[](size_t i) const { return index[i]; }
 };
+
+// An amount as the layer binds money: four decimals, half to even.
+double money(double amount) {
+    return roundMoney(amount);
+}
 
 std::int64_t daysFromCivil(int y, int m, int d) {
     y -= m <= 2;
@@ -100,7 +110,7 @@ void bookPoints(Connection& c, const std::string& khkh, const std::string& khmc,
     const double points = amount * jfl / 100;
     Statement& log = c.statement("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
                                  "values($1,$2,$3,$4,$5,$6,$7,$8,$9)");
-    log.text(1, khkh).text(2, khmc).text(3, klx).text(4, now.day).number(5, amount).number(6, points);
+    log.text(1, khkh).text(2, khmc).text(3, klx).text(4, now.day).number(5, money(amount)).number(6, points);
     log.text(7, operatorName).text(8, djh).null(9).run();
     Statement& card = c.statement("update fkb set yjf=yjf+ $1  where khkh= $2 ");
     card.number(1, rounded ? roundTo(points, 2) : points).text(2, khkh).run();
@@ -203,7 +213,7 @@ std::string settleMemberRide(Connection& c, const std::string& typed, const Mome
     const double kzk = card.number(cc[11]), riders = card.number(cc[12]);
     [[maybe_unused]] const double deposit = card.number(cc[13]);
     card.reset();
-    const std::string klx = texts[4], khmc = texts[7], item = texts[8], kssj = texts[11];
+    const std::string klx = texts[4], khmc = texts[7], item = texts[8], remark = texts[9], kssj = texts[11];
 
     // The fee and the open goods lines.
     const Fee fee = timedFee(c, item, khkh, wallSeconds(now.text) - wallSeconds(kssj), kzk, riders);
@@ -217,54 +227,67 @@ std::string settleMemberRide(Connection& c, const std::string& typed, const Mome
         goods += open.number(1);
     }
     open.reset();
-    goods = std::nearbyint(goods * 10000) / 10000;
-    const double total = fee.discounted + goods;
+    goods = money(goods);
+    const double total = fee.discounted + goods, debit = roundTo(total, 2);
 
+    // The card locked and still riding from the start the swipe showed; the bill number; the
+    // stored balance covers the total.
     c.begin();
-    Statement& recorded =
-        c.statement("select count(*) as expr1001  from js_jsmxb where khkh= $1 and kssj= $2 ");
-    recorded.text(1, khkh).text(2, kssj).run();
-    const bool already = recorded.next() && recorded.integer(0) != 0;
-    recorded.reset();
-    if (already) {
+    Statement& locked = c.statement(c.lockingRead("select * from fkb where khkh= $1 "));
+    locked.text(1, khkh).run();
+    static Columns lc;
+    bool riding = false;
+    std::string storedStart;
+    double storedYe = 0;
+    if (locked.next()) {
+        lc.find(locked, {"sfzy", "kssj", "ye"});
+        storedStart = locked.text(lc[1]);
+        storedYe = locked.number(lc[2]);
+        riding = locked.text(lc[0]) == yes && storedStart == kssj;
+    }
+    locked.reset();
+    if (!riding) {
         c.execute("rollback");
         return {};
     }
     const std::string djh = takeNumber(c, "js_jsmxb", "djh", "XH" + now.stem + operatorId, 5, now);
-
-    Statement& stored = c.statement("select * from fkb where khkh= $1 ");
-    stored.text(1, khkh).run();
-    stored.next();
-    static Columns sc;
-    sc.find(stored, {"kssj", "ye"});
-    const std::string storedStart = stored.text(sc[0]);
-    const double storedYe = stored.number(sc[1]);
-    stored.reset();
+    if (storedYe < debit) {
+        c.execute("rollback");
+        return {};
+    }
 
     Statement& record = c.statement(
         "insert into js_jsmxb(djh,khkh,khmc,klx,kzk,sflb,dwje,kssj,jssj,sc,zje,zkhje,yye,xye,rq,"
         "drq,czy,kbz,bzsm,spzkhje,zjer,xhrs,skfs)"
         " values($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20,$21,$22,$23) ");
     record.text(1, djh).text(2, khkh).text(3, khmc).text(4, klx).number(5, kzk).text(6, item).number(7, 0);
-    record.text(8, storedStart).text(9, now.text).number(10, fee.hours).number(11, fee.timeFee);
-    record.number(12, fee.discounted).number(13, storedYe).number(14, storedYe - total).text(15, now.text);
-    record.text(16, now.day).text(17, operatorName).text(18, yes).text(19, "").number(20, goods);
-    record.number(21, total).number(22, riders).text(23, "会员卡").run();
+    record.text(8, storedStart).text(9, now.text).number(10, fee.hours).number(11, money(fee.timeFee));
+    record.number(12, money(fee.discounted)).number(13, money(storedYe)).number(14, money(storedYe - total));
+    record.text(15, now.text).text(16, now.day).text(17, operatorName).text(18, yes).text(19, remark);
+    record.number(20, money(goods)).number(21, money(total)).number(22, riders).text(23, "会员卡").run();
 
+    // The ride ends only if it still rides from that start, the debit relative and covered.
     Statement& end = c.statement(
-        "update fkb set kssj= $1,sfzy= $2,ye=ye+ $3,bzsm= $4,sdf= $5,sdsj= $6,cx= $7,yjyj= $8,dqxhje= $9,"
-        "sc= $10,yjrq= $11,czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16  where khkh= $17 ");
-    end.null(1).text(2, no).number(3, -roundTo(total, 2)).text(4, "").text(5, no).null(6).text(7, "");
-    end.number(8, 0).number(9, 0).number(10, 0).null(11).text(12, "").number(13, 0).text(14, "").text(15, "");
-    end.text(16, "").text(17, khkh).run();
+        "update fkb set kssj= $1,sfzy= $2,ye=ye- $3,bzsm= $4,sdf= $5,sdsj= $6,cx= $7,yjyj= $8,dqxhje= $9,"
+        "sc= $10,yjrq= $11,czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16 where khkh= $17 and sfzy= $18 "
+        "and kssj= $19 and ye>= $20 ");
+    end.null(1).text(2, no).number(3, money(debit)).text(4, "").text(5, no).null(6).text(7, "").number(8, 0);
+    end.number(9, 0).number(10, 0).null(11).text(12, "").number(13, 0).text(14, "").text(15, "").text(16, "");
+    end.text(17, khkh).text(18, yes).text(19, kssj).number(20, money(debit)).run();
+    if (end.changes() != 1) {
+        c.execute("rollback");
+        return {};
+    }
 
     bookPoints(c, khkh, khmc, klx, total, operatorName, djh, now, true);
     Statement& paid =
         c.statement("update js_spxhmxb set djh= $1,sfjz= $2 where khkh= $3 and sfjz= $4 and iid= $5");
     for (const std::int64_t iid : lines) {
         paid.text(1, djh).text(2, yes).text(3, khkh).text(4, no).integer(5, iid).run();
-        if (paid.changes() != 1)
+        if (paid.changes() != 1) {
+            c.execute("rollback");
             throw std::runtime_error("a goods line was paid elsewhere");
+        }
     }
     c.execute("commit");
     return djh;
@@ -274,39 +297,48 @@ double topUp(Connection& c, const std::string& khkh, const std::string& khmc, co
              const std::string& skfs, double amount, const Moment& now, const std::string& operatorId,
              const std::string& operatorName, const std::string& branch) {
     c.begin();
-    const std::string voucher = takeNumber(c, "czpzb", "czpzh", "CZ" + now.stem + operatorId, 4, now);
-    Statement& card = c.statement("select * from fkb where khkh= $1");
+    // The card locked first, then the voucher number.
+    Statement& card = c.statement(c.lockingRead("select * from fkb where khkh= $1"));
     card.text(1, khkh).run();
-    if (!card.next())
+    if (!card.next()) {
+        c.execute("rollback");
         throw std::runtime_error("no card " + khkh);
+    }
     static Columns cc;
-    cc.find(card, {"ye", "cvalue", "fd"});
-    const double before = card.number(cc[0]), paid = card.number(cc[1]) + amount;
-    const std::string fd = card.text(cc[2]);
+    cc.find(card, {"ye", "fd"});
+    const double before = card.number(cc[0]), after = money(before + amount);
+    const std::string fd = card.text(cc[1]);
     card.reset();
+    const std::string voucher = takeNumber(c, "czpzb", "czpzh", "CZ" + now.stem + operatorId, 4, now);
     Statement& row =
         c.statement("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd,skfs,"
                     "yxrq,klx) values($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15)");
-    row.text(1, voucher).text(2, khkh).text(3, khmc).text(4, "").number(5, before).number(6, before + amount);
-    row.text(7, now.text).number(8, amount).text(9, operatorName).text(10, now.day).number(11, amount);
-    row.text(12, branch).text(13, skfs).null(14).text(15, klx).run();
-    Statement& credit = c.statement("update fkb set ye=$1,cvalue=$2,yxrq= $3 where khkh=$4");
-    credit.number(1, before + amount).number(2, paid).null(3).text(4, khkh).run();
+    row.text(1, voucher).text(2, khkh).text(3, khmc).text(4, "").number(5, money(before)).number(6, after);
+    row.text(7, now.text).number(8, money(amount)).text(9, operatorName).text(10, now.day);
+    row.number(11, money(amount)).text(12, branch).text(13, skfs).null(14).text(15, klx).run();
+    // Relative to the stored values.
+    Statement& credit = c.statement("update fkb set ye=ye+ $1,cvalue=cvalue+ $2,yxrq= $3 where khkh=$4");
+    credit.number(1, money(amount)).number(2, money(amount)).null(3).text(4, khkh).run();
+    if (credit.changes() != 1) {
+        c.execute("rollback");
+        throw std::runtime_error("no card " + khkh);
+    }
     if (fd != branch) {
         Statement& moved = c.statement("update fkb set fd= $1 where khkh= $2");
         moved.text(1, branch).text(2, khkh).run();
     }
     c.execute("commit");
-    return before + amount;
+    return after;
 }
 
 double checkout(Connection& c, const GoodsBill& bill, const Moment& now, const std::string& operatorName) {
     double total = 0;
     for (const GoodsLine& line : bill.lines)
-        total += std::nearbyint(line.zkhje * 10000) / 10000;
-    total = std::nearbyint(total * 10000) / 10000;
+        total += money(line.zkhje);
+    total = money(total);
     c.begin();
-    Statement& balance = c.statement("select ye from fkb where khkh= $1 ");
+    // The card locked, then debited only while its balance covers the bill.
+    Statement& balance = c.statement(c.lockingRead("select ye from fkb where khkh= $1 "));
     balance.text(1, bill.khkh).run();
     const double before = balance.next() ? balance.number(0) : 0;
     balance.reset();
@@ -321,17 +353,17 @@ double checkout(Connection& c, const GoodsBill& bill, const Moment& now, const s
         "values($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17)");
     for (const GoodsLine& line : bill.lines) {
         insert.text(1, bill.khkh).text(2, bill.khmc).text(3, line.spbh).text(4, line.spmc).text(5, line.dw);
-        insert.number(6, line.dj)
+        insert.number(6, money(line.dj))
             .number(7, line.sl)
-            .number(8, line.je)
+            .number(8, money(line.je))
             .number(9, line.zk)
-            .number(10, line.zkhje);
+            .number(10, money(line.zkhje));
         insert.text(11, now.day).text(12, operatorName).text(13, bill.djh).text(14, yes).text(15, yes);
-        insert.text(16, now.text).number(17, before).run();
+        insert.text(16, now.text).number(17, money(before)).run();
     }
     bookPoints(c, bill.khkh, bill.khmc, bill.klx, total, operatorName, bill.djh, now, false);
     c.execute("commit");
-    return before - total;
+    return money(before - total);
 }
 
 } // namespace bare

@@ -31,14 +31,15 @@ Fee timedFee(Connection& c, const std::string& item, const std::string& card, st
              double kzk, double riders);
 
 // The swipe of a riding member card by number, serial or phone, its fee and goods on account,
-// and its settlement in one transaction (duplicate guard, bill number, record, card, points,
-// goods lines). Returns the bill number.
+// and its settlement in one transaction (the card locked and still riding from the start
+// shown, bill number taken, record, the ride ended and the card debited by a guarded update,
+// points, goods lines). Returns the bill number, empty when the ride was refused.
 std::string settleMemberRide(Connection& c, const std::string& typed, const Moment& now,
                              const std::string& operatorId, const std::string& operatorName);
 
-// topUpCard: the voucher number of the operator's business day, the card as stored, the
-// voucher, the credit (and the branch code when the card's differs), in one transaction.
-// Returns the new balance.
+// topUpCard: the card locked, the voucher number of the operator's business day, the
+// voucher, the credit relative to the stored values (and the branch code when the card's
+// differs), in one transaction. `amount` is paid in cash. Returns the new balance.
 double topUp(Connection& c, const std::string& khkh, const std::string& khmc, const std::string& klx,
              const std::string& skfs, double amount, const Moment& now, const std::string& operatorId,
              const std::string& operatorName, const std::string& branch);
@@ -51,8 +52,8 @@ struct GoodsBill {
     std::string djh, khkh, khmc, klx;
     std::vector<GoodsLine> lines;
 };
-// goodsposting::checkout of a bill paid from the balance: the guarded debit, the lines, the
-// points, in one transaction. Returns the balance after.
+// goodsposting::checkout of a bill paid from the balance: the card locked, the guarded debit,
+// the lines, the points, in one transaction. Returns the balance after.
 double checkout(Connection& c, const GoodsBill& bill, const Moment& now, const std::string& operatorName);
 
 } // namespace bare

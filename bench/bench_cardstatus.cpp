@@ -21,7 +21,6 @@ QString itemName(int i) {
 const QDateTime opening(QDate(2026, 12, 16), QTime(10, 0, 0));
 
 void fillCards(Database& db) {
-    bench::keepLocalTimeZone();
     bench::addLadderItems(db, kItems);
     // Every 50th card rides, started over the last two days; every tenth ride is locked.
     bench::fillRows(

@@ -33,7 +33,6 @@ QString itemName(int i) {
 }
 
 void fillRoad(Database& db) {
-    bench::keepLocalTimeZone();
     bench::addLadderItems(db, kItems);
     Query type(db, QStringLiteral("update fyklxb set jfl= :jfl,sfymm= :sfymm where klx= :klx"));
     type.bindNumber(QStringLiteral("jfl"), 10)
@@ -189,7 +188,10 @@ void BM_MemberRide(benchmark::State& state, Backend backend) {
 
 // The settlement's part alone: swipe a riding card by its holder's phone, price it and
 // settle it (the start before is not timed), beside its twin: the same swipe, fee and
-// settlement statements bare on another riding card, by an operator of its own.
+// settlement statements bare on another riding card, by an operator of its own. The twin's
+// card is the one half the table away, which no draw of a run reaches and which has goods on
+// account exactly when ours has (every card has one goods line, open for the cards whose
+// number is a multiple of 4); the next card drawn never has them.
 void BM_Settlement(benchmark::State& state, Backend backend) {
     Database* db = bench::database(state, backend, fillRoad);
     if (!db)
@@ -198,7 +200,7 @@ void BM_Settlement(benchmark::State& state, Backend backend) {
     shared.operatorId = QStringLiteral("002");
     bench::Twins twins(state);
     for (auto _ : state) {
-        const int mine = nextCard(), theirs = nextCard();
+        const int mine = nextCard(), theirs = (mine + kCards / 2) % kCards;
         const QDateTime now = appclock::now();
         startRide(*db, mine, now);
         startRide(*db, theirs, now);

@@ -170,20 +170,9 @@ void Twins::report(benchmark::TimeUnit unit) {
 } // namespace bench
 
 int main(int argc, char** argv) {
-    // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
-    // converts: a third of a fill's time. The zone itself stays the same.
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-        tzset();
-    }
+    bench::keepLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without TZ the C library reads /etc/localtime again for every local date-time that Qt
-    // converts (a file status call each): the zone stays the same, looked up once.
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-        tzset();
-    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -39,7 +39,8 @@ namespace bench {
 Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill);
 
 // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
-// converts: a third of a large fill's time. Sets TZ to that same zone.
+// converts: a third of a large fill's time. Sets TZ to that same zone; main() does it for
+// every program.
 void keepLocalTimeZone();
 
 // The charging items "项目0" … of `count`, each with a deposit of 20 and its ladder: 10 grace
