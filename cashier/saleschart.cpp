@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
@@ -115,12 +116,21 @@ QList<SalesChart::Point> SalesChart::pagePoints() const {
 
 void SalesChart::setView3D(bool on) {
     view3D_ = on;
-    drawBars();
+    layoutFrame();
 }
 
 void SalesChart::setDepthPercent(int percent) {
     depthPercent_ = std::clamp(percent, 1, 100);
-    drawBars();
+    layoutFrame();
+}
+
+// The depth is a share of the chart's size, not of a bar's width, so that bars keep their depth
+// whatever their number.
+double SalesChart::depthPixels() const {
+    if (!view3D_)
+        return 0;
+    const QSizeF size = chart()->size();
+    return depthPercent_ / 100.0 * std::min(size.width(), size.height()) / 4;
 }
 
 void SalesChart::setBarStyle(BarStyle style) {
@@ -213,9 +223,18 @@ void SalesChart::showPage() {
     axisX_->clear();
     axisX_->append(labels);
     axisX_->setLabelsAngle(labels.size() > 12 ? -90 : 0);
-    axisY_->setRange(low < 0 ? low - room : 0, high + room);
-    axisY_->applyNiceNumbers();
-    axisY_->setLabelFormat(axisY_->max() - axisY_->min() >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    // Round steps of 1, 2 or 5 times a power of ten, about five of them.
+    const double from = low < 0 ? low - room : 0;
+    const double to = high + room;
+    const double rough = (to - from) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double share = rough / power;
+    const double step = (share <= 1 ? 1 : share <= 2 ? 2 : share <= 5 ? 5 : 10) * power;
+    const double first = std::floor(from / step) * step;
+    const double last = std::ceil(to / step) * step;
+    axisY_->setRange(first, last);
+    axisY_->setTickCount(int(std::lround((last - first) / step)) + 1);
+    axisY_->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
     layoutFrame();
 }
 
@@ -228,7 +247,11 @@ void SalesChart::layoutFrame() {
         widest = std::max(widest, metrics.horizontalAdvance(p.label + QStringLiteral("  ") + numberText(p.value)));
     const double legendWidth = shown.isEmpty() ? 0 : widest + 30;
     const double footHeight = metrics.height() + 8;
-    chart()->setMargins(QMargins(8, 8, int(legendWidth) + 12, int(footHeight)));
+    chart()->setMargins(QMargins(8, 8, int(legendWidth + depthPixels()) + 12, int(footHeight)));
+    // Laid out now rather than on the next pass of the event loop, so that the bars drawn
+    // below, and a picture taken at once, fit the new plot area.
+    if (QGraphicsLayout* layout = chart()->layout())
+        layout->activate();
     foot_->setPos(10, chart()->size().height() - footHeight);
     drawBars();
 }
@@ -242,14 +265,17 @@ void SalesChart::drawBars() {
     qDeleteAll(drawn_);
     drawn_.clear();
     const QRectF area = chart()->plotArea();
-    plot_->setRect(area.adjusted(-1, -60, 1, 1)); // marks and depth may rise past the plot's top
     drawLegend();
-    if (area.isEmpty() || slots_ == 0)
+    if (area.isEmpty() || slots_ == 0) {
+        plot_->setRect(area);
         return;
+    }
     const double barWidth =
         std::abs(chart()->mapToPosition(QPointF(1, 0), series_).x() - chart()->mapToPosition(QPointF(0, 0), series_).x()) *
         barWidthShare;
-    const double depth = view3D_ ? barWidth * depthPercent_ / 50.0 : 0;
+    const double depth = depthPixels();
+    // Marks and depth may rise past the plot's top, depth past its right side.
+    plot_->setRect(area.adjusted(-1, -60, depth + 1, 1));
     if (view3D_)
         drawLeftWall(depth);
     const QList<Point> shown = pagePoints();
@@ -310,17 +336,20 @@ void SalesChart::drawBar(int slot, double value, double barWidth, double depth) 
         break;
     }
     case BarStyle::Pyramid: {
-        const QPolygonF face{baseLine.p1(), tip, baseLine.p2()};
+        // The apex stands over the middle of a base that runs back by the depth.
+        const QPointF apex = tip + off / 2;
         if (depth > 0)
-            polygon({baseLine.p2(), baseLine.p2() + off, tip + off / 2}, side);
-        polygon(face, barColour);
+            polygon({baseLine.p2(), baseLine.p2() + off, apex}, side);
+        polygon({baseLine.p1(), apex, baseLine.p2()}, barColour);
         break;
     }
     case BarStyle::InvertedPyramid: {
-        const QPolygonF face{endLine.p1(), endLine.p2(), far};
-        if (depth > 0)
+        const QPointF apex = far + off / 2;
+        if (depth > 0) {
+            polygon({endLine.p2(), endLine.p2() + off, apex}, side);
             polygon({endLine.p1(), endLine.p1() + off, endLine.p2() + off, endLine.p2()}, top);
-        polygon(face, barColour);
+        }
+        polygon({endLine.p1(), endLine.p2(), apex}, barColour);
         break;
     }
     case BarStyle::Cylinder: {
@@ -403,22 +432,23 @@ void SalesChart::drawLegend() {
     const QRectF area = chart()->plotArea();
     const int fits = std::max(1, int((area.height() - 8) / rowHeight));
     const int rows = std::min({int(shown.size()), fits, legendRows});
-    const double width = chart()->margins().right() - 12;
-    legend_->setRect(QRectF(area.right() + 14, area.top(), width, rows * rowHeight + 6));
+    const double left = area.right() + depthPixels() + 14;
+    const double width = chart()->margins().right() - depthPixels() - 12;
+    legend_->setRect(QRectF(left, area.top(), width, rows * rowHeight + 6));
     legend_->show();
     for (int i = 0; i < rows; ++i) {
         const double y = area.top() + 3 + i * rowHeight;
-        auto* mark = new QGraphicsRectItem(QRectF(area.right() + 18, y + rowHeight / 2 - 4, 8, 8), legend_);
+        auto* mark = new QGraphicsRectItem(QRectF(left + 4, y + rowHeight / 2 - 4, 8, 8), legend_);
         mark->setBrush(barColour);
         mark->setPen(QPen(Qt::black, 0.6));
         keep(mark);
         auto* label = new QGraphicsSimpleTextItem(shown[i].label, legend_);
         label->setFont(font);
-        label->setPos(area.right() + 30, y);
+        label->setPos(left + 16, y);
         keep(label);
         auto* value = new QGraphicsSimpleTextItem(numberText(shown[i].value), legend_);
         value->setFont(font);
-        value->setPos(area.right() + 14 + width - 4 - value->boundingRect().width(), y);
+        value->setPos(left + width - 4 - value->boundingRect().width(), y);
         keep(value);
     }
 }

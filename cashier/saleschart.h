@@ -82,6 +82,7 @@ private:
     void drawBar(int slot, double value, double barWidth, double depth);
     void drawMark(const QRectF& bar, double value, double depth);
     void drawLegend();
+    double depthPixels() const;
     void drawLeftWall(double depth);
     QGraphicsItem* keep(QGraphicsItem* item);
 
