@@ -171,11 +171,16 @@ void SalesChart::setPage(int page) {
 
 void SalesChart::zoomPercent(double percent) {
     chart()->zoom(percent / 100.0);
+    // Zoomed ticks fall between round values: shown as they are.
+    axisY_->setLabelFormat(QStringLiteral("%g"));
+    settle();
     drawBars();
 }
 
 void SalesChart::undoZoom() {
     chart()->zoomReset();
+    axisY_->setLabelFormat(valueFormat_);
+    settle();
     drawBars();
 }
 
@@ -234,7 +239,8 @@ void SalesChart::showPage() {
     const double last = std::ceil(to / step) * step;
     axisY_->setRange(first, last);
     axisY_->setTickCount(int(std::lround((last - first) / step)) + 1);
-    axisY_->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+    valueFormat_ = step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g");
+    axisY_->setLabelFormat(valueFormat_);
     layoutFrame();
 }
 
@@ -248,12 +254,16 @@ void SalesChart::layoutFrame() {
     const double legendWidth = shown.isEmpty() ? 0 : widest + 30;
     const double footHeight = metrics.height() + 8;
     chart()->setMargins(QMargins(8, 8, int(legendWidth + depthPixels()) + 12, int(footHeight)));
-    // Laid out now rather than on the next pass of the event loop, so that the bars drawn
-    // below, and a picture taken at once, fit the new plot area.
-    if (QGraphicsLayout* layout = chart()->layout())
-        layout->activate();
+    settle();
     foot_->setPos(10, chart()->size().height() - footHeight);
     drawBars();
+}
+
+// Laid out now rather than on the next pass of the event loop, so that the bars drawn next,
+// and a picture taken at once, fit the new plot area and axes.
+void SalesChart::settle() {
+    if (QGraphicsLayout* layout = chart()->layout())
+        layout->activate();
 }
 
 QGraphicsItem* SalesChart::keep(QGraphicsItem* item) {

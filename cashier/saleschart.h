@@ -78,6 +78,7 @@ protected:
 private:
     void showPage();
     void layoutFrame();
+    void settle();
     void drawBars();
     void drawBar(int slot, double value, double barWidth, double depth);
     void drawMark(const QRectF& bar, double value, double depth);
@@ -95,6 +96,7 @@ private:
     int perPage_ = 0;
     bool scaleLastPage_ = true;
     int page_ = 1;
+    QString valueFormat_; // of the value axis's labels while not zoomed
 
     QBarSeries* series_;
     QBarSet* set_;

@@ -79,6 +79,7 @@ protected:
 
 TEST_P(SalesChartWindow, OpensOnTodayByDay) {
     EXPECT_EQ(w->windowTitle(), "日销售图示");
+    EXPECT_FALSE(window->mdiArea()->subWindowList().first()->isMaximized()) << "it keeps its own size";
     EXPECT_EQ(w->findChild<QLineEdit*>("Edit1")->text(), "2026-12-16");
     EXPECT_EQ(w->findChild<QLineEdit*>("Edit2")->text(), "2026-12-16");
     EXPECT_EQ(w->dt1->time(), QTime(0, 0, 1));
