@@ -55,6 +55,7 @@ public:
     // Whether a short last page keeps the bar width of the full pages (else its bars spread).
     bool scaleLastPage() const { return scaleLastPage_; }
     void setScaleLastPage(bool on);
+    int places() const { return slots_; } // the bar places across the page shown
     int page() const { return page_; }
     int numPages() const;
     void setPage(int page); // emits pageChanged when the page changes

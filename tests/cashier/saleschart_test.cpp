@@ -146,6 +146,12 @@ TEST_P(SalesChartWindow, DailyTakingsInPages) {
     click("BLastPage");
     EXPECT_EQ(pageState(), "3/3页 1100");
     EXPECT_EQ(values(c->pagePoints()), QList<double>({130, 140}));
+    EXPECT_EQ(c->places(), 6) << "the short last page keeps the bar width of the others";
+    click("CheckBox2");
+    EXPECT_EQ(c->places(), 2) << "its two bars spread over the page";
+    EXPECT_EQ(c->page(), 3);
+    click("CheckBox2");
+    EXPECT_EQ(c->places(), 6);
     click("ButtonNext");
     EXPECT_EQ(c->page(), 3);
     click("ButtonPrevious");
