@@ -28,6 +28,9 @@
 //                                           then the station receipt                      checkout.cpp,
 //                                                                                         stationreceipt.cpp
 //   TForminputbox  请输入密码               (from TFormqrjz) the manual-discount password  basedata.cpp
+//   Txs_cptsfm     销售分析图示             takings per business day or month as bars:
+//                                           zoom, pages, 3D, bar styles, saved bitmap      saleschart.cpp,
+//                                                                                         settlementqueries.cpp
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
@@ -46,6 +49,7 @@
 #include "cashier/sygl.h"
 #include "cashier/tcsz.h"
 #include "cashier/xmcx.h"
+#include "cashier/xs_cpts.h"
 #include "shell/entries.h"
 
 void registerCashierWindows() {
@@ -68,4 +72,6 @@ void registerCashierWindows() {
     registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
     registerWindow("s_qddwsz", {"TFormqddw", [] { return new TFormqddw; }});
     registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
+    // 消费查询管理
+    registerWindow("s_xsfs", {"Txs_cptsfm", [] { return new Txs_cptsfm; }});
 }

@@ -1,0 +1,309 @@
+#include "cashier/settlementqueries.h"
+
+#include "platform/db/query.h"
+#include "platform/grid/querygrid.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace settlement {
+
+const QString signedMethod = QStringLiteral("签单");
+const QString repaidRow = QStringLiteral("其中签单回款");
+
+QVariant Listing::value(int row, const QString& field) const {
+    const int c = int(fields.indexOf(field.toLower()));
+    return c < 0 || row < 0 || row >= rows.size() ? QVariant() : rows[row].value(c);
+}
+
+namespace {
+
+long double columnSum(const Listing& l, const QString& field) {
+    const int c = int(l.fields.indexOf(field.toLower()));
+    long double sum = 0;
+    if (c >= 0)
+        for (const QList<QVariant>& row : l.rows)
+            sum += row.value(c).toDouble();
+    return sum;
+}
+
+} // namespace
+
+double Listing::money(const QString& field) const {
+    return roundMoney(static_cast<double>(columnSum(*this, field)));
+}
+
+double Listing::quantity(const QString& field) const {
+    return static_cast<double>(columnSum(*this, field));
+}
+
+namespace {
+
+using Binder = std::function<void(Query&)>;
+
+Listing fetch(Database& db, const QString& statement, const Binder& bind) {
+    Query q(db, statement);
+    bind(q);
+    q.exec();
+    Listing l;
+    fetchRows(q, l.fields, l.rows);
+    return l;
+}
+
+// Sums read back as the money the database keeps (SQLite adds in floating point).
+void roundMoneyColumns(Listing& l, const QStringList& fields) {
+    for (const QString& f : fields) {
+        const int c = int(l.fields.indexOf(f));
+        if (c < 0)
+            continue;
+        for (QList<QVariant>& row : l.rows)
+            if (!row[c].isNull())
+                row[c] = roundMoney(row[c].toDouble());
+    }
+}
+
+const QString inRange = QStringLiteral("jzsj>= :t0 and jzsj<= :t1");
+
+void bindRange(Query& q, const Range& r) {
+    q.bindDateTime(QStringLiteral("t0"), r.start).bindDateTime(QStringLiteral("t1"), r.end);
+}
+
+// Business days are stored at their midnight.
+void bindDays(Query& q, const QDate& from, const QDate& to) {
+    q.bindDateTime(QStringLiteral("d0"), from.startOfDay()).bindDateTime(QStringLiteral("d1"), to.startOfDay());
+}
+
+QStringList texts(Database& db, const QString& statement, const QString& column) {
+    Query q(db, statement);
+    q.exec();
+    QStringList values;
+    while (q.next())
+        values << q.text(column);
+    return values;
+}
+
+} // namespace
+
+Listing checkoutList(Database& db, const Range& range, const QString& settler) {
+    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange;
+    if (!settler.isEmpty())
+        statement += QStringLiteral(" and jzr= :jzr");
+    return fetch(db, statement + QStringLiteral(" order by iid"), [&](Query& q) {
+        bindRange(q, range);
+        if (!settler.isEmpty())
+            q.bind(QStringLiteral("jzr"), settler);
+    });
+}
+
+Listing dailyBusiness(Database& db, const Range& range) {
+    return fetch(db, QStringLiteral("select * from ftxhhzb where ") + inRange + QStringLiteral(" order by djrq,iid"),
+                 [&](Query& q) { bindRange(q, range); });
+}
+
+Listing incomeByClass(Database& db, const Range& range) {
+    Listing l = fetch(db,
+                      QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where ") + inRange +
+                          QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
+                      [&](Query& q) { bindRange(q, range); });
+    roundMoneyColumns(l, {QStringLiteral("expr1001")});
+    return l;
+}
+
+MethodTotals settlementMethods(Database& db, const Range& range) {
+    const Listing methods =
+        fetch(db,
+              QStringLiteral("select jzfs,sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhhzb where ") +
+                  inRange + QStringLiteral(" group by jzfs"),
+              [&](Query& q) { bindRange(q, range); });
+    const Listing repaid =
+        fetch(db,
+              QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhmxb where ") +
+                  inRange + QStringLiteral(" and bz like :tag"),
+              [&](Query& q) {
+                  bindRange(q, range);
+                  q.bind(QStringLiteral("tag"), QStringLiteral("签单转%"));
+              });
+
+    MethodTotals t;
+    t.rows.fields = {QStringLiteral("jsfs"), QStringLiteral("expr1001"), QStringLiteral("expr1002")};
+    QList<QVariant> signedRow{signedMethod, 0.0, 0.0};
+    for (int r = 0; r < methods.size(); ++r) {
+        const QVariant jzfs = methods.value(r, QStringLiteral("jzfs"));
+        const double sales = roundMoney(methods.value(r, QStringLiteral("expr1001")).toDouble());
+        const double net = roundMoney(methods.value(r, QStringLiteral("expr1002")).toDouble());
+        t.sales += sales;
+        t.net += net;
+        // Bills without a method count in the period's totals only.
+        if (jzfs.isNull())
+            continue;
+        if (jzfs.toString() == signedMethod)
+            signedRow = {signedMethod, sales, net};
+        else
+            t.rows.rows.append({jzfs.toString(), sales, net});
+    }
+    t.sales = roundMoney(t.sales);
+    t.net = roundMoney(t.net);
+    t.signedNet = signedRow[2].toDouble();
+    t.rows.rows.append(signedRow);
+    t.rows.rows.append({repaidRow, roundMoney(repaid.value(0, QStringLiteral("expr1001")).toDouble()),
+                        roundMoney(repaid.value(0, QStringLiteral("expr1002")).toDouble())});
+    std::stable_sort(t.rows.rows.begin(), t.rows.rows.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
+        return a[0].toString() < b[0].toString();
+    });
+    return t;
+}
+
+Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const QString& waiter) {
+    QString statement = QStringLiteral("select * from ygtcb where rq>= :d0 and rq<= :d1");
+    if (!waiter.isEmpty())
+        statement += QStringLiteral(" and ygxm= :ygxm");
+    return fetch(db, statement + QStringLiteral(" order by ygxm,iid"), [&](Query& q) {
+        bindDays(q, from, to);
+        if (!waiter.isEmpty())
+            q.bind(QStringLiteral("ygxm"), waiter);
+    });
+}
+
+Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl, SalesOrder order) {
+    const QString category = dl.trimmed();
+    const QString subcategory = xl.trimmed();
+    QString statement =
+        QStringLiteral("select xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje from ftxhmxb where ") +
+        inRange;
+    if (!category.isEmpty())
+        statement += QStringLiteral(" and dl= :dl");
+    if (!subcategory.isEmpty())
+        statement += QStringLiteral(" and xl= :xl");
+    statement += order == SalesOrder::Quantity ? QStringLiteral(" group by xmmc order by 2 desc,xmmc")
+                                               : QStringLiteral(" group by xmmc order by 3 desc,xmmc");
+    Listing l = fetch(db, statement, [&](Query& q) {
+        bindRange(q, range);
+        if (!category.isEmpty())
+            q.bind(QStringLiteral("dl"), category);
+        if (!subcategory.isEmpty())
+            q.bind(QStringLiteral("xl"), subcategory);
+    });
+    roundMoneyColumns(l, {QStringLiteral("xsje"), QStringLiteral("zkhje")});
+    return l;
+}
+
+MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QString& station) {
+    const QString fjh = station.trimmed();
+    const QString atStation = fjh.isEmpty() ? QString() : QStringLiteral(" and fjh= :fjh");
+    auto bind = [&](Query& q) {
+        bindRange(q, range);
+        if (!fjh.isEmpty())
+            q.bind(QStringLiteral("fjh"), fjh);
+    };
+    MarkedLines m;
+    m.rows = fetch(db,
+                   QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
+                                  "from ftxhmxb where ") +
+                       inRange + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
+                   [&](Query& q) {
+                       bind(q);
+                       q.bind(QStringLiteral("mark"),
+                              mark == Mark::Returned ? QStringLiteral("%退单%") : QStringLiteral("%赠单%"));
+                   });
+    roundMoneyColumns(m.rows, {QStringLiteral("je")});
+    m.anyLine = !m.rows.isEmpty();
+    if (!m.anyLine) {
+        const Listing any = fetch(db,
+                                  QStringLiteral("select case when exists(select 1 from ftxhmxb where ") + inRange +
+                                      atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
+                                  bind);
+        m.anyLine = any.value(0, QStringLiteral("expr1000")).toInt() == 1;
+    }
+    return m;
+}
+
+Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
+    // A bill of a unit that was deleted is not listed; a unit entered twice lists it once.
+    QString statement = QStringLiteral("select * from ftxhhzb h where ") + inRange +
+                        QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
+    if (!unitCode.isEmpty())
+        statement += QStringLiteral(" and khkh= :khkh");
+    return fetch(db, statement + QStringLiteral(" order by fjh,iid"), [&](Query& q) {
+        bindRange(q, range);
+        q.bind(QStringLiteral("jzfs"), signedMethod);
+        if (!unitCode.isEmpty())
+            q.bind(QStringLiteral("khkh"), unitCode);
+    });
+}
+
+Listing repaidLines(Database& db, const Range& range) {
+    return fetch(db,
+                 QStringLiteral("select * from ftxhmxb where ") + inRange +
+                     QStringLiteral(" and (bz like :signed or bz like :arrears) order by fjh,iid"),
+                 [&](Query& q) {
+                     bindRange(q, range);
+                     q.bind(QStringLiteral("signed"), QStringLiteral("签单转%"))
+                         .bind(QStringLiteral("arrears"), QStringLiteral("欠款结帐转%"));
+                 });
+}
+
+Listing memberVouchers(Database& db, const QDate& from, const QDate& to, const QString& card) {
+    const QString khkh = card.trimmed();
+    QString statement =
+        QStringLiteral("select * from xhpzhhz where drq>= :d0 and drq<= :d1 and exists(select 1 from fkb)");
+    if (!khkh.isEmpty())
+        statement += QStringLiteral(" and khkh= :khkh");
+    return fetch(db, statement + QStringLiteral(" order by xhpzh,iid"), [&](Query& q) {
+        q.bindDate(QStringLiteral("d0"), from).bindDate(QStringLiteral("d1"), to);
+        if (!khkh.isEmpty())
+            q.bind(QStringLiteral("khkh"), khkh);
+    });
+}
+
+Listing billLines(Database& db, const QString& reallsh) {
+    return fetch(db, QStringLiteral("select * from ftxhmxb where reallsh= :r order by iid"),
+                 [&](Query& q) { q.bind(QStringLiteral("r"), reallsh); });
+}
+
+Listing dailySales(Database& db, const Range& range) {
+    Listing l = fetch(db,
+                      QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb where ") + inRange +
+                          QStringLiteral(" group by djrq order by djrq"),
+                      [&](Query& q) { bindRange(q, range); });
+    roundMoneyColumns(l, {QStringLiteral("expr1001")});
+    return l;
+}
+
+Listing monthlySales(Database& db, const QString& fromMonth, const QString& toMonth) {
+    Listing l = fetch(db,
+                      QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
+                                     "group by nyf order by nyf"),
+                      [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
+    roundMoneyColumns(l, {QStringLiteral("expr1001")});
+    return l;
+}
+
+QStringList settlers(Database& db) {
+    return texts(db, QStringLiteral("select loginuser from userk order by dm,iid"), QStringLiteral("loginuser"));
+}
+
+QStringList waiters(Database& db) {
+    return texts(db, QStringLiteral("select ygxm from fwydjb order by bmmc,iid"), QStringLiteral("ygxm"));
+}
+
+QStringList categories(Database& db) {
+    return texts(db, QStringLiteral("select distinct dl from sfxmb where dl is not null order by dl"),
+                 QStringLiteral("dl"));
+}
+
+QStringList subcategories(Database& db) {
+    return texts(db, QStringLiteral("select distinct xl from sfxmb where xl is not null order by xl"),
+                 QStringLiteral("xl"));
+}
+
+QList<SigningUnit> signingUnits(Database& db) {
+    Query q(db, QStringLiteral("select dwbh,dwmc from qddwb order by iid"));
+    q.exec();
+    QList<SigningUnit> units;
+    while (q.next())
+        units.append({q.text(QStringLiteral("dwbh")),
+                      q.text(QStringLiteral("dwbh")) + QLatin1Char(' ') + q.text(QStringLiteral("dwmc"))});
+    return units;
+}
+
+} // namespace settlement
