@@ -114,5 +114,6 @@ QList<SchemaStep> cashierSchemaSteps() {
                         SchemaStep::Kind::Structure),
         SchemaStep::sql(QStringLiteral("cashier/schema/0220_station_bills")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0250_bill_stock_taken")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0251_station_reservations")),
     };
 }
