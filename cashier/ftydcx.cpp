@@ -32,6 +32,7 @@ TFormftydcx::TFormftydcx(QWidget* parent)
     }
     cb1->setMinimumWidth(160);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setToolTip(QStringLiteral("双击可以取消预定"));
     DBGrid1->setColumns({{"fjh", "台号", 70},
                          {"fjmc", "名称", 130},
                          {"ydsj", "预定时间", 150, false, ColumnKind::DateTime},

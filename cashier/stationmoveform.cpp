@@ -35,6 +35,8 @@ StationMoveForm::StationMoveForm(const char* title, const char* targetCaption, c
     setWindowState(Qt::WindowMaximized);
     ComboBox1->setMinimumWidth(180);
     ComboBox2->setMinimumWidth(180);
+    // The caption comes and goes with the pick; its room stays.
+    Label3->setMinimumWidth(Label3->fontMetrics().horizontalAdvance(QStringLiteral("合计金额：")) + 4);
     lhj->setMinimumWidth(100);
     lhj->setStyleSheet(QStringLiteral("font-weight: bold; color: red;"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
