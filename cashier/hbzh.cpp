@@ -2,7 +2,6 @@
 
 #include "cashier/stations.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
 
@@ -17,12 +16,7 @@ void TFormhbzh::act() {
         showMessage(stationmoves::kSameStationMessage);
         return;
     }
-    if (!DBGrid1->isOpen() || !source()) {
-        showMessage(QStringLiteral("请您先选择餐台号！"));
-        return;
-    }
-    if (dialogs().messageBox(QStringLiteral("您确定要合并餐台吗？"), QStringLiteral("询问"), MessageButtons::YesNo,
-                             MessageIcon::Question) != Answer::Yes)
+    if (!confirmed("您确定要合并餐台吗？"))
         return;
     try {
         stationmoves::mergeStations(dbhouse->adoacccon, *source(), *target());

@@ -2,7 +2,6 @@
 
 #include "cashier/stations.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
 
@@ -11,12 +10,7 @@ TFormhct::TFormhct(QWidget* parent) : StationMoveForm("换餐台", "换到", "�
 void TFormhct::act() {
     if (!picked())
         return;
-    if (!DBGrid1->isOpen() || !source()) {
-        showMessage(QStringLiteral("请您先选择餐台号！"));
-        return;
-    }
-    if (dialogs().messageBox(QStringLiteral("您确定要换台吗？"), QStringLiteral("询问"), MessageButtons::YesNo,
-                             MessageIcon::Question) != Answer::Yes)
+    if (!confirmed("您确定要换台吗？"))
         return;
     bool moved = false;
     try {

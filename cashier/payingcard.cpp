@@ -58,17 +58,21 @@ Card lock(Database& db, const QString& khkh, int mode) {
         throw UserError(QStringLiteral("卡号不存在,不能消费！"));
     if (reportedLost(db, card->khkh))
         throw UserError(QStringLiteral("此卡已挂失，不能消费！"));
-    if (mode == paymentmodes::StoredValue) {
-        if (card->kbz != QStringLiteral("是"))
-            throw UserError(QStringLiteral("此卡不是储值卡！"));
-        if (card->klx == cardtypes::count)
-            throw UserError(QStringLiteral("次数卡的余额是使用次数，不能用于储值卡结帐！"));
-    } else if (card->kbz != QStringLiteral("否")) {
-        throw UserError(QStringLiteral("此卡不是非储值卡！"));
-    }
+    if (const QString why = kindRefusal(mode, card->kbz); !why.isEmpty())
+        throw UserError(why);
+    if (mode == paymentmodes::StoredValue && card->klx == cardtypes::count)
+        throw UserError(QStringLiteral("次数卡的余额是使用次数，不能用于储值卡结帐！"));
     if (!validRate(card->zk))
         throw UserError(QStringLiteral("此卡类型的折扣不在0到10之间，不能结帐！"));
     return *card;
+}
+
+QString kindRefusal(int mode, const QString& kbz) {
+    if (mode == paymentmodes::StoredValue && kbz != QStringLiteral("是"))
+        return QStringLiteral("此卡不是储值卡！");
+    if (mode == paymentmodes::NonStoredValue && kbz != QStringLiteral("否"))
+        return QStringLiteral("此卡不是非储值卡！");
+    return {};
 }
 
 void debit(Database& db, const QString& khkh, double amount) {

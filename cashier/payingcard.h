@@ -36,4 +36,7 @@ void debit(Database& db, const QString& khkh, double amount);
 
 bool validRate(double rate); // above 0 and at most 10
 
+// Why a card of that kind (kbz) cannot pay in the card mode; empty when it can.
+QString kindRefusal(int mode, const QString& kbz);
+
 } // namespace payingcard

@@ -1,5 +1,6 @@
 #include "cashier/qrqkbj.h"
 
+#include "cashier/payingcard.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationform.h"
 #include "platform/dialogs/dialogs.h"
@@ -120,12 +121,8 @@ void TFormqrqkbj::Edit8Exit() {
         Edit11->setText(numberText(card->ye));
     if (mode != StoredValue && mode != NonStoredValue)
         return;
-    if (mode == StoredValue && card->kbz != QStringLiteral("是")) {
-        showMessage(QStringLiteral("此卡不是储值卡！"));
-        return;
-    }
-    if (mode == NonStoredValue && card->kbz != QStringLiteral("否")) {
-        showMessage(QStringLiteral("此卡不是非储值卡！"));
+    if (const QString why = payingcard::kindRefusal(mode, card->kbz); !why.isEmpty()) {
+        showMessage(why);
         return;
     }
     shared.hasPasswordFlag = card->sfymm ? QStringLiteral("是") : QStringLiteral("否");

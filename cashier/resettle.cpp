@@ -59,8 +59,13 @@ struct Owing {
 Owing lockOwingBill(Database& db, const Request& r) {
     Query q(db, QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"), Query::ForUpdate);
     q.bind(QStringLiteral("reallsh"), r.bill.reallsh).exec();
-    if (!q.next())
-        throw UserError(kPaidElsewhereMessage);
+    if (!q.next()) {
+        // Gone, or written anew by a payment at another desk: on PostgreSQL the locking read
+        // does not see the new row, a fresh read does.
+        Query again(db, QStringLiteral("select jzfs from ftxhhzb where reallsh= :reallsh"));
+        again.bind(QStringLiteral("reallsh"), r.bill.reallsh).exec();
+        throw UserError(again.next() ? kPaidElsewhereMessage : kPutBackMessage);
+    }
     Owing owing{readSummary(q), std::nullopt};
     if (!q.isNull(QStringLiteral("jkc")))
         owing.stockTaken = q.flag(QStringLiteral("jkc"));

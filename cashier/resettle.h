@@ -82,7 +82,7 @@ double previewTotal(Database& db, const QString& reallsh, double rate);
 // The later payment. Refusals (UserError, nothing written): a mode the dialog cannot confirm,
 // an amount below 0 or above what is payable, a discount without the manual-discount password,
 // an unknown, lost or wrong-kind card or a wrong card password, a short balance, a bill without
-// lines, and a bill that is no longer owing (paid later or put back at another desk meanwhile).
+// lines, and a bill that is no longer owing (paid later, or put back, at another desk meanwhile).
 // A failure of the database throws DbError, having written nothing.
 Result resettleBill(Database& db, const Request& request);
 
@@ -92,6 +92,8 @@ stationreceipt::Receipt receiptOf(const Request& request, const Result& result,
 
 inline const QString kPaidElsewhereMessage =
     QStringLiteral("此帐单已经补交（可能在其他收银台），不能重复补交！");
+inline const QString kPutBackMessage =
+    QStringLiteral("此帐单已经置成未结帐（可能在其他收银台），不能补交！");
 inline const QString kNoLinesMessage = QStringLiteral("此帐单的消费记录已经不存在，不能补交！");
 inline const QString kPasswordMessage = QStringLiteral("密码不对！");
 

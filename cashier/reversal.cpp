@@ -54,8 +54,13 @@ void lockSummary(Database& db, const View& shown) {
     Query q(db, QStringLiteral("select jzfs,khkh,sfybz from ftxhhzb where reallsh= :n"), Query::ForUpdate);
     q.bind(QStringLiteral("n"), shown.reallsh).exec();
     const bool found = q.next();
-    if (shown.hasSummary && !found)
-        throw UserError(kGoneMessage);
+    if (shown.hasSummary && !found) {
+        // On PostgreSQL the locking read does not see a summary that a later payment at another
+        // desk wrote anew meanwhile; a fresh read tells that from a bill put back.
+        Query again(db, QStringLiteral("select jzfs from ftxhhzb where reallsh= :n"));
+        again.bind(QStringLiteral("n"), shown.reallsh).exec();
+        throw UserError(again.next() ? kChangedMessage : kGoneMessage);
+    }
     if (found != shown.hasSummary || (found && (q.text(QStringLiteral("jzfs")) != shown.jzfs ||
                                                 q.text(QStringLiteral("khkh")) != shown.khkh ||
                                                 q.text(QStringLiteral("sfybz")) != shown.sfybz)))

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class DateBox;
 class PickListDelegate;
 class QComboBox;
 class QHBoxLayout;
@@ -24,6 +25,10 @@ QComboBox* list(const char* name, QWidget* parent, bool editable);
 void fill(QComboBox* list, const QStringList& values, const QString& text = {});
 // The row of a window's buttons, its help button last.
 QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons);
+// The search row of the settled-bill windows: "结帐单号", the days "消费日期从" .. "到" (today
+// at first), and the window's buttons.
+QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, DateBox* to,
+                           const QList<QPushButton*>& buttons);
 // The window's help button "帮助&H": opens the help folder "操作说明" beside the program.
 QPushButton* helpButton(QWidget* parent);
 // The pick list of an editable grid's column.

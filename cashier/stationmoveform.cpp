@@ -2,6 +2,7 @@
 
 #include "cashier/stationform.h"
 #include "cashier/stations.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
@@ -88,6 +89,15 @@ void StationMoveForm::clearCaptions() {
 
 bool StationMoveForm::picked() const {
     return target_ && ComboBox1->currentIndex() >= 0 && ComboBox2->currentIndex() >= 0;
+}
+
+bool StationMoveForm::confirmed(const char* question) {
+    if (!DBGrid1->isOpen() || !source_) {
+        showMessage(QStringLiteral("请您先选择餐台号！"));
+        return false;
+    }
+    return dialogs().messageBox(QString::fromUtf8(question), QStringLiteral("询问"), MessageButtons::YesNo,
+                                MessageIcon::Question) == Answer::Yes;
 }
 
 void StationMoveForm::ComboBox1Change() {

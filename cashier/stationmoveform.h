@@ -34,6 +34,8 @@ protected:
     void afterMove();
     // Nothing happens without both picks.
     bool picked() const;
+    // A source picked with its lines shown, and the operator's yes to the question.
+    bool confirmed(const char* question);
     const std::optional<stationmoves::Listed>& source() const { return source_; }
     const std::optional<stationmoves::Listed>& target() const { return target_; }
 

@@ -42,12 +42,6 @@ TFormyjzbwjz::TFormyjzbwjz(QWidget* parent)
       DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("已结帐单置未结帐"));
     setWindowState(Qt::WindowMaximized);
-    Edit1->setFixedWidth(160);
-    Edit2->setNextBox(Edit3->box());
-    for (DateBox* date : {Edit2, Edit3}) {
-        date->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        date->box()->setFixedWidth(100);
-    }
     for (QLabel* shown : {lcth, lhj}) {
         shown->setMinimumWidth(100);
         shown->setStyleSheet(QStringLiteral("font-weight: bold; color: red;"));
@@ -64,20 +58,10 @@ TFormyjzbwjz::TFormyjzbwjz(QWidget* parent)
                          {"fjh", "餐台编号", 70, true},
                          {"fjmc", "餐台名称", 100, true}});
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("结帐单号"), this));
-    top->addWidget(Edit1);
-    top->addWidget(new QLabel(QStringLiteral("消费日期从"), this));
-    top->addWidget(Edit2);
-    top->addWidget(new QLabel(QStringLiteral("到"), this));
-    top->addWidget(Edit3);
     QPushButton* find = namedButton(this, "spSkinButton3", "查询");
     QPushButton* reopen = namedButton(this, "spSkinButton1", "置未结帐状态");
     QPushButton* back = namedButton(this, "spSkinButton2", "返回");
-    top->addWidget(find);
-    top->addWidget(reopen);
-    top->addWidget(back);
-    top->addStretch();
+    QHBoxLayout* top = stationform::billSearchRow(this, Edit1, Edit2, Edit3, {find, reopen, back});
 
     auto* panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("Panel2"));
@@ -114,8 +98,6 @@ TFormyjzbwjz::TFormyjzbwjz(QWidget* parent)
     clearPanel();
     l8->setVisible(false);
     Edit8->setVisible(false);
-    Edit2->setDate(appclock::today());
-    Edit3->setDate(appclock::today());
 }
 
 void TFormyjzbwjz::clearPanel() {

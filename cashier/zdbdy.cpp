@@ -22,12 +22,6 @@ TFormzdbdy::TFormzdbdy(QWidget* parent)
       Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("帐单补打印"));
     setWindowState(Qt::WindowMaximized);
-    Edit1->setFixedWidth(160);
-    Edit2->setNextBox(Edit3->box());
-    for (DateBox* date : {Edit2, Edit3}) {
-        date->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        date->box()->setFixedWidth(100);
-    }
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{"fjh", "餐台号", 70},
                          {"djsj", "就餐时间", 140, false, ColumnKind::DateTime},
@@ -45,20 +39,10 @@ TFormzdbdy::TFormzdbdy(QWidget* parent)
                          {"sgdh", "手工单号", 100},
                          {"reallsh", "", 40, true}});
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("结帐单号"), this));
-    top->addWidget(Edit1);
-    top->addWidget(new QLabel(QStringLiteral("消费日期从"), this));
-    top->addWidget(Edit2);
-    top->addWidget(new QLabel(QStringLiteral("到"), this));
-    top->addWidget(Edit3);
     QPushButton* find = namedButton(this, "spSkinButton3", "查询");
     QPushButton* print = namedButton(this, "spSkinButton1", "补打印");
     QPushButton* back = namedButton(this, "spSkinButton2", "返回");
-    top->addWidget(find);
-    top->addWidget(print);
-    top->addWidget(back);
-    top->addStretch();
+    QHBoxLayout* top = stationform::billSearchRow(this, Edit1, Edit2, Edit3, {find, print, back});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
@@ -67,8 +51,6 @@ TFormzdbdy::TFormzdbdy(QWidget* parent)
     connect(Edit1, &QLineEdit::returnPressed, this, &TFormzdbdy::findBillsForReprint);
     connect(print, &QPushButton::clicked, this, &TFormzdbdy::reprintBill);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
-    Edit2->setDate(appclock::today());
-    Edit3->setDate(appclock::today());
 }
 
 void TFormzdbdy::findBillsForReprint() {

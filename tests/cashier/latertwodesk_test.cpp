@@ -146,7 +146,7 @@ TEST_P(LaterTwoDesks, ArrearsBillPutBackWhilePaid) {
     print("arrears bill put back and paid", rounds, desks);
     EXPECT_EQ(desks[0].done + desks[1].done, rounds) << "each bill either put back or paid";
     expectOnly(desks[0], reversal::kChangedMessage);
-    expectOnly(desks[1], resettle::kPaidElsewhereMessage);
+    expectOnly(desks[1], resettle::kPutBackMessage);
     const int paid = desks[1].done;
     const int putBack = desks[0].done;
     EXPECT_EQ(rowCount("ftxhhzb"), paid);

@@ -152,14 +152,23 @@ TEST_P(Reversal, Refusals) {
     EXPECT_DOUBLE_EQ(balance("C1"), 500);
 }
 
-// A signed bill paid later since it was shown is not the bill the operator saw.
+// A signed bill paid later since it was shown is not the bill the operator saw; one put back
+// since its payment dialog opened cannot be paid.
 TEST_P(Reversal, ABillThatChangedIsRefused) {
     settleA01(paymentmodes::Signed, [](checkout::Request& r) { r.unitNumber = "U1"; });
     const reversal::View shown = view("KT0001");
-    resettle::resettleBill(db(), laterPayment(resettle::Kind::Signed, "KT0001", paymentmodes::Cash));
+    const resettle::Request payment = laterPayment(resettle::Kind::Signed, "KT0001", paymentmodes::Cash);
+    resettle::resettleBill(db(), payment);
     EXPECT_EQ(reverse(shown), reversal::kChangedMessage);
     EXPECT_EQ(rowCount("ftxhmxb"), 5);
     EXPECT_EQ(reverse(view("KT0001")), "reversed") << "the bill as it is now";
+    try {
+        resettle::resettleBill(db(), payment);
+        ADD_FAILURE() << "a bill put back was paid";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), resettle::kPutBackMessage);
+    }
+    EXPECT_EQ(rowCount("ftxhhzb"), 0);
 }
 
 // A bill of two stations reopens both, with one line's manual number, waiter and start.
