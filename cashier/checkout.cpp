@@ -251,16 +251,8 @@ Result checkoutBill(Database& db, const Request& r) {
     }
     result.lines = billlines::inReceiptOrder(lines);
 
-    if (card) {
-        result.cardNumber = card->khkh;
-        result.storedValue = r.mode == paymentmodes::StoredValue;
-        if (result.storedValue) {
-            result.balanceBefore = card->ye;
-            payingcard::debit(db, card->khkh, result.net);
-            result.balanceAfter = roundMoney(card->ye - result.net);
-        }
-        result.points = billrecords::bookPoints(db, result, rules, *card, r.operatorName, r.now.date());
-    }
+    if (card)
+        payingcard::charge(db, result, rules, *card, r.mode, r.operatorName, r.now.date());
     billrecords::writeLines(db, lines);
     const BillLine& first = result.lines.first();
     const QString payerKey = card ? card->khkh : group == Group::Signed ? r.unitNumber : QString();

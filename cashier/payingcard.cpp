@@ -75,6 +75,18 @@ QString kindRefusal(int mode, const QString& kbz) {
     return {};
 }
 
+void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap& rules, const Card& card,
+            int mode, const QString& operatorName, const QDate& day) {
+    result.cardNumber = card.khkh;
+    result.storedValue = mode == paymentmodes::StoredValue;
+    if (result.storedValue) {
+        result.balanceBefore = card.ye;
+        debit(db, card.khkh, result.net);
+        result.balanceAfter = roundMoney(card.ye - result.net);
+    }
+    result.points = billrecords::bookPoints(db, result, rules, card, operatorName, day);
+}
+
 void debit(Database& db, const QString& khkh, double amount) {
     Query q(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
     q.bindMoney(QStringLiteral("t0"), amount)

@@ -30,6 +30,11 @@ void checkPassword(Database& db, const QString& khkh, const QString& password);
 // counts uses, pays no money.
 Card lock(Database& db, const QString& khkh, int mode);
 
+// The card pays the result's net amount in the card mode: the stored value is debited (the
+// result keeps the balances before and after) and the bill's points are booked.
+void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap& rules, const Card& card,
+            int mode, const QString& operatorName, const QDate& day);
+
 // Debits the stored value with the one amount charged, relative to the balance stored, and
 // only while the balance covers it.
 void debit(Database& db, const QString& khkh, double amount);

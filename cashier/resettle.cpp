@@ -249,14 +249,7 @@ Result resettleBill(Database& db, const Request& r) {
     billrecords::insertSummary(db, s);
 
     if (card) {
-        result.cardNumber = card->khkh;
-        result.storedValue = r.mode == paymentmodes::StoredValue;
-        if (result.storedValue) {
-            result.balanceBefore = card->ye;
-            payingcard::debit(db, card->khkh, result.net);
-            result.balanceAfter = roundMoney(card->ye - result.net);
-        }
-        result.points = billrecords::bookPoints(db, result, rules, *card, r.operatorName, r.now.date());
+        payingcard::charge(db, result, rules, *card, r.mode, r.operatorName, r.now.date());
         checkout::Request voucher;
         voucher.operatorName = r.operatorName;
         voucher.now = r.now;
