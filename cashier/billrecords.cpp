@@ -18,11 +18,11 @@ void writeLines(Database& db, const QList<BillLine>& lines) {
 
 namespace {
 
-double categorySum(const QList<BillLine>& lines, const QString& dl) {
+double categorySum(const QList<BillLine>& lines, const QString& dl, bool beforeDiscount) {
     double sum = 0;
     for (const BillLine& l : lines)
         if (l.dl == dl)
-            sum += l.zkhje;
+            sum += beforeDiscount ? l.xsje : l.zkhje;
     return sum;
 }
 
@@ -35,59 +35,91 @@ void bindOptionalMoney(Query& q, const QString& name, std::optional<double> amou
 
 } // namespace
 
-void writeSummary(Database& db, const checkout::Request& request, const checkout::Result& result,
-                  const BillLine& first, const checkout::ShownStation& station, const QString& payerKey) {
-    const Group group = paymentmodes::groupOf(result.mode);
-    const double d = result.discountAmount;
-    // Cash, bank card and signed amounts are booked in the cash-like and signed-bill modes only.
-    std::optional<double> cash, bankCard, signedAmount;
-    if (group == Group::CashLike) {
-        cash = result.mode == paymentmodes::UnionPay ? 0 : result.net;
-        bankCard = result.mode == paymentmodes::UnionPay ? result.net : 0;
-        signedAmount = 0;
-    } else if (group == Group::Signed) {
-        cash = bankCard = 0;
-        signedAmount = result.net;
-    }
+void setCategorySums(Summary& s, const QList<BillLine>& lines, bool beforeDiscount) {
+    s.btje = categorySum(lines, QStringLiteral("吧台"), beforeDiscount);
+    s.cbje = categorySum(lines, QStringLiteral("厨部"), beforeDiscount);
+    s.qtje = categorySum(lines, QStringLiteral("其它"), beforeDiscount);
+}
 
+void insertSummary(Database& db, const Summary& s) {
     Query q(
         db,
         QStringLiteral(
             "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,"
-            "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
+            "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer,jkc,sfybz) "
             "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,"
             ":cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:"
-            "qdjer)"));
-    q.bind(QStringLiteral("fjh"), station.fjh)
-        .bind(QStringLiteral("fjmc"), station.fjmc)
-        .bind(QStringLiteral("zdlsh"), first.zdlsh)
-        .bind(QStringLiteral("sgdh"), first.sgdh)
-        .bindInt(QStringLiteral("rs"), first.rs)
-        .bindDateTime(QStringLiteral("djsj"), first.djsj)
-        .bindDateTime(QStringLiteral("djrq"), first.djrq)
-        .bind(QStringLiteral("czy"), first.czy)
-        .bindMoney(QStringLiteral("yfhdj"), first.yfhdj)
-        .bindMoney(QStringLiteral("xsje"), result.total)
-        .bindNumber(QStringLiteral("zkd"), result.rate)
-        .bindMoney(QStringLiteral("zkhje"), result.net)
-        .bind(QStringLiteral("fwy"), first.fwy)
-        .bind(QStringLiteral("khkh"), payerKey.isEmpty() ? first.khkh : payerKey)
-        .bindMoney(QStringLiteral("btje"), categorySum(result.lines, QStringLiteral("吧台")))
-        .bindMoney(QStringLiteral("cbje"), categorySum(result.lines, QStringLiteral("厨部")))
-        .bindMoney(QStringLiteral("qtje"), categorySum(result.lines, QStringLiteral("其它")))
+            "qdjer,:jkc,:sfybz)"));
+    q.bind(QStringLiteral("fjh"), s.fjh)
+        .bind(QStringLiteral("fjmc"), s.fjmc)
+        .bind(QStringLiteral("zdlsh"), s.first.zdlsh)
+        .bind(QStringLiteral("sgdh"), s.first.sgdh)
+        .bindInt(QStringLiteral("rs"), s.first.rs)
+        .bindDateTime(QStringLiteral("djsj"), s.djsj)
+        .bindDateTime(QStringLiteral("djrq"), s.djrq)
+        .bind(QStringLiteral("czy"), s.first.czy)
+        .bindMoney(QStringLiteral("yfhdj"), s.first.yfhdj)
+        .bindMoney(QStringLiteral("xsje"), s.xsje)
+        .bindNumber(QStringLiteral("zkd"), s.zkd)
+        .bindMoney(QStringLiteral("zkhje"), s.zkhje)
+        .bind(QStringLiteral("fwy"), s.first.fwy)
+        .bind(QStringLiteral("khkh"), s.khkh)
+        .bindMoney(QStringLiteral("btje"), s.btje)
+        .bindMoney(QStringLiteral("cbje"), s.cbje)
+        .bindMoney(QStringLiteral("qtje"), s.qtje)
         .bindMoney(QStringLiteral("lsxje"), 0)
-        .bindMoney(QStringLiteral("zjje"), group == Group::CashAndVoucher ? d : 0)
-        .bindMoney(QStringLiteral("sgsryhje"), group == Group::CashAndVoucher ? 0 : d)
-        .bindMoney(QStringLiteral("fpje"), request.invoiceAmount)
-        .bind(QStringLiteral("jzfs"), paymentmodes::text(result.mode))
-        .bindDateTime(QStringLiteral("jzsj"), request.now)
-        .bind(QStringLiteral("jzr"), request.operatorName)
-        .bind(QStringLiteral("reallsh"), result.billNumber)
-        .bind(QStringLiteral("nyf"), request.now.toString(QStringLiteral("yyyyMM")));
-    bindOptionalMoney(q, QStringLiteral("xjjer"), cash);
-    bindOptionalMoney(q, QStringLiteral("yhkjer"), bankCard);
-    bindOptionalMoney(q, QStringLiteral("qdjer"), signedAmount);
+        .bindMoney(QStringLiteral("zjje"), s.zjje)
+        .bindMoney(QStringLiteral("sgsryhje"), s.sgsryhje)
+        .bindMoney(QStringLiteral("fpje"), s.fpje)
+        .bind(QStringLiteral("jzfs"), s.jzfs)
+        .bindDateTime(QStringLiteral("jzsj"), s.jzsj)
+        .bind(QStringLiteral("jzr"), s.jzr)
+        .bind(QStringLiteral("reallsh"), s.reallsh)
+        .bind(QStringLiteral("nyf"), s.jzsj.toString(QStringLiteral("yyyyMM")))
+        .bind(QStringLiteral("sfybz"), s.sfybz);
+    bindOptionalMoney(q, QStringLiteral("xjjer"), s.xjjer);
+    bindOptionalMoney(q, QStringLiteral("yhkjer"), s.yhkjer);
+    bindOptionalMoney(q, QStringLiteral("qdjer"), s.qdjer);
+    if (s.stockTaken)
+        q.bindBool(QStringLiteral("jkc"), *s.stockTaken);
+    else
+        q.bindNull(QStringLiteral("jkc"));
     q.exec();
+}
+
+void writeSummary(Database& db, const checkout::Request& request, const checkout::Result& result,
+                  const BillLine& first, const checkout::ShownStation& station, const QString& payerKey) {
+    const Group group = paymentmodes::groupOf(result.mode);
+    const double d = result.discountAmount;
+    Summary s;
+    s.fjh = station.fjh;
+    s.fjmc = station.fjmc;
+    s.first = first;
+    s.djsj = first.djsj;
+    s.djrq = first.djrq;
+    s.xsje = result.total;
+    s.zkd = result.rate;
+    s.zkhje = result.net;
+    s.khkh = payerKey.isEmpty() ? first.khkh : payerKey;
+    setCategorySums(s, result.lines, false);
+    s.zjje = group == Group::CashAndVoucher ? d : 0;
+    s.sgsryhje = group == Group::CashAndVoucher ? 0 : d;
+    s.fpje = request.invoiceAmount;
+    s.jzfs = paymentmodes::text(result.mode);
+    s.jzsj = request.now;
+    s.jzr = request.operatorName;
+    s.reallsh = result.billNumber;
+    // Cash, bank card and signed amounts are booked in the cash-like and signed-bill modes only.
+    if (group == Group::CashLike) {
+        s.xjjer = result.mode == paymentmodes::UnionPay ? 0 : result.net;
+        s.yhkjer = result.mode == paymentmodes::UnionPay ? result.net : 0;
+        s.qdjer = 0;
+    } else if (group == Group::Signed) {
+        s.xjjer = s.yhkjer = 0;
+        s.qdjer = result.net;
+    }
+    s.stockTaken = request.stockDecrement;
+    insertSummary(db, s);
 }
 
 void writeCommissionAndStock(Database& db, const checkout::Result& result,

@@ -4,6 +4,8 @@
 #include "cashier/checkout.h"
 #include "platform/db/database.h"
 
+#include <optional>
+
 // The records a checkout writes for a settled bill, inside the checkout's transaction: its
 // lines, its summary and its side records. Each throws DbError.
 namespace billrecords {
@@ -19,8 +21,32 @@ struct PayingCard {
 // The settled lines into ftxhmxb.
 void writeLines(Database& db, const QList<billlines::BillLine>& lines);
 
-// The bill summary (ftxhhzb): `first` is the first line in xl, iid order, `station` the first
-// picked station, `payerKey` the card or signing-unit number (empty: the first line's khkh).
+// One row of the bill summary (ftxhhzb), as a checkout or a later payment writes it.
+struct Summary {
+    QString fjh, fjmc;
+    billlines::BillLine first; // gives zdlsh, sgdh, rs, czy, yfhdj and fwy
+    QDateTime djsj, djrq;
+    double xsje = 0, zkd = 10, zkhje = 0;
+    QString khkh;
+    double btje = 0, cbje = 0, qtje = 0; // the bar, kitchen and other sums
+    double zjje = 0, sgsryhje = 0, fpje = 0;
+    QString jzfs;
+    QDateTime jzsj;
+    QString jzr, reallsh;
+    std::optional<double> xjjer, yhkjer, qdjer; // cash, bank card, signed: unset stays null
+    // jkc: whether the checkout took the bill's items out of stock, so that a reversal gives
+    // back exactly what was taken (unknown for bills settled before it was kept).
+    std::optional<bool> stockTaken;
+    QString sfybz = QStringLiteral("否"); // "是" once paid later
+};
+void insertSummary(Database& db, const Summary& summary);
+
+// The sums of the lines whose main category is bar, kitchen or other: of their amounts after
+// discount, or before (the cash-and-voucher mode books the amounts before discount).
+void setCategorySums(Summary& summary, const QList<billlines::BillLine>& lines, bool beforeDiscount);
+
+// The bill summary of a checkout: `first` is the first line in xl, iid order, `station` the
+// first picked station, `payerKey` the card or signing-unit number (empty: the first line's khkh).
 void writeSummary(Database& db, const checkout::Request& request, const checkout::Result& result,
                   const billlines::BillLine& first, const checkout::ShownStation& station,
                   const QString& payerKey);

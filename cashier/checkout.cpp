@@ -1,13 +1,12 @@
 #include "cashier/checkout.h"
 
-#include "cards/cardtypes.h"
 #include "cashier/billrecords.h"
+#include "cashier/payingcard.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stations.h"
 #include "platform/amounts.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "rental/mmsr.h"
 #include "shell/billnumbers.h"
 #include "shell/helpers.h"
 
@@ -17,50 +16,12 @@
 namespace checkout {
 
 using billlines::BillLine;
-using billrecords::PayingCard;
 using paymentmodes::Group;
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
-
-struct CardRow : PayingCard {
-    QString mm;
-    bool sfymm = false;
-};
-
-std::optional<CardRow> readCard(Database& db, const QString& khkh, bool locked) {
-    Query q(db, QStringLiteral("select khkh,khmc,klx,kbz,ye,mm from fkb where khkh= :khkh"),
-            locked ? Query::ForUpdate : Query::Plain);
-    q.bind(QStringLiteral("khkh"), khkh).exec();
-    if (!q.next())
-        return std::nullopt;
-    CardRow card;
-    card.khkh = q.text(QStringLiteral("khkh"));
-    card.khmc = q.text(QStringLiteral("khmc"));
-    card.klx = q.text(QStringLiteral("klx"));
-    card.kbz = q.text(QStringLiteral("kbz"));
-    card.ye = q.number(QStringLiteral("ye"));
-    card.mm = q.text(QStringLiteral("mm"));
-    Query type(db, QStringLiteral("select zk,jfl,sfymm from fyklxb where klx= :klx order by iid"));
-    type.bind(QStringLiteral("klx"), card.klx).exec();
-    if (type.next()) {
-        card.zk = type.isNull(QStringLiteral("zk")) ? 10 : type.number(QStringLiteral("zk"));
-        card.jfl = type.number(QStringLiteral("jfl"));
-        card.sfymm = type.flag(QStringLiteral("sfymm"));
-    }
-    return card;
-}
-
-bool reportedLost(Database& db, const QString& khkh) {
-    Query q(db, QStringLiteral("select count(*) as expr1000 from gsb where khkh= :khkh and gsflag= :y"));
-    q.bind(QStringLiteral("khkh"), khkh).bind(QStringLiteral("y"), QStringLiteral("Y")).exec();
-    return q.next() && q.integer(QStringLiteral("expr1000")) > 0;
-}
-
 bool validRate(double rate) {
-    return std::isfinite(rate) && rate > 0 && rate <= 10;
+    return payingcard::validRate(rate);
 }
 
 // What may be refused before the transaction, from the request alone.
@@ -82,37 +43,6 @@ void checkRequest(const Request& r) {
         throw UserError(kNoLinesMessage);
     if (group == Group::Signed && r.unitNumber.isEmpty())
         throw UserError(QStringLiteral("请先选择签单单位"));
-}
-
-// The card password is checked before the transaction: its slow hash is not worked out while
-// the bill's rows are locked.
-void checkCardPassword(Database& db, const Request& r) {
-    const std::optional<CardRow> card = readCard(db, r.cardNumber, false);
-    if (card && card->sfymm && !cardPasswordMatches(r.cardPassword, card->mm))
-        throw UserError(QStringLiteral("卡号或密码不对！"));
-    if (!card)
-        throw UserError(QStringLiteral("卡号不存在,不能消费！"));
-}
-
-// The paying card, locked: it must exist, not be lost, be of the mode's kind, and a count
-// card's balance, which counts uses, pays no money.
-CardRow lockPayingCard(Database& db, const Request& r) {
-    const std::optional<CardRow> card = readCard(db, r.cardNumber, true);
-    if (!card)
-        throw UserError(QStringLiteral("卡号不存在,不能消费！"));
-    if (reportedLost(db, card->khkh))
-        throw UserError(QStringLiteral("此卡已挂失，不能消费！"));
-    if (r.mode == paymentmodes::StoredValue) {
-        if (card->kbz != yes)
-            throw UserError(QStringLiteral("此卡不是储值卡！"));
-        if (card->klx == cardtypes::count)
-            throw UserError(QStringLiteral("次数卡的余额是使用次数，不能用于储值卡结帐！"));
-    } else if (card->kbz != no) {
-        throw UserError(QStringLiteral("此卡不是非储值卡！"));
-    }
-    if (!validRate(card->zk))
-        throw UserError(QStringLiteral("此卡类型的折扣不在0到10之间，不能结帐！"));
-    return *card;
 }
 
 // The picked stations, locked in the order of their numbers (two desks never wait for each
@@ -197,18 +127,6 @@ UnitRow signingUnit(Database& db, const QString& dwbh) {
     return unit;
 }
 
-// Debits the stored value with the one amount the bill charges, relative to the balance
-// stored, and only while the balance covers it.
-void debitCard(Database& db, const QString& khkh, double amount) {
-    Query q(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
-    q.bindMoney(QStringLiteral("t0"), amount)
-        .bind(QStringLiteral("khkh"), khkh)
-        .bindMoney(QStringLiteral("t1"), amount);
-    q.exec();
-    if (q.rowsAffected() != 1)
-        throw UserError(kBalanceShortMessage);
-}
-
 // Drops the settled work lines and picked stations, and frees each station that no open line
 // holds any more (one that got a line after it was picked stays occupied with it).
 void freeStations(Database& db, const Request& r, const QList<BillLine>& settled) {
@@ -250,7 +168,7 @@ double previewTotal(const ShownBill& bill, double rate) {
 }
 
 std::optional<CardInfo> lookUpCard(Database& db, const QString& khkh) {
-    const std::optional<CardRow> row = readCard(db, khkh, false);
+    const std::optional<payingcard::Card> row = payingcard::read(db, khkh, false);
     if (!row)
         return std::nullopt;
     return CardInfo{row->khkh, row->khmc, row->kbz, row->klx, row->ye, row->zk, row->sfymm};
@@ -281,7 +199,7 @@ Result checkoutBill(Database& db, const Request& r) {
     checkRequest(r);
     const Group group = paymentmodes::groupOf(r.mode);
     if (group == Group::Card)
-        checkCardPassword(db, r);
+        payingcard::checkPassword(db, r.cardNumber, r.cardPassword);
 
     Result result;
     result.mode = r.mode;
@@ -289,9 +207,9 @@ Result checkoutBill(Database& db, const Request& r) {
     Transaction t(db);
     // The card first, then the stations and their lines: every desk that pays with a card
     // locks in that order.
-    std::optional<CardRow> card;
+    std::optional<payingcard::Card> card;
     if (group == Group::Card)
-        card = lockPayingCard(db, r);
+        card = payingcard::lock(db, r.cardNumber, r.mode);
     const QString stationSerial = lockStations(db, r);
     const QList<BillLine> source = lockWorkLines(db, r);
     deleteBilledOpenLines(db, source);
@@ -333,16 +251,8 @@ Result checkoutBill(Database& db, const Request& r) {
     }
     result.lines = billlines::inReceiptOrder(lines);
 
-    if (card) {
-        result.cardNumber = card->khkh;
-        result.storedValue = r.mode == paymentmodes::StoredValue;
-        if (result.storedValue) {
-            result.balanceBefore = card->ye;
-            debitCard(db, card->khkh, result.net);
-            result.balanceAfter = roundMoney(card->ye - result.net);
-        }
-        result.points = billrecords::bookPoints(db, result, rules, *card, r.operatorName, r.now.date());
-    }
+    if (card)
+        payingcard::charge(db, result, rules, *card, r.mode, r.operatorName, r.now.date());
     billrecords::writeLines(db, lines);
     const BillLine& first = result.lines.first();
     const QString payerKey = card ? card->khkh : group == Group::Signed ? r.unitNumber : QString();

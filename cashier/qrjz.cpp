@@ -2,6 +2,7 @@
 
 #include "cashier/basedata.h"
 #include "cashier/inputbox.h"
+#include "cashier/payingcard.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationreceipt.h"
 #include "platform/clock.h"
@@ -258,12 +259,8 @@ void TFormqrjz::Edit8Exit() {
         Edit11->setText(numberText(card->ye));
     if (!isCardMode(mode_))
         return;
-    if (mode_ == StoredValue && card->kbz != QStringLiteral("是")) {
-        showMessage(QStringLiteral("此卡不是储值卡！"));
-        return;
-    }
-    if (mode_ == NonStoredValue && card->kbz != QStringLiteral("否")) {
-        showMessage(QStringLiteral("此卡不是非储值卡！"));
+    if (const QString why = payingcard::kindRefusal(mode_, card->kbz); !why.isEmpty()) {
+        showMessage(why);
         return;
     }
     shared.hasPasswordFlag = card->sfymm ? QStringLiteral("是") : QStringLiteral("否");

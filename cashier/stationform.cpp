@@ -3,7 +3,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/picklist.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/datebox.h"
 #include "shell/namedbutton.h"
 
 #include <QComboBox>
@@ -18,6 +20,12 @@ QLineEdit* box(const char* name, QWidget* parent) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+QLabel* label(const char* name, const char* text, QWidget* parent) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
 }
 
 QComboBox* list(const char* name, QWidget* parent, bool editable) {
@@ -66,6 +74,30 @@ QWidget* note(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setStyleSheet(QStringLiteral("color: blue"));
     return label;
+}
+
+} // namespace stationform
+
+namespace stationform {
+
+QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, DateBox* to,
+                           const QList<QPushButton*>& buttons) {
+    number->setFixedWidth(160);
+    from->setNextBox(to->box());
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("结帐单号"), window));
+    row->addWidget(number);
+    for (auto [caption, date] : {std::pair{"消费日期从", from}, {"到", to}}) {
+        date->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        date->box()->setFixedWidth(100);
+        date->setDate(appclock::today());
+        row->addWidget(new QLabel(QString::fromUtf8(caption), window));
+        row->addWidget(date);
+    }
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
 }
 
 } // namespace stationform

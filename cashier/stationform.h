@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
+class DateBox;
 class PickListDelegate;
 class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -14,6 +16,8 @@ class TableGrid;
 namespace stationform {
 
 QLineEdit* box(const char* name, QWidget* parent);
+// A label whose text a window changes, by its name.
+QLabel* label(const char* name, const char* text, QWidget* parent);
 // A drop-down list; an editable one also takes typed text.
 QComboBox* list(const char* name, QWidget* parent, bool editable);
 // Puts the values in the list, and the text given in its box (an editable list) or the item
@@ -21,6 +25,10 @@ QComboBox* list(const char* name, QWidget* parent, bool editable);
 void fill(QComboBox* list, const QStringList& values, const QString& text = {});
 // The row of a window's buttons, its help button last.
 QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons);
+// The search row of the settled-bill windows: "结帐单号", the days "消费日期从" .. "到" (today
+// at first), and the window's buttons.
+QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, DateBox* to,
+                           const QList<QPushButton*>& buttons);
 // The window's help button "帮助&H": opens the help folder "操作说明" beside the program.
 QPushButton* helpButton(QWidget* parent);
 // The pick list of an editable grid's column.

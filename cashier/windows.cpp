@@ -31,6 +31,17 @@
 //   Txs_cptsfm     销售分析图示             takings per business day or month as bars:
 //                                           zoom, pages, 3D, bar styles, saved bitmap      saleschart.cpp,
 //                                                                                         settlementqueries.cpp
+//   TFormqdbj      签单补交                 a signing unit's signed bills                 (list)
+//   Tformqrjzbj    签单补交                 (from TFormqdbj) pays a signed bill later     resettle.cpp
+//   TFormqkbj      欠款补交                 the bills settled in arrears; a look at one   reprint.cpp
+//   TFormqrqkbj    欠款补交                 (from TFormqkbj) pays an arrears bill later,
+//                                           a member card too                             resettle.cpp
+//   TFormyjzbwjz   已结帐单置未结帐         a settled bill put back to unsettled           reversal.cpp
+//   TFormzdbdy     帐单补打印               a settled bill's receipt again                 reprint.cpp
+//   TFormhbzh      合并餐台                 one occupied station's lines onto another     stationmoves.cpp
+//   TFormhct       换餐台                   an occupied station's bill onto a free one    stationmoves.cpp
+//   TFormftyd      餐台预定                 a station reserved for a meal period of a day  reservations.cpp
+//   TFormftydcx    预定查询                 reservations listed, cancelled, printed       reservations.cpp
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
@@ -39,10 +50,16 @@
 #include "cashier/cprk.h"
 #include "cashier/cprkcx.h"
 #include "cashier/ftsz.h"
+#include "cashier/ftyd.h"
+#include "cashier/ftydcx.h"
 #include "cashier/fwydj.h"
+#include "cashier/hbzh.h"
+#include "cashier/hct.h"
 #include "cashier/kccx.h"
 #include "cashier/pdcx.h"
+#include "cashier/qdbj.h"
 #include "cashier/qddw.h"
+#include "cashier/qkbj.h"
 #include "cashier/qtcs.h"
 #include "cashier/sfxm.h"
 #include "cashier/sfxmdjxg.h"
@@ -50,6 +67,8 @@
 #include "cashier/tcsz.h"
 #include "cashier/xmcx.h"
 #include "cashier/xs_cpts.h"
+#include "cashier/yjzbwjz.h"
+#include "cashier/zdbdy.h"
 #include "shell/entries.h"
 
 void registerCashierWindows() {
@@ -57,6 +76,7 @@ void registerCashierWindows() {
     registerWindow("TFormftsz", {"TFormftsz", [] { return new TFormftsz; }});
     registerWindow("TFormsfxm", {"TFormsfxm", [] { return new TFormsfxm; }});
     registerWindow("TFormqtcs", {"TFormqtcs", [] { return new TFormqtcs; }});
+    registerWindow("TFormzdbdy", {"TFormzdbdy", [] { return new TFormzdbdy; }});
     // Hidden menu items of the shipped configuration.
     registerWindow("s_sfxmcx", {"TFormxmcx", [] { return new TFormxmcx; }});
     registerWindow("s_fwydj", {"TFormfwydj", [] { return new TFormfwydj; }});
@@ -74,4 +94,12 @@ void registerCashierWindows() {
     registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
     // 消费查询管理
     registerWindow("s_xsfs", {"Txs_cptsfm", [] { return new Txs_cptsfm; }});
+    registerWindow("s_qdbj", {"TFormqdbj", [] { return new TFormqdbj; }});
+    registerWindow("s_qkbj", {"TFormqkbj", [] { return new TFormqkbj; }});
+    registerWindow("s_yjzbwjz", {"TFormyjzbwjz", [] { return new TFormyjzbwjz; }});
+    registerWindow("s_hbct", {"TFormhbzh", [] { return new TFormhbzh; }});
+    registerWindow("s_hct", {"TFormhct", [] { return new TFormhct; }});
+    // 台号预订管理
+    registerWindow("s_ftyd", {"TFormftyd", [] { return new TFormftyd; }});
+    registerWindow("s_ydcx", {"TFormftydcx", [] { return new TFormftydcx; }});
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Query;
+
+// A list statement of a station window with the values it binds, for its grid.
+struct Listing {
+    QString statement;
+    std::function<void(Query&)> bind;
+};

@@ -1,0 +1,100 @@
+#include "cashier/payingcard.h"
+
+#include "cards/cardtypes.h"
+#include "cashier/checkout.h"
+#include "cashier/paymentmodes.h"
+#include "platform/db/query.h"
+#include "platform/usererror.h"
+#include "rental/mmsr.h"
+
+#include <cmath>
+
+namespace payingcard {
+
+std::optional<Card> read(Database& db, const QString& khkh, bool locked) {
+    Query q(db, QStringLiteral("select khkh,khmc,klx,kbz,ye,mm from fkb where khkh= :khkh"),
+            locked ? Query::ForUpdate : Query::Plain);
+    q.bind(QStringLiteral("khkh"), khkh).exec();
+    if (!q.next())
+        return std::nullopt;
+    Card card;
+    card.khkh = q.text(QStringLiteral("khkh"));
+    card.khmc = q.text(QStringLiteral("khmc"));
+    card.klx = q.text(QStringLiteral("klx"));
+    card.kbz = q.text(QStringLiteral("kbz"));
+    card.ye = q.number(QStringLiteral("ye"));
+    card.mm = q.text(QStringLiteral("mm"));
+    Query type(db, QStringLiteral("select zk,jfl,sfymm from fyklxb where klx= :klx order by iid"));
+    type.bind(QStringLiteral("klx"), card.klx).exec();
+    if (type.next()) {
+        card.zk = type.isNull(QStringLiteral("zk")) ? 10 : type.number(QStringLiteral("zk"));
+        card.jfl = type.number(QStringLiteral("jfl"));
+        card.sfymm = type.flag(QStringLiteral("sfymm"));
+    }
+    return card;
+}
+
+bool reportedLost(Database& db, const QString& khkh) {
+    Query q(db, QStringLiteral("select count(*) as expr1000 from gsb where khkh= :khkh and gsflag= :y"));
+    q.bind(QStringLiteral("khkh"), khkh).bind(QStringLiteral("y"), QStringLiteral("Y")).exec();
+    return q.next() && q.integer(QStringLiteral("expr1000")) > 0;
+}
+
+bool validRate(double rate) {
+    return std::isfinite(rate) && rate > 0 && rate <= 10;
+}
+
+void checkPassword(Database& db, const QString& khkh, const QString& password) {
+    const std::optional<Card> card = read(db, khkh, false);
+    if (card && card->sfymm && !cardPasswordMatches(password, card->mm))
+        throw UserError(QStringLiteral("卡号或密码不对！"));
+    if (!card)
+        throw UserError(QStringLiteral("卡号不存在,不能消费！"));
+}
+
+Card lock(Database& db, const QString& khkh, int mode) {
+    const std::optional<Card> card = read(db, khkh, true);
+    if (!card)
+        throw UserError(QStringLiteral("卡号不存在,不能消费！"));
+    if (reportedLost(db, card->khkh))
+        throw UserError(QStringLiteral("此卡已挂失，不能消费！"));
+    if (const QString why = kindRefusal(mode, card->kbz); !why.isEmpty())
+        throw UserError(why);
+    if (mode == paymentmodes::StoredValue && card->klx == cardtypes::count)
+        throw UserError(QStringLiteral("次数卡的余额是使用次数，不能用于储值卡结帐！"));
+    if (!validRate(card->zk))
+        throw UserError(QStringLiteral("此卡类型的折扣不在0到10之间，不能结帐！"));
+    return *card;
+}
+
+QString kindRefusal(int mode, const QString& kbz) {
+    if (mode == paymentmodes::StoredValue && kbz != QStringLiteral("是"))
+        return QStringLiteral("此卡不是储值卡！");
+    if (mode == paymentmodes::NonStoredValue && kbz != QStringLiteral("否"))
+        return QStringLiteral("此卡不是非储值卡！");
+    return {};
+}
+
+void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap& rules, const Card& card,
+            int mode, const QString& operatorName, const QDate& day) {
+    result.cardNumber = card.khkh;
+    result.storedValue = mode == paymentmodes::StoredValue;
+    if (result.storedValue) {
+        result.balanceBefore = card.ye;
+        debit(db, card.khkh, result.net);
+        result.balanceAfter = roundMoney(card.ye - result.net);
+    }
+    result.points = billrecords::bookPoints(db, result, rules, card, operatorName, day);
+}
+
+void debit(Database& db, const QString& khkh, double amount) {
+    Query q(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
+    q.bindMoney(QStringLiteral("t0"), amount)
+        .bind(QStringLiteral("khkh"), khkh)
+        .bindMoney(QStringLiteral("t1"), amount);
+    q.exec();
+    if (q.rowsAffected() != 1)
+        throw UserError(checkout::kBalanceShortMessage);
+}
+
+} // namespace payingcard
