@@ -28,6 +28,20 @@
 //                                           then the station receipt                      checkout.cpp,
 //                                                                                         stationreceipt.cpp
 //   TForminputbox  请输入密码               (from TFormqrjz) the manual-discount password  basedata.cpp
+//   TFormjzmxcx    每笔结帐明细查询         every checkout of a period, its amounts summed   jzmxcx.cpp
+//   TFormxhmx      消费明细查询             (from TFormjzmxcx, TFormfyxhcx) a bill's lines   xhmx.cpp
+//   TFormmrcx      日营业查询               the bills of a period by business day            mrcx.cpp
+//   TFormflsrcx    分类收入查询             the income of a period by item class             mrcx.cpp
+//   TFormjsfstj    结算方式统计             takings by settlement method, signed bills       jsfstj.cpp
+//   TFormygtc      服务员提成查询           waiters' commissions                            ygtc.cpp
+//   TFormsffx      收费项目销售分析         sales by fee item, best sellers first            sffx.cpp
+//   TFormtdcx      商品退单赠单查询         lines taken back or given free                   tdcx.cpp
+//   TFormqdcx      签单挂帐查询             bills on account of signing units, repaid lines  qdcx.cpp
+//   TFormfyxhcx    Formfyxhcx               member cards' consumption vouchers               fyxhcx.cpp
+// These read what checkout wrote through cashier/settlementqueries.h; their printouts are
+// built in settlementreports.cpp from the rows the lists hold. The first four are reached from
+// the outlook bar under their class names: their guarding items (s_mbjzmxcx, s_ryycx, s_flsrcx,
+// s_jzfstj) are the menu items of the ride, points and finance queries, which keep them.
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
@@ -37,15 +51,23 @@
 #include "cashier/cprkcx.h"
 #include "cashier/ftsz.h"
 #include "cashier/fwydj.h"
+#include "cashier/fyxhcx.h"
+#include "cashier/jsfstj.h"
+#include "cashier/jzmxcx.h"
 #include "cashier/kccx.h"
+#include "cashier/mrcx.h"
 #include "cashier/pdcx.h"
+#include "cashier/qdcx.h"
 #include "cashier/qddw.h"
 #include "cashier/qtcs.h"
 #include "cashier/sfxm.h"
+#include "cashier/sffx.h"
 #include "cashier/sfxmdjxg.h"
 #include "cashier/sygl.h"
 #include "cashier/tcsz.h"
+#include "cashier/tdcx.h"
 #include "cashier/xmcx.h"
+#include "cashier/ygtc.h"
 #include "shell/entries.h"
 
 void registerCashierWindows() {
@@ -53,6 +75,10 @@ void registerCashierWindows() {
     registerWindow("TFormftsz", {"TFormftsz", [] { return new TFormftsz; }});
     registerWindow("TFormsfxm", {"TFormsfxm", [] { return new TFormsfxm; }});
     registerWindow("TFormqtcs", {"TFormqtcs", [] { return new TFormqtcs; }});
+    registerWindow("TFormjzmxcx", {"TFormjzmxcx", [] { return new TFormjzmxcx; }});
+    registerWindow("TFormmrcx", {"TFormmrcx", [] { return new TFormmrcx; }});
+    registerWindow("TFormflsrcx", {"TFormflsrcx", [] { return new TFormflsrcx; }});
+    registerWindow("TFormjsfstj", {"TFormjsfstj", [] { return new TFormjsfstj; }});
     // Hidden menu items of the shipped configuration.
     registerWindow("s_sfxmcx", {"TFormxmcx", [] { return new TFormxmcx; }});
     registerWindow("s_fwydj", {"TFormfwydj", [] { return new TFormfwydj; }});
@@ -68,4 +94,10 @@ void registerCashierWindows() {
     registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
     registerWindow("s_qddwsz", {"TFormqddw", [] { return new TFormqddw; }});
     registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
+    // 消费查询管理, and 会员卡管理 > 会员消费查询
+    registerWindow("s_ygtc", {"TFormygtc", [] { return new TFormygtc; }});
+    registerWindow("s_sfxmfs", {"TFormsffx", [] { return new TFormsffx; }});
+    registerWindow("s_sptdcx", {"TFormtdcx", [] { return new TFormtdcx; }});
+    registerWindow("s_gdcx", {"TFormqdcx", [] { return new TFormqdcx; }});
+    registerWindow("s_fyxhcx", {"TFormfyxhcx", [] { return new TFormfyxhcx; }});
 }
