@@ -69,18 +69,20 @@ BandedReport billLines(const QList<ReportRow>& rows) {
 
 BandedReport business(const QList<ReportRow>& rows) {
     BandedReport r = report(QStringLiteral("营业报表"), rows,
-                            {{"djrq", "日期", 20, Qt::AlignLeft, ValueFormat::date()},
-                             {"xsje", "销售金额", 16, right, number},
-                             {"btje", "吧台金额", 16, right, number},
-                             {"cbje", "厨部金额", 16, right, number},
-                             {"qtje", "其它金额", 16, right, number},
-                             {"rs", "人数", 10, right, number},
-                             {"fpje", "发票金额", 16, right, number},
-                             {"zjje", "赠卷金额", 16, right, number},
-                             {"sgsryhje", "其它优惠", 16, right, number},
-                             {"xjjer", "现金收取金额", 20, right, number},
-                             {"yhkjer", "银行卡收取金额", 22, right, number},
-                             {"qdjer", "签单金额", 16, right, number}});
+                            {{"djrq", "日期", 19, Qt::AlignLeft, ValueFormat::date()},
+                             {"xsje", "销售金额", 15, right, number},
+                             {"btje", "吧台金额", 15, right, number},
+                             {"cbje", "厨部金额", 15, right, number},
+                             {"qtje", "其它金额", 15, right, number},
+                             {"rs", "人数", 9, right, number},
+                             {"fpje", "发票金额", 15, right, number},
+                             {"zjje", "赠卷金额", 15, right, number},
+                             {"sgsryhje", "其它优惠", 15, right, number},
+                             {"xjjer", "现金收取金额", 21, right, number},
+                             {"yhkjer", "银行卡收取金额", 24, right, number},
+                             {"qdjer", "签单金额", 15, right, number}});
+    // Twelve columns on a portrait page: a size smaller keeps every caption whole.
+    r.textPointSize = 8;
     r.summary = {totalCaption,
                  sums({"xsje", "btje", "cbje", "qtje", "rs", "fpje", "zjje", "sgsryhje", "xjjer", "yhkjer",
                        "qdjer"}),
