@@ -14,10 +14,11 @@ TFormjsfstj::TFormjsfstj(QWidget* parent)
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"jsfs", "结算方式", 160}, {"expr1001", "销售金额", 120}, {"expr1002", "打折后金额", 120}});
+    DBGrid1->setColumns(
+        {{"jsfs", "结算方式", 160}, {"expr1001", "销售金额", 120}, {"expr1002", "打折后金额", 120}});
     addButtons({spSkinButton2, spSkinButton1, spSkinButton4});
-    finish({DBGrid1},
-           {QStringLiteral("销售金额合计"), QStringLiteral("打折后金额合计"), QStringLiteral("签单还应收款：")});
+    finish({DBGrid1}, {QStringLiteral("销售金额合计"), QStringLiteral("打折后金额合计"),
+                       QStringLiteral("签单还应收款：")});
 
     connect(spSkinButton2, &QPushButton::clicked, this, &TFormjsfstj::queryMethods);
     connect(spSkinButton1, &QPushButton::clicked, this, [this] {

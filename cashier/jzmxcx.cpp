@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 TFormjzmxcx::TFormjzmxcx(QWidget* parent)
-    : SettlementForm("TFormjzmxcx", "每笔结帐明细查询", "结帐时间从", true, parent), ComboBox1(new QComboBox(this)),
-      spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
+    : SettlementForm("TFormjzmxcx", "每笔结帐明细查询", "结帐时间从", true, parent),
+      ComboBox1(new QComboBox(this)), spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton3(namedButton(this, "spSkinButton3", "查看明细")),
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
@@ -39,8 +39,9 @@ TFormjzmxcx::TFormjzmxcx(QWidget* parent)
                          {"sgdh", "手工单号", 90}});
     addField("收银员", ComboBox1);
     addButtons({spSkinButton2, spSkinButton1, spSkinButton3, spSkinButton4});
-    finish({DBGrid1}, {QStringLiteral("消费金额合计"), QStringLiteral("打折后合计"), QStringLiteral("吧台金额合计"),
-                       QStringLiteral("厨部金额合计"), QStringLiteral("其它金额合计")});
+    finish({DBGrid1},
+           {QStringLiteral("消费金额合计"), QStringLiteral("打折后合计"), QStringLiteral("吧台金额合计"),
+            QStringLiteral("厨部金额合计"), QStringLiteral("其它金额合计")});
 
     connect(spSkinButton2, &QPushButton::clicked, this, &TFormjzmxcx::queryCheckouts);
     connect(spSkinButton1, &QPushButton::clicked, this,

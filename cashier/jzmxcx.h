@@ -12,7 +12,7 @@ class TFormjzmxcx : public SettlementForm {
 public:
     explicit TFormjzmxcx(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // 收银员: "所有员工", then every operator
+    QComboBox* ComboBox1;       // 收银员: "所有员工", then every operator
     QPushButton* spSkinButton2; // 查询
     QPushButton* spSkinButton1; // 打印预览
     QPushButton* spSkinButton3; // 查看明细

@@ -36,7 +36,8 @@ TFormmrcx::TFormmrcx(QWidget* parent)
                        QStringLiteral("其它合计"), QStringLiteral("人数合计"), QStringLiteral("发票合计")});
 
     connect(spSkinButton2, &QPushButton::clicked, this, &TFormmrcx::queryBusiness);
-    connect(spSkinButton1, &QPushButton::clicked, this, [this] { preview(*DBGrid1, settlementreports::business); });
+    connect(spSkinButton1, &QPushButton::clicked, this,
+            [this] { preview(*DBGrid1, settlementreports::business); });
     connect(spSkinButton3, &QPushButton::clicked, this, [this] {
         if (DBGrid1->hasRecords())
             exportGridToExcel(*DBGrid1);
@@ -56,10 +57,11 @@ void TFormmrcx::queryBusiness() {
             return;
         }
         DBGrid1->showRows(bills);
-        showTotals({numberText(bills.money(QStringLiteral("xsje"))), numberText(bills.money(QStringLiteral("btje"))),
-                    numberText(bills.money(QStringLiteral("cbje"))), numberText(bills.money(QStringLiteral("qtje"))),
-                    numberText(bills.quantity(QStringLiteral("rs"))),
-                    numberText(bills.money(QStringLiteral("fpje")))});
+        showTotals(
+            {numberText(bills.money(QStringLiteral("xsje"))), numberText(bills.money(QStringLiteral("btje"))),
+             numberText(bills.money(QStringLiteral("cbje"))), numberText(bills.money(QStringLiteral("qtje"))),
+             numberText(bills.quantity(QStringLiteral("rs"))),
+             numberText(bills.money(QStringLiteral("fpje")))});
     });
 }
 

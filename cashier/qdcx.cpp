@@ -93,8 +93,9 @@ void TFormqdcx::querySigned() {
     guarded([this] {
         const settlement::Range period = range();
         const settlement::Listing rows =
-            rb1->isChecked() ? settlement::signedBills(db(), period, unitCodes_.value(ComboBox1->currentIndex()))
-                             : settlement::repaidLines(db(), period);
+            rb1->isChecked()
+                ? settlement::signedBills(db(), period, unitCodes_.value(ComboBox1->currentIndex()))
+                : settlement::repaidLines(db(), period);
         // Both grids show the one list: the other mode's grid keeps it until the next query.
         if (rows.isEmpty()) {
             DBGrid1->closeRows();

@@ -13,9 +13,9 @@ class TFormqdcx : public SettlementForm {
 public:
     explicit TFormqdcx(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // 挂帐单位: "所有", then "dwbh dwmc" of every unit
-    QRadioButton* rb1;    // 签单挂帐
-    QRadioButton* rb2;    // 签单挂帐已收款
+    QComboBox* ComboBox1;       // 挂帐单位: "所有", then "dwbh dwmc" of every unit
+    QRadioButton* rb1;          // 签单挂帐
+    QRadioButton* rb2;          // 签单挂帐已收款
     QPushButton* spSkinButton4; // 查询
     QPushButton* spSkinButton3; // 导出Excel
     QPushButton* spSkinButton1; // 返回

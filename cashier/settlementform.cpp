@@ -29,8 +29,8 @@ QTimeEdit* timePicker(const char* name, const QTime& time, QWidget* parent) {
 
 } // namespace
 
-SettlementForm::SettlementForm(const char* formClass, const char* caption, const char* fromCaption, bool timed,
-                               QWidget* parent)
+SettlementForm::SettlementForm(const char* formClass, const char* caption, const char* fromCaption,
+                               bool timed, QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
       Panel1(new QGroupBox(QStringLiteral("查询条件"), this)), row_(new QHBoxLayout(Panel1)) {

@@ -48,9 +48,8 @@ BandedReport checkouts(const QList<ReportRow>& rows) {
                              {"sgsryhje", "其它优惠", 19, right, number},
                              {"reallsh", "结帐单号", 32}});
     r.orientation = QPageLayout::Landscape;
-    r.summary = {totalCaption,
-                 sums({"xsje", "zkhje", "btje", "cbje", "qtje", "rs", "fpje", "zjje", "sgsryhje"}),
-                 {}};
+    r.summary = {
+        totalCaption, sums({"xsje", "zkhje", "btje", "cbje", "qtje", "rs", "fpje", "zjje", "sgsryhje"}), {}};
     return r;
 }
 
@@ -83,10 +82,10 @@ BandedReport business(const QList<ReportRow>& rows) {
                              {"qdjer", "签单金额", 15, right, number}});
     // Twelve columns on a portrait page: a size smaller keeps every caption whole.
     r.textPointSize = 8;
-    r.summary = {totalCaption,
-                 sums({"xsje", "btje", "cbje", "qtje", "rs", "fpje", "zjje", "sgsryhje", "xjjer", "yhkjer",
-                       "qdjer"}),
-                 {}};
+    r.summary = {
+        totalCaption,
+        sums({"xsje", "btje", "cbje", "qtje", "rs", "fpje", "zjje", "sgsryhje", "xjjer", "yhkjer", "qdjer"}),
+        {}};
     return r;
 }
 
@@ -102,16 +101,18 @@ BandedReport settlementMethods(const QList<ReportRow>& rows, double sales, doubl
     QList<ReportRow> methods;
     QList<ReportRow> repaid;
     for (const ReportRow& row : rows)
-        (row.value(QStringLiteral("jsfs")).toString() == settlement::repaidRow ? repaid : methods).append(row);
+        (row.value(QStringLiteral("jsfs")).toString() == settlement::repaidRow ? repaid : methods)
+            .append(row);
     BandedReport r = report(QStringLiteral("结算方式统计报表"), methods,
                             {{"jsfs", "结算方式", 34},
                              {"expr1001", "销售金额", 24, right, number},
                              {"expr1002", "打折后金额", 24, right, number}});
     r.columnsPerPage = 2;
-    r.summary = {totalCaption,
-                 {{"expr1001", ReportTotal::Aggregate::Sum, sales}, {"expr1002", ReportTotal::Aggregate::Sum, net}},
-                 {},
-                 repaid};
+    r.summary = {
+        totalCaption,
+        {{"expr1001", ReportTotal::Aggregate::Sum, sales}, {"expr1002", ReportTotal::Aggregate::Sum, net}},
+        {},
+        repaid};
     return r;
 }
 

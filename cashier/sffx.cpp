@@ -14,7 +14,8 @@
 
 TFormsffx::TFormsffx(QWidget* parent)
     : SettlementForm("TFormsffx", "收费项目销售分析", "日期从", true, parent),
-      ComboBox1(stationform::list("ComboBox1", this, true)), ComboBox2(stationform::list("ComboBox2", this, true)),
+      ComboBox1(stationform::list("ComboBox1", this, true)),
+      ComboBox2(stationform::list("ComboBox2", this, true)),
       rb1(new QRadioButton(QStringLiteral("销售数量排序"), this)),
       rb2(new QRadioButton(QStringLiteral("销售金额排序"), this)),
       spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
@@ -51,10 +52,9 @@ void TFormsffx::querySales() {
     if (!datesGiven())
         return;
     guarded([this] {
-        const settlement::Listing sales =
-            settlement::feeItemSales(db(), range(), ComboBox1->currentText(), ComboBox2->currentText(),
-                                     rb2->isChecked() ? settlement::SalesOrder::Amount
-                                                      : settlement::SalesOrder::Quantity);
+        const settlement::Listing sales = settlement::feeItemSales(
+            db(), range(), ComboBox1->currentText(), ComboBox2->currentText(),
+            rb2->isChecked() ? settlement::SalesOrder::Amount : settlement::SalesOrder::Quantity);
         if (sales.isEmpty()) {
             DBGrid1->closeRows();
             showMessage(QStringLiteral("没有查询到您需要的数据！"));

@@ -13,10 +13,10 @@ class TFormsffx : public SettlementForm {
 public:
     explicit TFormsffx(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // 大类, any text can be typed
-    QComboBox* ComboBox2; // 小类
-    QRadioButton* rb1;    // 销售数量排序
-    QRadioButton* rb2;    // 销售金额排序
+    QComboBox* ComboBox1;       // 大类, any text can be typed
+    QComboBox* ComboBox2;       // 小类
+    QRadioButton* rb1;          // 销售数量排序
+    QRadioButton* rb2;          // 销售金额排序
     QPushButton* spSkinButton2; // 查询
     QPushButton* spSkinButton1; // 打印预览
     QPushButton* spSkinButton4; // 返回

@@ -14,8 +14,8 @@ class TFormtdcx : public SettlementForm {
 public:
     explicit TFormtdcx(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // 查询类型: "退单查询 ", "赠单查询"
-    QLineEdit* Edit3;     // 台号
+    QComboBox* ComboBox1;       // 查询类型: "退单查询 ", "赠单查询"
+    QLineEdit* Edit3;           // 台号
     QPushButton* spSkinButton2; // 查询
     QPushButton* spSkinButton1; // 打印预览
     QPushButton* spSkinButton4; // 返回

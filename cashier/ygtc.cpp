@@ -58,6 +58,7 @@ void TFormygtc::queryCommission() {
             return;
         }
         DBGrid1->showRows(rows);
-        showTotals({numberText(rows.quantity(QStringLiteral("sl"))), numberText(rows.money(QStringLiteral("ztcje")))});
+        showTotals({numberText(rows.quantity(QStringLiteral("sl"))),
+                    numberText(rows.money(QStringLiteral("ztcje")))});
     });
 }

@@ -29,9 +29,11 @@ class QPrinter;
 //   page footer   the page text with its number ("第 %1 页，共 %2 页"), on every page
 //
 // A band that no longer fits begins a new page; a group header never stays alone at the
-// foot of a page. A report of several columns per page fills the left one with lines first,
-// then the next, with the captions over each; the summary goes across the page under them. Column widths are millimetres, narrowed in proportion when together wider
-// than the paper; a value too long for its cell is cut short with "…". Example:
+// foot of a page. A report of several columns per page fills its left column with lines
+// first, then the next, with the captions over each; the summary goes across the page under
+// them. Column widths are millimetres, narrowed in proportion when together wider than the
+// paper (or the page's share of a column); a value too long for its cell is cut short with
+// "…". Example:
 //
 //   BandedReport r;
 //   r.title = "积分兑换明细表";
@@ -110,7 +112,7 @@ struct BandedReport {
     QPageSize::PageSizeId paper = QPageSize::A4; // QPageSize::B5 is 176 × 250 mm
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{8, 10, 8, 10}; // left, top, right, bottom
-    int columnsPerPage = 1;             // the detail lines side by side, left column first
+    int columnsPerPage = 1;            // the detail lines side by side, left column first
 
     QList<ReportColumn> columns;
     QList<ReportGroup> groups;

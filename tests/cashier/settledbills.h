@@ -9,14 +9,14 @@
 // What checkout left behind in a small shop, for the settled-bill query windows. The clock
 // stands at 2026-12-16 10:00; the default range is that day from 00:00:01 to 23:59:59.
 //
-//   bill  station time (settled)     business day settler method      card amount  after  bar   kitchen other guests invoice
-//   XH1   A01     12-16 09:00:00     12-16        收银员   现金         -    100     80     50    30      0     4      80
-//   XH2   A02     12-16 01:30:00     12-15        小李     签单         U1   60      54     0     60      0     2      0
-//   XH3   A01     12-16 20:15:00     12-16        收银员   储值卡结帐   C1   45.5    35.25  45.5  0       0     1      35.25
-//   XH6   B01     12-16 15:00:00     12-16        小李     现金         -    25      25     25    0       0     1      0
-//   XH7   B02     12-16 16:00:00     12-16        小李     银行卡       -    12      12     0     0       12    1      0
-//   XH4   A03     12-15 21:00:00     12-15        收银员   现金         -    30      30     30    0       0     2      0
-//   XH5   A01     12-16 00:00:00     12-15        收银员   银行卡       -    10      10     10    0       0     1      0
+//   bill station settled      day   settler method     card  amount after bar  kitchen other guests invoice
+//   XH1  A01     12-16 09:00  12-16 收银员  现金        -     100    80    50   30      0     4      80
+//   XH2  A02     12-16 01:30  12-15 小李    签单        U1    60     54    0    60      0     2      0
+//   XH3  A01     12-16 20:15  12-16 收银员  储值卡结帐  C1    45.5   35.25 45.5 0       0     1      35.25
+//   XH6  B01     12-16 15:00  12-16 小李    现金        -     25     25    25   0       0     1      0
+//   XH7  B02     12-16 16:00  12-16 小李    银行卡      -     12     12    0    0       12    1      0
+//   XH4  A03     12-15 21:00  12-15 收银员  现金        -     30     30    30   0       0     2      0
+//   XH5  A01     12-16 00:00  12-15 收银员  银行卡      -     10     10    10   0       0     1      0
 // XH4 lies the day before and XH5 at midnight sharp: both outside the default range. The
 // day's sums: 242.5 before discount, 206.25 after, bar 120.5, kitchen 90, other 12, 9 guests,
 // invoices 115.25; XH3 also carries a voucher of 5 and another discount of 0.25.
@@ -67,8 +67,22 @@ protected:
         const Bill bills[] = {
             {"XH1", "A01", at(16, 9, 0), {2026, 12, 16}, "收银员", "现金", "", 100, 80, 50, 30, 0, 4, 80},
             {"XH2", "A02", at(16, 1, 30), {2026, 12, 15}, "小李", "签单", "U1", 60, 54, 0, 60, 0, 2, 0},
-            {"XH3", "A01", at(16, 20, 15), {2026, 12, 16}, "收银员", "储值卡结帐", "C1", 45.5, 35.25, 45.5, 0, 0, 1,
-             35.25, 5, 0.25},
+            {"XH3",
+             "A01",
+             at(16, 20, 15),
+             {2026, 12, 16},
+             "收银员",
+             "储值卡结帐",
+             "C1",
+             45.5,
+             35.25,
+             45.5,
+             0,
+             0,
+             1,
+             35.25,
+             5,
+             0.25},
             {"XH6", "B01", at(16, 15, 0), {2026, 12, 16}, "小李", "现金", "", 25, 25, 25, 0, 0, 1, 0},
             {"XH7", "B02", at(16, 16, 0), {2026, 12, 16}, "小李", "银行卡", "", 12, 12, 0, 0, 12, 1, 0},
             {"XH4", "A03", at(15, 21, 0), {2026, 12, 15}, "收银员", "现金", "", 30, 30, 30, 0, 0, 2, 0},
@@ -109,23 +123,35 @@ protected:
     }
 
     void addBill(const Bill& b) {
-        Query q(db(), "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,xsje,zkhje,khkh,btje,cbje,qtje,"
-                      "zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
-                      "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:xsje,:zkhje,:khkh,:btje,:cbje,:qtje,"
-                      ":zjje,:sgsryhje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:qdjer)");
+        Query q(db(),
+                "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,xsje,zkhje,khkh,btje,cbje,qtje,"
+                "zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
+                "values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,:czy,:xsje,:zkhje,:khkh,:btje,:cbje,:qtje,"
+                ":zjje,:sgsryhje,:fpje,:jzfs,:jzsj,:jzr,:reallsh,:nyf,:xjjer,:yhkjer,:qdjer)");
         const QString method = b.jzfs ? QString::fromUtf8(b.jzfs) : QString();
-        q.bind("fjh", b.fjh).bind("fjmc", QString::fromUtf8(b.fjh) + " 大厅").bind("zdlsh", "KT" + QString(b.reallsh));
-        q.bind("sgdh", "S" + QString(b.reallsh)).bindInt("rs", b.rs).bindDateTime("djsj", b.jzsj.addSecs(-3600));
+        q.bind("fjh", b.fjh)
+            .bind("fjmc", QString::fromUtf8(b.fjh) + " 大厅")
+            .bind("zdlsh", "KT" + QString(b.reallsh));
+        q.bind("sgdh", "S" + QString(b.reallsh))
+            .bindInt("rs", b.rs)
+            .bindDateTime("djsj", b.jzsj.addSecs(-3600));
         q.bindDateTime("djrq", b.djrq.startOfDay()).bind("czy", "点菜员").bindMoney("xsje", b.xsje);
-        q.bindMoney("zkhje", b.zkhje).bind("khkh", b.khkh).bindMoney("btje", b.btje).bindMoney("cbje", b.cbje);
+        q.bindMoney("zkhje", b.zkhje)
+            .bind("khkh", b.khkh)
+            .bindMoney("btje", b.btje)
+            .bindMoney("cbje", b.cbje);
         q.bindMoney("qtje", b.qtje).bindMoney("zjje", b.zjje).bindMoney("sgsryhje", b.sgsryhje);
-        q.bindMoney("fpje", b.fpje).bindDateTime("jzsj", b.jzsj).bind("jzr", b.jzr).bind("reallsh", b.reallsh);
+        q.bindMoney("fpje", b.fpje)
+            .bindDateTime("jzsj", b.jzsj)
+            .bind("jzr", b.jzr)
+            .bind("reallsh", b.reallsh);
         q.bind("nyf", b.djrq.toString("yyyyMM"));
         if (b.jzfs)
             q.bind("jzfs", method);
         else
             q.bindNull("jzfs");
-        q.bindMoney("xjjer", method == "现金" ? b.zkhje : 0).bindMoney("yhkjer", method == "银行卡" ? b.zkhje : 0);
+        q.bindMoney("xjjer", method == "现金" ? b.zkhje : 0)
+            .bindMoney("yhkjer", method == "银行卡" ? b.zkhje : 0);
         q.bindMoney("qdjer", method == "签单" ? b.zkhje : 0);
         q.exec();
     }
@@ -134,10 +160,12 @@ protected:
         Query bill(db(), "select * from ftxhhzb where reallsh= :r");
         bill.bind("r", l.reallsh).exec();
         bill.next();
-        Query q(db(), "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,sgdh,reallsh,djsj,djrq,xmmc,xmmcbz,dl,xl,dw,sl,yfhdj,"
-                      "xsje,zkd,zkhje,khkh,jzfs,jzsj,jzr,bz) "
-                      "values(:iid,:fjh,:fjmc,:zdlsh,:sgdh,:reallsh,:djsj,:djrq,:xmmc,:xmmcbz,:dl,:xl,:dw,:sl,:yfhdj,"
-                      ":xsje,:zkd,:zkhje,:khkh,:jzfs,:jzsj,:jzr,:bz)");
+        Query q(
+            db(),
+            "insert into ftxhmxb(iid,fjh,fjmc,zdlsh,sgdh,reallsh,djsj,djrq,xmmc,xmmcbz,dl,xl,dw,sl,yfhdj,"
+            "xsje,zkd,zkhje,khkh,jzfs,jzsj,jzr,bz) "
+            "values(:iid,:fjh,:fjmc,:zdlsh,:sgdh,:reallsh,:djsj,:djrq,:xmmc,:xmmcbz,:dl,:xl,:dw,:sl,:yfhdj,"
+            ":xsje,:zkd,:zkhje,:khkh,:jzfs,:jzsj,:jzr,:bz)");
         const QString item = QString::fromUtf8(l.xmmc);
         q.bindInt("iid", ++lineId_).bind("fjh", bill.text("fjh")).bind("fjmc", bill.text("fjmc"));
         q.bind("zdlsh", bill.text("zdlsh")).bind("sgdh", bill.text("sgdh")).bind("reallsh", l.reallsh);
@@ -149,9 +177,14 @@ protected:
             else
                 q.bindNull(name);
         }
-        q.bind("dw", "份").bindNumber("sl", l.sl).bindMoney("yfhdj", l.yfhdj).bindMoney("xsje", l.sl * l.yfhdj);
+        q.bind("dw", "份")
+            .bindNumber("sl", l.sl)
+            .bindMoney("yfhdj", l.yfhdj)
+            .bindMoney("xsje", l.sl * l.yfhdj);
         q.bindNumber("zkd", 10).bindMoney("zkhje", l.zkhje).bind("khkh", bill.text("khkh"));
-        q.bind("jzfs", bill.text("jzfs")).bindDateTime("jzsj", bill.dateTime("jzsj")).bind("jzr", bill.text("jzr"));
+        q.bind("jzfs", bill.text("jzfs"))
+            .bindDateTime("jzsj", bill.dateTime("jzsj"))
+            .bind("jzr", bill.text("jzr"));
         q.bind("bz", l.bz);
         q.exec();
     }
@@ -180,10 +213,11 @@ protected:
         q.bind("k", khkh).bind("m", "会员" + khkh).bindMoney("ye", 0).exec();
     }
 
-    void addVoucher(const QString& bill, const QString& card, int day, double before, double after, double was,
-                    double now, const QString& storedValue) {
-        Query q(db(), "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,"
-                      "kzk,kbz) values(:p,:k,:m,:a,:x,:j,:rq,:y,:yh,:s,:d,:z,:djh,:fd,:b,:kzk,:kbz)");
+    void addVoucher(const QString& bill, const QString& card, int day, double before, double after,
+                    double was, double now, const QString& storedValue) {
+        Query q(db(),
+                "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,"
+                "kzk,kbz) values(:p,:k,:m,:a,:x,:j,:rq,:y,:yh,:s,:d,:z,:djh,:fd,:b,:kzk,:kbz)");
         q.bind("p", bill).bind("k", card).bind("m", "会员" + card).bindMoney("a", after).bindMoney("x", now);
         q.bind("j", "收银员").bindDateTime("rq", at(day, 20, 15)).bindMoney("y", was).bindMoney("yh", 0);
         q.bind("s", "  ").bindDate("d", QDate(2026, 12, day)).bind("z", "正常消费").bind("djh", "S" + bill);

@@ -39,7 +39,8 @@ TEST_P(SettlementQueryWindows, WaiterCommission) {
     click("spSkinButton2");
     EXPECT_EQ(gridtest::titles(*list()), QStringList({"项目名称", "销售单价", "销售数量", "单个提成金额",
                                                       "总提成金额", "员工姓名", "日期"}));
-    EXPECT_EQ(column("ygxm"), QStringList({"李强", "王芳", "王芳"})) << "the same day in both boxes: that day's";
+    EXPECT_EQ(column("ygxm"), QStringList({"李强", "王芳", "王芳"}))
+        << "the same day in both boxes: that day's";
     EXPECT_EQ(column("ztcje"), QStringList({"2", "3", "1"}));
     EXPECT_EQ(panels(4), QStringList({"数量合计", "7", "总提成金额合计", "6"}));
     snapshot(form, "TFormygtc");
@@ -56,7 +57,8 @@ TEST_P(SettlementQueryWindows, WaiterCommission) {
     click("spSkinButton2");
     range("", "2026-12-01");
     click("spSkinButton2");
-    EXPECT_EQ(dialogs.messages(), QStringList({"没有查询到您需要的数据！", "请选择员工！", "日期不能为空！"}));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList({"没有查询到您需要的数据！", "请选择员工！", "日期不能为空！"}));
     EXPECT_FALSE(list()->isOpen());
     EXPECT_EQ(panels(4)[1] + panels(4)[3], "");
 }
@@ -67,7 +69,8 @@ TEST_P(SettlementQueryWindows, FeeItemSales) {
     EXPECT_EQ(form->findChild<QWidget*>("sb1"), nullptr) << "no totals";
     EXPECT_TRUE(find<QRadioButton>("rb1")->isChecked());
     click("spSkinButton2");
-    EXPECT_EQ(gridtest::titles(*list()), QStringList({"项目名称", "总消费数量", "总销售金额", "打折后总金额"}));
+    EXPECT_EQ(gridtest::titles(*list()),
+              QStringList({"项目名称", "总消费数量", "总销售金额", "打折后总金额"}));
     EXPECT_EQ(column("xmmc"), QStringList({"茶水", "果盘", "香烟", "瓜子"})) << "most sold first";
     EXPECT_EQ(column("sl"), QStringList({"7.5", "3.4", "3", "1"}));
     EXPECT_EQ(column("xsje"), QStringList({"75", "102", "60", "5.5"}));
@@ -103,8 +106,8 @@ TEST_P(SettlementQueryWindows, ReturnedAndGivenLines) {
     EXPECT_EQ(kind->itemText(0), "退单查询 ");
     EXPECT_EQ(kind->currentIndex(), 0);
     click("spSkinButton2");
-    EXPECT_EQ(gridtest::titles(*list()), QStringList({"台号", "项目名称", "单价", "退单数量", "金额", "手工单号",
-                                                      "结帐单号", "退单原因", "时间"}));
+    EXPECT_EQ(gridtest::titles(*list()), QStringList({"台号", "项目名称", "单价", "退单数量", "金额",
+                                                      "手工单号", "结帐单号", "退单原因", "时间"}));
     EXPECT_EQ(column("xmmc"), QStringList({"茶水(退单)"}));
     EXPECT_EQ(column("je"), QStringList({"-10"}));
     EXPECT_EQ(column("bz"), QStringList({"上错"}));
@@ -178,8 +181,8 @@ TEST_P(SettlementQueryWindows, SignedBillsOnAccount) {
     EXPECT_EQ(column("xmmcbz", "DBGrid2"), QStringList{""}) << "the other grid over the same rows";
     click("spSkinButton4");
     EXPECT_EQ(gridtest::titles(*list("DBGrid2")),
-              QStringList({"备注", "房间号", "房间名称", "项目名称", "单位", "打几折", "数量", "单价", "实收金额",
-                           "客户卡号/签单", "记帐时间", "操作员"}));
+              QStringList({"备注", "房间号", "房间名称", "项目名称", "单位", "打几折", "数量", "单价",
+                           "实收金额", "客户卡号/签单", "记帐时间", "操作员"}));
     EXPECT_EQ(column("bz", "DBGrid2"), QStringList({"签单转现金", "欠款结帐转银行卡"}))
         << "by station, whatever the unit chosen";
 
@@ -203,9 +206,9 @@ TEST_P(SettlementQueryWindows, MemberVouchers) {
     EXPECT_EQ(form->windowTitle(), "Formfyxhcx");
     EXPECT_EQ(form->findChild<QWidget*>("dt1"), nullptr);
     click("spSkinButton2");
-    EXPECT_EQ(gridtest::titles(*list()), QStringList({"自动流水号", "会员卡号", "会员名称", "消费金额", "打几折",
-                                                      "折扣后金额", "会员现余额", "会员原余额", "是否储值卡",
-                                                      "消费日期", "操作员"}));
+    EXPECT_EQ(gridtest::titles(*list()),
+              QStringList({"自动流水号", "会员卡号", "会员名称", "消费金额", "打几折", "折扣后金额",
+                           "会员现余额", "会员原余额", "是否储值卡", "消费日期", "操作员"}));
     EXPECT_EQ(column("xhpzh"), QStringList({"XH10", "XH3"})) << "by voucher number";
     EXPECT_EQ(column("jsr"), QStringList({"收银员", "收银员"}));
     EXPECT_EQ(panels(4), QStringList({"消费金额合计：", "75.5", "折扣后金额合计：", "62.25"}));
@@ -238,7 +241,8 @@ TEST_P(SettlementQueryWindows, MemberVouchers) {
     db().execute("delete from fkb");
     type("Edit3", "");
     click("spSkinButton2");
-    EXPECT_EQ(dialogs.messages(), QStringList{"没有查询到您需要的数据！"}) << "no card at all: nothing listed";
+    EXPECT_EQ(dialogs.messages(), QStringList{"没有查询到您需要的数据！"})
+        << "no card at all: nothing listed";
 }
 
 VQ_DB_TESTS(SettlementQueryWindows);

@@ -41,15 +41,16 @@ TEST_P(SettlementWindows, CheckoutList) {
 
     click("spSkinButton2");
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_EQ(gridtest::titles(*list()),
-              QStringList({"台号", "时间", "消费金额", "打折后金额", "吧台金额", "厨部金额", "其它金额", "结帐方式",
-                           "结帐单号", "会员卡号/签单", "人数", "发票金额", "赠卷金额", "其它优惠", "手工单号"}))
+    EXPECT_EQ(
+        gridtest::titles(*list()),
+        QStringList({"台号", "时间", "消费金额", "打折后金额", "吧台金额", "厨部金额", "其它金额", "结帐方式",
+                     "结帐单号", "会员卡号/签单", "人数", "发票金额", "赠卷金额", "其它优惠", "手工单号"}))
         << "the amount paid apart from a short card balance stays hidden";
     EXPECT_EQ(bills(), QStringList({"XH1", "XH2", "XH3", "XH6", "XH7"}))
         << "in the order settled; the bill at midnight and yesterday's are outside the day";
     EXPECT_EQ(gridtest::column(*list(), "jzsj").first(), "2026-12-16 9:00:00");
-    EXPECT_EQ(panels(10), QStringList({"消费金额合计", "242.5", "打折后合计", "206.25", "吧台金额合计", "120.5",
-                                       "厨部金额合计", "90", "其它金额合计", "12"}));
+    EXPECT_EQ(panels(10), QStringList({"消费金额合计", "242.5", "打折后合计", "206.25", "吧台金额合计",
+                                       "120.5", "厨部金额合计", "90", "其它金额合计", "12"}));
     snapshot(form, "TFormjzmxcx");
 
     settlers->setCurrentIndex(settlers->findText("收银员"));
@@ -129,15 +130,16 @@ TEST_P(SettlementWindows, DailyBusiness) {
     ASSERT_NE(open("TFormmrcx", "TFormmrcx"), nullptr);
     EXPECT_EQ(form->windowTitle(), "日营业查询");
     click("spSkinButton2");
-    EXPECT_EQ(gridtest::titles(*list()),
-              QStringList({"日期", "销售金额", "折扣后金额", "吧台金额", "厨部金额", "其它金额", "人数", "发票金额",
-                           "赠卷金额", "现金收取金额", "银行卡收取金额", "签单金额", "其它优惠", "结帐时间"}));
+    EXPECT_EQ(
+        gridtest::titles(*list()),
+        QStringList({"日期", "销售金额", "折扣后金额", "吧台金额", "厨部金额", "其它金额", "人数", "发票金额",
+                     "赠卷金额", "现金收取金额", "银行卡收取金额", "签单金额", "其它优惠", "结帐时间"}));
     EXPECT_EQ(bills(), QStringList({"XH2", "XH1", "XH3", "XH6", "XH7"}))
         << "one row a bill, by business day: last night's bill settled today first";
     EXPECT_EQ(gridtest::column(*list(), "djrq").first(), "2026-12-15");
     EXPECT_EQ(gridtest::column(*list(), "qdjer").first(), "54") << "signed bills count like any other";
-    EXPECT_EQ(panels(12), QStringList({"销售合计", "242.5", "吧台合计", "120.5", "厨部合计", "90", "其它合计", "12",
-                                       "人数合计", "9", "发票合计", "115.25"}));
+    EXPECT_EQ(panels(12), QStringList({"销售合计", "242.5", "吧台合计", "120.5", "厨部合计", "90", "其它合计",
+                                       "12", "人数合计", "9", "发票合计", "115.25"}));
     snapshot(form, "TFormmrcx");
 
     const QString chosen = QDir(home()).filePath("营业");
@@ -187,10 +189,12 @@ TEST_P(SettlementWindows, SettlementMethods) {
     click("spSkinButton2");
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(gridtest::titles(*list()), QStringList({"结算方式", "销售金额", "打折后金额"}));
-    EXPECT_EQ(gridtest::column(*list(), "jsfs"), QStringList({"储值卡结帐", "其中签单回款", "现金", "签单", "银行卡"}));
+    EXPECT_EQ(gridtest::column(*list(), "jsfs"),
+              QStringList({"储值卡结帐", "其中签单回款", "现金", "签单", "银行卡"}));
     EXPECT_EQ(gridtest::column(*list(), "expr1001"), QStringList({"45.5", "25", "125", "60", "12"}));
     EXPECT_EQ(gridtest::column(*list(), "expr1002"), QStringList({"35.25", "25", "105", "54", "12"}));
-    EXPECT_EQ(panels(6), QStringList({"销售金额合计", "242.5", "打折后金额合计", "206.25", "签单还应收款：", "54"}));
+    EXPECT_EQ(panels(6),
+              QStringList({"销售金额合计", "242.5", "打折后金额合计", "206.25", "签单还应收款：", "54"}));
     snapshot(form, "TFormjsfstj");
 
     addBill({"XH8", "C01", at(16, 11, 0), {2026, 12, 16}, "小李", nullptr, "", 8, 7, 0, 0, 8, 1, 0});

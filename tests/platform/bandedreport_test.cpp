@@ -184,7 +184,8 @@ TEST(BandedReport, TwoColumnsPerPage) {
     for (const QString& line : pages[0])
         perColumn += pair.match(line).hasMatch();
     ASSERT_GT(perColumn, 20);
-    EXPECT_EQ(pages[0][2], QStringLiteral("类001 1 类%1 %2").arg(perColumn + 1, 3, 10, QChar(u'0')).arg(perColumn + 1));
+    EXPECT_EQ(pages[0][2],
+              QStringLiteral("类001 1 类%1 %2").arg(perColumn + 1, 3, 10, QChar(u'0')).arg(perColumn + 1));
     QSet<int> printed;
     for (const QStringList& page : pages)
         for (const QString& line : page)
@@ -204,10 +205,12 @@ TEST(BandedReport, GivenFiguresAndOfWhichRows) {
     r.title = "方式表";
     r.columns = {{"jsfs", "结算方式", 40}, {"je", "金额", 30, Qt::AlignRight, ValueFormat::number()}};
     r.rows = {{{"jsfs", "现金"}, {"je", 10.0}}, {{"jsfs", "签单"}, {"je", 5.0}}};
-    r.summary = {"合计栏：", {{"je", ReportTotal::Aggregate::Sum, 17.5}}, {}, {{{"jsfs", "其中回款"}, {"je", 2.0}}}};
+    r.summary = {
+        "合计栏：", {{"je", ReportTotal::Aggregate::Sum, 17.5}}, {}, {{{"jsfs", "其中回款"}, {"je", 2.0}}}};
     const QList<QStringList> pages = reportPageLines(r);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0], QStringList({"方式表", "结算方式 金额", "现金 10", "签单 5", "合计栏： 17.5", "其中回款 2"}));
+    EXPECT_EQ(pages[0],
+              QStringList({"方式表", "结算方式 金额", "现金 10", "签单 5", "合计栏： 17.5", "其中回款 2"}));
 }
 
 // A report without rows still prints its header, summary and page number.
