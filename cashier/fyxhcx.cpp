@@ -3,7 +3,6 @@
 #include "cashier/settlementgrid.h"
 #include "cashier/settlementreports.h"
 #include "cashier/xhmx.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
@@ -52,13 +51,8 @@ void TFormfyxhcx::queryVouchers() {
     guarded([this] {
         const settlement::Listing vouchers =
             settlement::memberVouchers(db(), fromDate(), toDate(), Edit3->text());
-        if (vouchers.isEmpty()) {
-            clearTotals();
-            DBGrid1->closeRows();
-            showMessage(QStringLiteral("没有查询到您需要的数据！"));
+        if (!listRows(*DBGrid1, vouchers, QStringLiteral("没有查询到您需要的数据！")))
             return;
-        }
-        DBGrid1->showRows(vouchers);
         showTotals({numberText(vouchers.money(QStringLiteral("xhje"))),
                     numberText(vouchers.money(QStringLiteral("yhhje")))});
     });

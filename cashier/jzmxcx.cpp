@@ -65,13 +65,8 @@ void TFormjzmxcx::queryCheckouts() {
     guarded([this] {
         const QString settler = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
         const settlement::Listing bills = settlement::checkoutList(db(), range(), settler);
-        if (bills.isEmpty()) {
-            DBGrid1->closeRows();
-            clearTotals();
-            showMessage(QStringLiteral("没有您需要查询的数据！"));
+        if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
             return;
-        }
-        DBGrid1->showRows(bills);
         QStringList totals;
         for (const char* field : {"xsje", "zkhje", "btje", "cbje", "qtje"})
             totals << numberText(bills.money(QString::fromLatin1(field)));

@@ -2,7 +2,6 @@
 
 #include "cashier/settlementgrid.h"
 #include "cashier/settlementreports.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
@@ -50,13 +49,8 @@ void TFormmrcx::queryBusiness() {
         return;
     guarded([this] {
         const settlement::Listing bills = settlement::dailyBusiness(db(), range());
-        if (bills.isEmpty()) {
-            clearTotals();
-            DBGrid1->closeRows();
-            showMessage(QStringLiteral("没有您需要查询的数据！"));
+        if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
             return;
-        }
-        DBGrid1->showRows(bills);
         showTotals(
             {numberText(bills.money(QStringLiteral("xsje"))), numberText(bills.money(QStringLiteral("btje"))),
              numberText(bills.money(QStringLiteral("cbje"))), numberText(bills.money(QStringLiteral("qtje"))),
@@ -86,13 +80,7 @@ void TFormflsrcx::queryIncome() {
         return;
     guarded([this] {
         const settlement::Listing income = settlement::incomeByClass(db(), range());
-        if (income.isEmpty()) {
-            clearTotals();
-            DBGrid1->closeRows();
-            showMessage(QStringLiteral("没有找到您需要的数据！"));
-        } else {
-            DBGrid1->showRows(income);
-        }
+        listRows(*DBGrid1, income, QStringLiteral("没有找到您需要的数据！"));
         // Also after the message: the total then reads 0 beside the empty list.
         showTotals({numberText(income.money(QStringLiteral("expr1001")))});
     });

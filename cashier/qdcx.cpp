@@ -1,6 +1,7 @@
 #include "cashier/qdcx.h"
 
 #include "cashier/settlementgrid.h"
+#include "cashier/xhmx.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
@@ -43,18 +44,11 @@ TFormqdcx::TFormqdcx(QWidget* parent)
                          {"reallsh", "结帐单号", 140},
                          {"sgdh", "手工单号", 90}});
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setColumns({{"bz", "备注", 150},
-                         {"fjh", "房间号", 70},
-                         {"fjmc", "房间名称", 100},
-                         {"xmmcbz", "项目名称", 150},
-                         {"dw", "单位", 50},
-                         {"zkd", "打几折", 60},
-                         {"sl", "数量", 60},
-                         {"yfhdj", "单价", 70},
-                         {"zkhje", "实收金额", 80},
-                         {"khkh", "客户卡号/签单", 100},
-                         {"jzsj", "记帐时间", 140},
-                         {"jzr", "操作员", 70}});
+    // The lines with their station before the item.
+    QList<GridColumn> lines = billLineColumns();
+    lines.insert(1, {"fjh", "房间号", 70});
+    lines.insert(2, {"fjmc", "房间名称", 100});
+    DBGrid2->setColumns(lines);
     addField("挂帐单位", ComboBox1);
     addWidget(rb1);
     addWidget(rb2);

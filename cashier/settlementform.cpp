@@ -1,6 +1,7 @@
 #include "cashier/settlementform.h"
 
 #include "cards/queryparts.h"
+#include "cashier/settlementgrid.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/datagrid.h"
@@ -108,6 +109,18 @@ QDate SettlementForm::fromDate() const {
 
 QDate SettlementForm::toDate() const {
     return toBox->dateTime().date();
+}
+
+bool SettlementForm::listRows(SettlementGrid& list, const settlement::Listing& rows,
+                              const QString& nothingFound) {
+    if (rows.isEmpty()) {
+        list.closeRows();
+        clearTotals();
+        showMessage(nothingFound);
+        return false;
+    }
+    list.showRows(rows);
+    return true;
 }
 
 void SettlementForm::showTotals(const QStringList& values) {

@@ -12,6 +12,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QTimeEdit;
+class SettlementGrid;
 class StatusPanels;
 
 // The frame of the settled-bill query windows: the query panel "查询条件" with a date range
@@ -47,6 +48,10 @@ protected:
     settlement::Range range() const;
     QDate fromDate() const; // UserError when the box holds no date
     QDate toDate() const;
+
+    // Shows the rows in the list. With none, closes the list, empties the value panels and
+    // shows the message; false then.
+    bool listRows(SettlementGrid& list, const settlement::Listing& rows, const QString& nothingFound);
 
     // The value panels 1, 3, 5, ... in order; empty ones with no values.
     void showTotals(const QStringList& values);

@@ -3,7 +3,6 @@
 #include "cashier/settlementgrid.h"
 #include "cashier/settlementreports.h"
 #include "cashier/stationform.h"
-#include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -55,11 +54,6 @@ void TFormsffx::querySales() {
         const settlement::Listing sales = settlement::feeItemSales(
             db(), range(), ComboBox1->currentText(), ComboBox2->currentText(),
             rb2->isChecked() ? settlement::SalesOrder::Amount : settlement::SalesOrder::Quantity);
-        if (sales.isEmpty()) {
-            DBGrid1->closeRows();
-            showMessage(QStringLiteral("没有查询到您需要的数据！"));
-            return;
-        }
-        DBGrid1->showRows(sales);
+        listRows(*DBGrid1, sales, QStringLiteral("没有查询到您需要的数据！"));
     });
 }

@@ -20,16 +20,7 @@ TFormxhmx::TFormxhmx(const settlement::Listing& lines, QWidget* parent)
     setObjectName(QStringLiteral("TFormxhmx"));
     setWindowTitle(QStringLiteral("消费明细查询"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{"bz", "备注", 90},
-                         {"xmmcbz", "项目名称", 150},
-                         {"dw", "单位", 50},
-                         {"zkd", "打几折", 60},
-                         {"sl", "数量", 60},
-                         {"yfhdj", "单价", 70},
-                         {"zkhje", "实收金额", 80},
-                         {"khkh", "客户卡号/签单", 100},
-                         {"jzsj", "记帐时间", 140},
-                         {"jzr", "操作员", 70}});
+    DBGrid1->setColumns(billLineColumns());
     DBGrid1->showRows(lines);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -42,6 +33,14 @@ TFormxhmx::TFormxhmx(const settlement::Listing& lines, QWidget* parent)
 
     connect(spSkinButton4, &QPushButton::clicked, this, &TFormxhmx::previewLines);
     connect(spSkinButton1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QList<GridColumn> billLineColumns() {
+    return {{"bz", "备注", 90},        {"xmmcbz", "项目名称", 150},
+            {"dw", "单位", 50},        {"zkd", "打几折", 60},
+            {"sl", "数量", 60},        {"yfhdj", "单价", 70},
+            {"zkhje", "实收金额", 80}, {"khkh", "客户卡号/签单", 100},
+            {"jzsj", "记帐时间", 140}, {"jzr", "操作员", 70}};
 }
 
 void TFormxhmx::previewLines() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashier/settlementqueries.h"
+#include "platform/grid/gridcolumn.h"
 
 #include <QDialog>
 
@@ -20,6 +21,9 @@ public:
 private:
     void previewLines();
 };
+
+// The columns of a list of settled lines, "备注" to "操作员".
+QList<GridColumn> billLineColumns();
 
 // The lines of the bill in the details dialog, shown modally over the owner; "没有找到您需要的
 // 数据！" when the bill has none left. A database failure is told to the operator.

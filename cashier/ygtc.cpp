@@ -51,13 +51,8 @@ void TFormygtc::queryCommission() {
     guarded([this] {
         const QString waiter = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
         const settlement::Listing rows = settlement::waiterCommission(db(), fromDate(), toDate(), waiter);
-        if (rows.isEmpty()) {
-            clearTotals();
-            DBGrid1->closeRows();
-            showMessage(QStringLiteral("没有查询到您需要的数据！"));
+        if (!listRows(*DBGrid1, rows, QStringLiteral("没有查询到您需要的数据！")))
             return;
-        }
-        DBGrid1->showRows(rows);
         showTotals({numberText(rows.quantity(QStringLiteral("sl"))),
                     numberText(rows.money(QStringLiteral("ztcje")))});
     });
