@@ -245,4 +245,30 @@ TEST_P(SettlementQueryWindows, MemberVouchers) {
         << "no card at all: nothing listed";
 }
 
+// A date picked with the end box's ">>>" goes into that box and moves the focus on where the
+// window has a field after it.
+TEST_P(SettlementQueryWindows, PickedEndDateMovesOn) {
+    const struct {
+        const char* entry;
+        const char* formClass;
+        const char* next;
+    } windows[] = {{"s_ygtc", "TFormygtc", "ComboBox1"},
+                   {"s_sfxmfs", "TFormsffx", "ComboBox1"},
+                   {"s_sptdcx", "TFormtdcx", "ComboBox1"},
+                   {"s_gdcx", "TFormqdcx", "ComboBox1"},
+                   {"s_fyxhcx", "TFormfyxhcx", "Edit3"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.formClass);
+        ASSERT_NE(open(w.entry, w.formClass), nullptr);
+        dialogs.modal([](QDialog& d) {
+            d.findChild<QAbstractButton*>("BitBtn4")->click(); // a month on
+            d.findChild<QAbstractButton*>("BitBtn5")->click();
+        });
+        find<QAbstractButton>("BitBtn2")->click();
+        EXPECT_EQ(find<QLineEdit>("Edit2")->text(), "2027-01-16");
+        EXPECT_EQ(window->focusWidget(), find<QWidget>(w.next));
+        form->close();
+    }
+}
+
 VQ_DB_TESTS(SettlementQueryWindows);
