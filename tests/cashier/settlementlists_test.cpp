@@ -2,6 +2,7 @@
 #include "tests/cashier/settledbills.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/xlssheet.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -189,7 +190,10 @@ TEST_P(SettlementQueryWindows, SignedBillsOnAccount) {
     const QString chosen = QDir(home()).filePath("挂帐");
     dialogs.file(chosen);
     click("spSkinButton3");
-    EXPECT_TRUE(QFile::exists(chosen + ".xls"));
+    const QList<QStringList> sheet = xlsSheet(chosen + ".xls");
+    ASSERT_EQ(sheet.size(), 3) << "the lines' grid, as shown";
+    EXPECT_EQ(sheet[0], gridtest::titles(*list("DBGrid2")));
+    EXPECT_EQ(sheet[1].mid(0, 4), QStringList({"签单转现金", "B01", "B01 大厅", "茶水"}));
 
     dialogs.clear();
     range("2026-12-17", "2026-12-18");

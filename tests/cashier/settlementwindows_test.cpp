@@ -2,6 +2,7 @@
 #include "tests/cashier/settledbills.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/xlssheet.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -145,7 +146,10 @@ TEST_P(SettlementWindows, DailyBusiness) {
     const QString chosen = QDir(home()).filePath("营业");
     dialogs.file(chosen);
     click("spSkinButton3");
-    EXPECT_TRUE(QFile::exists(chosen + ".xls"));
+    const QList<QStringList> sheet = xlsSheet(chosen + ".xls");
+    ASSERT_EQ(sheet.size(), 6) << "the titles and one row a bill";
+    EXPECT_EQ(sheet[0], gridtest::titles(*list()));
+    EXPECT_EQ(sheet[1].mid(0, 3), QStringList({"2026-12-15", "60", "54"}));
 
     dialogs.clear();
     range("2026-12-17", "2026-12-17");
