@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimeEdit>
 
