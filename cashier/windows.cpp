@@ -42,6 +42,20 @@
 //   TFormhct       换餐台                   an occupied station's bill onto a free one    stationmoves.cpp
 //   TFormftyd      餐台预定                 a station reserved for a meal period of a day  reservations.cpp
 //   TFormftydcx    预定查询                 reservations listed, cancelled, printed       reservations.cpp
+//   TFormjzmxcx    每笔结帐明细查询         every checkout of a period, its amounts summed   jzmxcx.cpp
+//   TFormxhmx      消费明细查询             (from TFormjzmxcx, TFormfyxhcx) a bill's lines   xhmx.cpp
+//   TFormmrcx      日营业查询               the bills of a period by business day            mrcx.cpp
+//   TFormflsrcx    分类收入查询             the income of a period by item class             mrcx.cpp
+//   TFormjsfstj    结算方式统计             takings by settlement method, signed bills       jsfstj.cpp
+//   TFormygtc      服务员提成查询           waiters' commissions                            ygtc.cpp
+//   TFormsffx      收费项目销售分析         sales by fee item, best sellers first            sffx.cpp
+//   TFormtdcx      商品退单赠单查询         lines taken back or given free                   tdcx.cpp
+//   TFormqdcx      签单挂帐查询             bills on account of signing units, repaid lines  qdcx.cpp
+//   TFormfyxhcx    Formfyxhcx               member cards' consumption vouchers               fyxhcx.cpp
+// These read what checkout wrote through cashier/settlementqueries.h; their printouts are
+// built in settlementreports.cpp from the rows the lists hold. The first four are reached from
+// the outlook bar under their class names: their guarding items (s_mbjzmxcx, s_ryycx, s_flsrcx,
+// s_jzfstj) are the menu items of the ride, points and finance queries, which keep them.
 // The grid windows share cashier/gridkeys.h (Enter, check boxes, delete) and their save
 // checks sit with the data module's (shell/savechecks.cpp).
 #include "cashier/cpck.h"
@@ -53,20 +67,28 @@
 #include "cashier/ftyd.h"
 #include "cashier/ftydcx.h"
 #include "cashier/fwydj.h"
+#include "cashier/fyxhcx.h"
 #include "cashier/hbzh.h"
 #include "cashier/hct.h"
+#include "cashier/jsfstj.h"
+#include "cashier/jzmxcx.h"
 #include "cashier/kccx.h"
+#include "cashier/mrcx.h"
 #include "cashier/pdcx.h"
 #include "cashier/qdbj.h"
+#include "cashier/qdcx.h"
 #include "cashier/qddw.h"
 #include "cashier/qkbj.h"
 #include "cashier/qtcs.h"
+#include "cashier/sffx.h"
 #include "cashier/sfxm.h"
 #include "cashier/sfxmdjxg.h"
 #include "cashier/sygl.h"
 #include "cashier/tcsz.h"
+#include "cashier/tdcx.h"
 #include "cashier/xmcx.h"
 #include "cashier/xs_cpts.h"
+#include "cashier/ygtc.h"
 #include "cashier/yjzbwjz.h"
 #include "cashier/zdbdy.h"
 #include "shell/entries.h"
@@ -77,6 +99,10 @@ void registerCashierWindows() {
     registerWindow("TFormsfxm", {"TFormsfxm", [] { return new TFormsfxm; }});
     registerWindow("TFormqtcs", {"TFormqtcs", [] { return new TFormqtcs; }});
     registerWindow("TFormzdbdy", {"TFormzdbdy", [] { return new TFormzdbdy; }});
+    registerWindow("TFormjzmxcx", {"TFormjzmxcx", [] { return new TFormjzmxcx; }});
+    registerWindow("TFormmrcx", {"TFormmrcx", [] { return new TFormmrcx; }});
+    registerWindow("TFormflsrcx", {"TFormflsrcx", [] { return new TFormflsrcx; }});
+    registerWindow("TFormjsfstj", {"TFormjsfstj", [] { return new TFormjsfstj; }});
     // Hidden menu items of the shipped configuration.
     registerWindow("s_sfxmcx", {"TFormxmcx", [] { return new TFormxmcx; }});
     registerWindow("s_fwydj", {"TFormfwydj", [] { return new TFormfwydj; }});
@@ -92,8 +118,6 @@ void registerCashierWindows() {
     registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
     registerWindow("s_qddwsz", {"TFormqddw", [] { return new TFormqddw; }});
     registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
-    // 消费查询管理
-    registerWindow("s_xsfs", {"Txs_cptsfm", [] { return new Txs_cptsfm; }});
     registerWindow("s_qdbj", {"TFormqdbj", [] { return new TFormqdbj; }});
     registerWindow("s_qkbj", {"TFormqkbj", [] { return new TFormqkbj; }});
     registerWindow("s_yjzbwjz", {"TFormyjzbwjz", [] { return new TFormyjzbwjz; }});
@@ -102,4 +126,11 @@ void registerCashierWindows() {
     // 台号预订管理
     registerWindow("s_ftyd", {"TFormftyd", [] { return new TFormftyd; }});
     registerWindow("s_ydcx", {"TFormftydcx", [] { return new TFormftydcx; }});
+    // 消费查询管理, and 会员卡管理 > 会员消费查询
+    registerWindow("s_xsfs", {"Txs_cptsfm", [] { return new Txs_cptsfm; }});
+    registerWindow("s_ygtc", {"TFormygtc", [] { return new TFormygtc; }});
+    registerWindow("s_sfxmfs", {"TFormsffx", [] { return new TFormsffx; }});
+    registerWindow("s_sptdcx", {"TFormtdcx", [] { return new TFormtdcx; }});
+    registerWindow("s_gdcx", {"TFormqdcx", [] { return new TFormqdcx; }});
+    registerWindow("s_fyxhcx", {"TFormfyxhcx", [] { return new TFormfyxhcx; }});
 }

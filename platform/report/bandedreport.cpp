@@ -50,6 +50,7 @@ struct Page {
     double titleHeight = 0;
     double lineHeight = 0;
     double padding = 0;
+    double setWidth = 0; // the width of one set of columns: the page's, or its share of it
     QList<double> columnLeft;
     QList<double> columnWidth;
 };
@@ -57,7 +58,15 @@ struct Page {
 struct Band {
     double height = 0;
     bool keepWithNext = false; // a group header goes with the line after it
+    bool acrossPage = false;   // the summary of a report of several columns per page
     std::function<void(QPainter&, double top)> draw;
+};
+
+// Where a band is drawn on its page: in which set of columns, from which height.
+struct Placed {
+    int band = 0;
+    int set = 0;
+    double top = 0;
 };
 
 class Layout {
@@ -79,11 +88,13 @@ public:
         p_.padding = kCellPaddingMm * p_.dotsPerMm;
         printer_ = &printer;
 
+        sets_ = qMax(1, r_.columnsPerPage);
+        p_.setWidth = p_.width / sets_;
         double total = 0;
         for (const ReportColumn& c : r_.columns)
             total += qMax(0.0, c.widthMm);
         const double wanted = total * p_.dotsPerMm;
-        const double scale = wanted > p_.width && wanted > 0 ? p_.width / wanted : 1;
+        const double scale = wanted > p_.setWidth && wanted > 0 ? p_.setWidth / wanted : 1;
         double x = 0;
         for (const ReportColumn& c : r_.columns) {
             const double w = qMax(0.0, c.widthMm) * p_.dotsPerMm * scale;
@@ -101,25 +112,50 @@ public:
     }
     double footerHeight() const { return r_.pageFooter.isEmpty() ? 0 : p_.lineHeight * 1.5; }
 
-    // The bands of each page, by index into bands().
-    QList<QList<int>> paginate() const {
+    // The bands of each page and where they go. A band that does not fit moves on to the next
+    // set of columns, or to the next page; one taller than a page is drawn where it begins.
+    QList<QList<Placed>> paginate() const {
         const double top = headerHeight();
         const double bottom = p_.height - footerHeight();
-        QList<QList<int>> pages{{}};
+        QList<QList<Placed>> pages{{}};
+        int set = 0;
+        double setTop = top; // where the sets of columns begin on this page
         double y = top;
+        double lowest = top; // under every band of the page so far
+        auto newPage = [&] {
+            pages.append(QList<Placed>());
+            set = 0;
+            y = setTop = lowest = top;
+        };
         for (int i = 0; i < bands_.size(); ++i) {
             double need = bands_[i].height;
             if (bands_[i].keepWithNext && i + 1 < bands_.size())
                 need += bands_[i + 1].height;
-            if (y + need > bottom && !pages.last().isEmpty()) {
-                pages.append(QList<int>());
-                y = top;
+            if (bands_[i].acrossPage) {
+                if (lowest + need > bottom && !pages.last().isEmpty())
+                    newPage();
+                pages.last().append({i, 0, lowest});
+                lowest += bands_[i].height;
+                y = setTop = lowest;
+                set = 0;
+                continue;
             }
-            pages.last().append(i);
+            if (y + need > bottom && y > setTop) {
+                if (set + 1 < sets_) {
+                    ++set;
+                    y = setTop;
+                } else {
+                    newPage();
+                }
+            }
+            pages.last().append({i, set, y});
             y += bands_[i].height;
+            lowest = qMax(lowest, y);
         }
         return pages;
     }
+
+    double setLeft(int set) const { return set * p_.setWidth; }
 
     void drawHeader(QPainter& painter) const {
         painter.setFont(p_.titleFont);
@@ -131,11 +167,16 @@ public:
             y += p_.lineHeight;
         }
         y += p_.lineHeight * 0.5;
-        rule(painter, y, kHeaderRuleMm);
-        painter.setFont(p_.boldFont);
-        for (int c = 0; c < r_.columns.size(); ++c)
-            cell(painter, c, y, r_.columns[c].caption);
-        rule(painter, y + p_.lineHeight, kHeaderRuleMm);
+        for (int set = 0; set < sets_; ++set) {
+            painter.save();
+            painter.translate(setLeft(set), 0);
+            rule(painter, y, kHeaderRuleMm);
+            painter.setFont(p_.boldFont);
+            for (int c = 0; c < r_.columns.size(); ++c)
+                cell(painter, c, y, r_.columns[c].caption);
+            rule(painter, y + p_.lineHeight, kHeaderRuleMm);
+            painter.restore();
+        }
     }
 
     void drawFooter(QPainter& painter, int number, int count) const {
@@ -180,7 +221,7 @@ private:
     // A caption at the left and totals under their columns; the caption takes a line of its
     // own when the first total leaves it no room.
     Band totalsBand(const QString& caption, const QList<ReportTotal>& totals, int first, int end,
-                    const QStringList& notes = {}) {
+                    const QStringList& notes = {}, const QList<ReportRow>& ofWhich = {}) {
         int firstColumn = r_.columns.size();
         QList<std::pair<int, QString>> figures;
         const QList<ReportRow> rows = r_.rows.mid(first, end - first);
@@ -197,18 +238,23 @@ private:
         const bool ownLine = !caption.isEmpty() && !figures.isEmpty() && captionWidth > room;
         const bool hasLine = !caption.isEmpty() || !figures.isEmpty();
         Band b;
-        b.height = p_.lineHeight * ((hasLine ? 1 : 0) + (ownLine ? 1 : 0) + notes.size());
-        b.draw = [this, caption, figures, ownLine, hasLine, notes](QPainter& painter, double top) {
+        b.height = p_.lineHeight * ((hasLine ? 1 : 0) + (ownLine ? 1 : 0) + ofWhich.size() + notes.size());
+        b.draw = [this, caption, figures, ownLine, hasLine, notes, ofWhich](QPainter& painter, double top) {
             painter.setFont(p_.boldFont);
             painter.setPen(Qt::black);
             if (!caption.isEmpty())
-                painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight),
+                painter.drawText(QRectF(p_.padding, top, p_.setWidth, p_.lineHeight),
                                  Qt::AlignLeft | Qt::AlignVCenter, caption);
             const double y = ownLine ? top + p_.lineHeight : top;
             for (const auto& [c, text] : figures)
                 cell(painter, c, y, text);
             painter.setFont(p_.textFont);
             double noteTop = y + (hasLine ? p_.lineHeight : 0);
+            for (const ReportRow& row : ofWhich) {
+                for (int c = 0; c < r_.columns.size(); ++c)
+                    cell(painter, c, noteTop, r_.columns[c].format.apply(row.value(r_.columns[c].field)));
+                noteTop += p_.lineHeight;
+            }
             for (const QString& note : notes) {
                 painter.drawText(QRectF(p_.padding, noteTop, p_.width, p_.lineHeight),
                                  Qt::AlignLeft | Qt::AlignVCenter, note);
@@ -242,7 +288,7 @@ private:
         b.draw = [this, text](QPainter& painter, double top) {
             painter.setFont(p_.boldFont);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(p_.padding, top, p_.width, p_.lineHeight),
+            painter.drawText(QRectF(p_.padding, top, p_.setWidth, p_.lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, text);
         };
         return b;
@@ -280,13 +326,16 @@ private:
         if (!r_.rows.isEmpty())
             closeGroups(0, starts, r_.rows.size());
         const ReportSummary& s = r_.summary;
-        if (!s.caption.isEmpty() || !s.totals.isEmpty() || !s.notes.isEmpty())
-            bands_.append(totalsBand(s.caption, s.totals, 0, r_.rows.size(), s.notes));
+        if (!s.caption.isEmpty() || !s.totals.isEmpty() || !s.notes.isEmpty() || !s.ofWhich.isEmpty()) {
+            bands_.append(totalsBand(s.caption, s.totals, 0, r_.rows.size(), s.notes, s.ofWhich));
+            bands_.last().acrossPage = sets_ > 1;
+        }
     }
 
     const BandedReport& r_;
     QPrinter* printer_ = nullptr;
     Page p_;
+    int sets_ = 1;
     QList<Band> bands_;
 };
 
@@ -325,15 +374,17 @@ QString ValueFormat::apply(const QVariant& value) const {
 }
 
 QString reportTotalText(const BandedReport& report, const ReportTotal& total, const QList<ReportRow>& rows) {
-    if (total.aggregate == ReportTotal::Aggregate::Count)
+    if (total.aggregate == ReportTotal::Aggregate::Count && total.figure.isNull())
         return QString::number(rows.size());
-    long double sum = 0;
-    for (const ReportRow& row : rows)
-        sum += row.value(total.field).toDouble();
     ValueFormat format = ValueFormat::number();
     for (const ReportColumn& c : report.columns)
         if (c.field == total.field && c.format.kind == ValueFormat::Kind::Number)
             format = c.format;
+    if (!total.figure.isNull())
+        return format.apply(total.figure);
+    long double sum = 0;
+    for (const ReportRow& row : rows)
+        sum += row.value(total.field).toDouble();
     return format.apply(static_cast<double>(sum));
 }
 
@@ -346,11 +397,10 @@ void setReportPage(QPrinter& printer, const BandedReport& report) {
 int paintBandedReport(QPrinter& printer, const BandedReport& report, const QPageRanges& ranges) {
     setReportPage(printer, report);
     const Layout layout(report, printer);
-    const QList<QList<int>> pages = layout.paginate();
+    const QList<QList<Placed>> pages = layout.paginate();
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const double top = layout.headerHeight();
     int drawn = 0;
     for (int p = 0; p < pages.size(); ++p) {
         if (!ranges.isEmpty() && !ranges.contains(p + 1))
@@ -358,10 +408,11 @@ int paintBandedReport(QPrinter& printer, const BandedReport& report, const QPage
         if (drawn++ > 0)
             printer.newPage();
         layout.drawHeader(painter);
-        double y = top;
-        for (const int b : pages[p]) {
-            layout.bands()[b].draw(painter, y);
-            y += layout.bands()[b].height;
+        for (const Placed& placed : pages[p]) {
+            painter.save();
+            painter.translate(layout.setLeft(placed.set), 0);
+            layout.bands()[placed.band].draw(painter, placed.top);
+            painter.restore();
         }
         layout.drawFooter(painter, p + 1, static_cast<int>(pages.size()));
     }

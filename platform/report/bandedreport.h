@@ -24,12 +24,16 @@ class QPrinter;
 //   detail        one line per row, the values in their columns, a thin rule under it
 //   group footer  the group's caption and totals under their columns
 //   summary       after the last row: its caption, the report's totals under their columns,
-//                 and note lines (a print date, a signature line)
+//                 the "of which" lines that no total counts, and note lines (a print date,
+//                 a signature line)
 //   page footer   the page text with its number ("第 %1 页，共 %2 页"), on every page
 //
 // A band that no longer fits begins a new page; a group header never stays alone at the
-// foot of a page. Column widths are millimetres, narrowed in proportion when together wider
-// than the paper; a value too long for its cell is cut short with "…". Example:
+// foot of a page. A report of several columns per page fills its left column with lines
+// first, then the next, with the captions over each; the summary goes across the page under
+// them. Column widths are millimetres, narrowed in proportion when together wider than the
+// paper (or the page's share of a column); a value too long for its cell is cut short with
+// "…". Example:
 //
 //   BandedReport r;
 //   r.title = "积分兑换明细表";
@@ -77,6 +81,7 @@ struct ReportTotal {
     enum class Aggregate { Sum, Count };
     QString field;
     Aggregate aggregate = Aggregate::Sum;
+    QVariant figure{}; // a figure the caller already has (the window's total), printed as it is
 };
 
 // Rows with equal values of `field` form a group; the caller sorts the rows by it. Groups
@@ -92,6 +97,9 @@ struct ReportSummary {
     QString caption{}; // "合计:"; with no caption and no totals the band has no line
     QList<ReportTotal> totals{};
     QStringList notes{}; // lines under it, as given
+    // Rows printed under the totals in the report's columns, outside every total: the part of
+    // the figures above that they already hold ("其中…").
+    QList<ReportRow> ofWhich{};
 };
 
 struct BandedReport {
@@ -104,6 +112,7 @@ struct BandedReport {
     QPageSize::PageSizeId paper = QPageSize::A4; // QPageSize::B5 is 176 × 250 mm
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{8, 10, 8, 10}; // left, top, right, bottom
+    int columnsPerPage = 1;            // the detail lines side by side, left column first
 
     QList<ReportColumn> columns;
     QList<ReportGroup> groups;

@@ -99,6 +99,15 @@ TEST_P(StationEntries, EveryWindowOpens) {
         {"s_sfxmtz", "TFormsfxmdjxg", "收费项目价格批量调整"},
         {"s_qddwsz", "TFormqddw", "签单单位设置"},
         {"s_qtcy", "TFormsygl", "前台收银管理"},
+        {"TFormjzmxcx", "TFormjzmxcx", "每笔结帐明细查询"},
+        {"TFormmrcx", "TFormmrcx", "日营业查询"},
+        {"TFormflsrcx", "TFormflsrcx", "分类收入查询"},
+        {"TFormjsfstj", "TFormjsfstj", "结算方式统计"},
+        {"s_ygtc", "TFormygtc", "服务员提成查询"},
+        {"s_sfxmfs", "TFormsffx", "收费项目销售分析"},
+        {"s_sptdcx", "TFormtdcx", "商品退单赠单查询"},
+        {"s_gdcx", "TFormqdcx", "签单挂帐查询"},
+        {"s_fyxhcx", "TFormfyxhcx", "Formfyxhcx"},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.entry);
@@ -114,6 +123,30 @@ TEST_P(StationEntries, EveryWindowOpens) {
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->windowTitle(), w.title);
         EXPECT_EQ(shared.swipeEnabled, 1) << "station windows leave swipes alone";
+    }
+}
+
+// The station reports of the outlook bar are guarded by the rights keys of menu items that open
+// the ride, points and finance queries: each button and each item opens its own window.
+TEST_P(StationEntries, OutlookReportsBesideTheMenuItemsOfTheirKeys) {
+    showStations();
+    loginAsSuperUser();
+    const struct {
+        const char* key;
+        const char* station;
+        const char* menuWindow;
+    } shared[] = {{"s_mbjzmxcx", "TFormjzmxcx", "TFormkztcx"},
+                  {"s_ryycx", "TFormmrcx", "TFormkztcxr"},
+                  {"s_flsrcx", "TFormflsrcx", "TFormcwcx"},
+                  {"s_jzfstj", "TFormjsfstj", "TFormjfmxcx"}};
+    for (const auto& s : shared) {
+        SCOPED_TRACE(s.key);
+        window->findChild<QPushButton*>(s.station)->click();
+        ASSERT_NE(openWindow(s.station), nullptr);
+        item(s.key)->trigger();
+        EXPECT_EQ(openClass(), s.menuWindow);
+        window->findChild<QPushButton*>(s.station)->click();
+        EXPECT_EQ(openClass(), s.station);
     }
 }
 

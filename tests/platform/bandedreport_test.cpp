@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,69 @@ TEST(BandedReport, PaperOrientationAndWidths) {
     EXPECT_TRUE(pages[0].contains("末列")) << "the last column still on the paper";
     EXPECT_TRUE(pages[0].contains(u'…'));
     EXPECT_FALSE(pages[0].contains(QString(40, u'长')));
+}
+
+// Two columns per page: the left one fills first, the captions stand over both, and the
+// summary goes across the page under them.
+TEST(BandedReport, TwoColumnsPerPage) {
+    if (!pdfTextAvailable())
+        GTEST_SKIP() << "pdftotext is not available";
+    BandedReport r;
+    r.title = "分类表";
+    r.columnsPerPage = 2;
+    r.columns = {{"xl", "类别", 40}, {"je", "金额", 30, Qt::AlignRight, ValueFormat::number()}};
+    r.summary = {"合计栏：", {{"je"}}, {}};
+    r.pageFooter = "当前页数：%1";
+    const auto rowsOf = [](int n) {
+        QList<ReportRow> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.append({{"xl", QStringLiteral("类%1").arg(i, 3, 10, QChar(u'0'))}, {"je", double(i)}});
+        return rows;
+    };
+
+    r.rows = rowsOf(3);
+    QList<QStringList> pages = reportPageLines(r);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], QStringList({"分类表", "类别 金额 类别 金额", "类001 1", "类002 2", "类003 3",
+                                     "合计栏： 6", "当前页数：1"}))
+        << "a short list stays in the left column";
+
+    // More lines than a column holds: the right column continues where the left one ends.
+    r.rows = rowsOf(200);
+    pages = reportPageLines(r);
+    ASSERT_GE(pages.size(), 2);
+    static const QRegularExpression pair("^类(\\d{3}) (\\d+) 类(\\d{3}) (\\d+)$");
+    int perColumn = 0;
+    for (const QString& line : pages[0])
+        perColumn += pair.match(line).hasMatch();
+    ASSERT_GT(perColumn, 20);
+    EXPECT_EQ(pages[0][2],
+              QStringLiteral("类001 1 类%1 %2").arg(perColumn + 1, 3, 10, QChar(u'0')).arg(perColumn + 1));
+    QSet<int> printed;
+    for (const QStringList& page : pages)
+        for (const QString& line : page)
+            for (const QString& part : QString(line).replace(QRegularExpression(" (?=类)"), "|").split(u'|'))
+                if (const auto m = QRegularExpression("^类(\\d{3}) (\\d+)$").match(part); m.hasMatch())
+                    printed.insert(m.captured(1).toInt());
+    EXPECT_EQ(printed.size(), 200) << "every row once";
+    EXPECT_EQ(pages.last()[pages.last().size() - 2], "合计栏： 20100");
+}
+
+// A figure the caller gives stands in place of the sum; an "of which" row follows the totals
+// in the columns and counts in none of them.
+TEST(BandedReport, GivenFiguresAndOfWhichRows) {
+    if (!pdfTextAvailable())
+        GTEST_SKIP() << "pdftotext is not available";
+    BandedReport r;
+    r.title = "方式表";
+    r.columns = {{"jsfs", "结算方式", 40}, {"je", "金额", 30, Qt::AlignRight, ValueFormat::number()}};
+    r.rows = {{{"jsfs", "现金"}, {"je", 10.0}}, {{"jsfs", "签单"}, {"je", 5.0}}};
+    r.summary = {
+        "合计栏：", {{"je", ReportTotal::Aggregate::Sum, 17.5}}, {}, {{{"jsfs", "其中回款"}, {"je", 2.0}}}};
+    const QList<QStringList> pages = reportPageLines(r);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0],
+              QStringList({"方式表", "结算方式 金额", "现金 10", "签单 5", "合计栏： 17.5", "其中回款 2"}));
 }
 
 // A report without rows still prints its header, summary and page number.
