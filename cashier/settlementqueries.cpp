@@ -70,7 +70,8 @@ void bindRange(Query& q, const Range& r) {
 
 // Business days are stored at their midnight.
 void bindDays(Query& q, const QDate& from, const QDate& to) {
-    q.bindDateTime(QStringLiteral("d0"), from.startOfDay()).bindDateTime(QStringLiteral("d1"), to.startOfDay());
+    q.bindDateTime(QStringLiteral("d0"), from.startOfDay())
+        .bindDateTime(QStringLiteral("d1"), to.startOfDay());
 }
 
 QStringList texts(Database& db, const QString& statement, const QString& column) {
@@ -96,8 +97,9 @@ Listing checkoutList(Database& db, const Range& range, const QString& settler) {
 }
 
 Listing dailyBusiness(Database& db, const Range& range) {
-    return fetch(db, QStringLiteral("select * from ftxhhzb where ") + inRange + QStringLiteral(" order by djrq,iid"),
-                 [&](Query& q) { bindRange(q, range); });
+    return fetch(
+        db, QStringLiteral("select * from ftxhhzb where ") + inRange + QStringLiteral(" order by djrq,iid"),
+        [&](Query& q) { bindRange(q, range); });
 }
 
 Listing incomeByClass(Database& db, const Range& range) {
@@ -147,9 +149,9 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
     t.rows.rows.append(signedRow);
     t.rows.rows.append({repaidRow, roundMoney(repaid.value(0, QStringLiteral("expr1001")).toDouble()),
                         roundMoney(repaid.value(0, QStringLiteral("expr1002")).toDouble())});
-    std::stable_sort(t.rows.rows.begin(), t.rows.rows.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
-        return a[0].toString() < b[0].toString();
-    });
+    std::stable_sort(
+        t.rows.rows.begin(), t.rows.rows.end(),
+        [](const QList<QVariant>& a, const QList<QVariant>& b) { return a[0].toString() < b[0].toString(); });
     return t;
 }
 
@@ -164,24 +166,27 @@ Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const
     });
 }
 
-Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl, SalesOrder order) {
+Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl,
+                     SalesOrder order) {
     const QString category = dl.trimmed();
     const QString subcategory = xl.trimmed();
     QString statement =
-        QStringLiteral("select xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje from ftxhmxb where ") +
+        QStringLiteral(
+            "select xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje from ftxhmxb where ") +
         inRange;
+    // Typed classes match without regard to case, as the lists were always matched.
     if (!category.isEmpty())
-        statement += QStringLiteral(" and dl= :dl");
+        statement += QStringLiteral(" and upper(dl)= :dl");
     if (!subcategory.isEmpty())
-        statement += QStringLiteral(" and xl= :xl");
+        statement += QStringLiteral(" and upper(xl)= :xl");
     statement += order == SalesOrder::Quantity ? QStringLiteral(" group by xmmc order by 2 desc,xmmc")
                                                : QStringLiteral(" group by xmmc order by 3 desc,xmmc");
     Listing l = fetch(db, statement, [&](Query& q) {
         bindRange(q, range);
         if (!category.isEmpty())
-            q.bind(QStringLiteral("dl"), category);
+            q.bind(QStringLiteral("dl"), category.toUpper());
         if (!subcategory.isEmpty())
-            q.bind(QStringLiteral("xl"), subcategory);
+            q.bind(QStringLiteral("xl"), subcategory.toUpper());
     });
     roundMoneyColumns(l, {QStringLiteral("xsje"), QStringLiteral("zkhje")});
     return l;
@@ -209,8 +214,8 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
     m.anyLine = !m.rows.isEmpty();
     if (!m.anyLine) {
         const Listing any = fetch(db,
-                                  QStringLiteral("select case when exists(select 1 from ftxhmxb where ") + inRange +
-                                      atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
+                                  QStringLiteral("select case when exists(select 1 from ftxhmxb where ") +
+                                      inRange + atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
                                   bind);
         m.anyLine = any.value(0, QStringLiteral("expr1000")).toInt() == 1;
     }
@@ -219,8 +224,9 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
 
 Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
     // A bill of a unit that was deleted is not listed; a unit entered twice lists it once.
-    QString statement = QStringLiteral("select * from ftxhhzb h where ") + inRange +
-                        QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
+    QString statement =
+        QStringLiteral("select * from ftxhhzb h where ") + inRange +
+        QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
     if (!unitCode.isEmpty())
         statement += QStringLiteral(" and khkh= :khkh");
     return fetch(db, statement + QStringLiteral(" order by fjh,iid"), [&](Query& q) {
@@ -246,12 +252,13 @@ Listing memberVouchers(Database& db, const QDate& from, const QDate& to, const Q
     const QString khkh = card.trimmed();
     QString statement =
         QStringLiteral("select * from xhpzhhz where drq>= :d0 and drq<= :d1 and exists(select 1 from fkb)");
+    // A typed card number matches without regard to case.
     if (!khkh.isEmpty())
-        statement += QStringLiteral(" and khkh= :khkh");
+        statement += QStringLiteral(" and upper(khkh)= :khkh");
     return fetch(db, statement + QStringLiteral(" order by xhpzh,iid"), [&](Query& q) {
         q.bindDate(QStringLiteral("d0"), from).bindDate(QStringLiteral("d1"), to);
         if (!khkh.isEmpty())
-            q.bind(QStringLiteral("khkh"), khkh);
+            q.bind(QStringLiteral("khkh"), khkh.toUpper());
     });
 }
 
@@ -270,16 +277,18 @@ Listing dailySales(Database& db, const Range& range) {
 }
 
 Listing monthlySales(Database& db, const QString& fromMonth, const QString& toMonth) {
-    Listing l = fetch(db,
-                      QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
-                                     "group by nyf order by nyf"),
-                      [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
+    Listing l =
+        fetch(db,
+              QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
+                             "group by nyf order by nyf"),
+              [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
     roundMoneyColumns(l, {QStringLiteral("expr1001")});
     return l;
 }
 
 QStringList settlers(Database& db) {
-    return texts(db, QStringLiteral("select loginuser from userk order by dm,iid"), QStringLiteral("loginuser"));
+    return texts(db, QStringLiteral("select loginuser from userk order by dm,iid"),
+                 QStringLiteral("loginuser"));
 }
 
 QStringList waiters(Database& db) {
