@@ -113,5 +113,6 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::run(QStringLiteral("cashier/schema/0205_bill_line_tables"), createLineTables,
                         SchemaStep::Kind::Structure),
         SchemaStep::sql(QStringLiteral("cashier/schema/0220_station_bills")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0230_settlement_report_indexes")),
     };
 }

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
 
+#include <QHash>
 #include <algorithm>
 #include <functional>
 
@@ -170,25 +171,60 @@ Listing feeItemSales(Database& db, const Range& range, const QString& dl, const 
                      SalesOrder order) {
     const QString category = dl.trimmed();
     const QString subcategory = xl.trimmed();
-    QString statement =
-        QStringLiteral(
-            "select xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje from ftxhmxb where ") +
-        inRange;
+    // Grouped by the name as stored: the server groups plain text far faster than text that
+    // ignores case. Names that differ only in case are one item, folded together below.
+    const QString asStored = db.backend() == Backend::SQLite ? QStringLiteral("xmmc collate binary")
+                                                             : QStringLiteral("cast(xmmc as text)");
+    QString statement = QStringLiteral("select ") + asStored +
+                        QStringLiteral(" as xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje "
+                                       "from ftxhmxb where ") +
+                        inRange;
     // Typed classes match without regard to case, as the lists were always matched.
     if (!category.isEmpty())
         statement += QStringLiteral(" and upper(dl)= :dl");
     if (!subcategory.isEmpty())
         statement += QStringLiteral(" and upper(xl)= :xl");
-    statement += order == SalesOrder::Quantity ? QStringLiteral(" group by xmmc order by 2 desc,xmmc")
-                                               : QStringLiteral(" group by xmmc order by 3 desc,xmmc");
-    Listing l = fetch(db, statement, [&](Query& q) {
+    const Listing groups = fetch(db, statement + QStringLiteral(" group by ") + asStored, [&](Query& q) {
         bindRange(q, range);
         if (!category.isEmpty())
             q.bind(QStringLiteral("dl"), category.toUpper());
         if (!subcategory.isEmpty())
             q.bind(QStringLiteral("xl"), subcategory.toUpper());
     });
-    roundMoneyColumns(l, {QStringLiteral("xsje"), QStringLiteral("zkhje")});
+
+    struct Item {
+        QString xmmc;
+        double sl = 0;
+        long double xsje = 0;
+        long double zkhje = 0;
+    };
+    QList<Item> items;
+    QHash<QString, qsizetype> byName;
+    for (int r = 0; r < groups.size(); ++r) {
+        const QString name = groups.value(r, QStringLiteral("xmmc")).toString();
+        const QString key = name.toCaseFolded();
+        if (!byName.contains(key)) {
+            byName.insert(key, items.size());
+            items.append({name});
+        }
+        Item& item = items[byName.value(key)];
+        // The name that sorts first stands for the item, whatever order the groups came in.
+        if (name < item.xmmc)
+            item.xmmc = name;
+        item.sl += groups.value(r, QStringLiteral("sl")).toDouble();
+        item.xsje += groups.value(r, QStringLiteral("xsje")).toDouble();
+        item.zkhje += groups.value(r, QStringLiteral("zkhje")).toDouble();
+    }
+    Listing l;
+    l.fields = {QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"),
+                QStringLiteral("zkhje")};
+    for (const Item& i : items)
+        l.rows.append({i.xmmc, i.sl, roundMoney(double(i.xsje)), roundMoney(double(i.zkhje))});
+    const int by = order == SalesOrder::Quantity ? 1 : 2;
+    std::sort(l.rows.begin(), l.rows.end(), [by](const QList<QVariant>& a, const QList<QVariant>& b) {
+        const double x = a[by].toDouble(), y = b[by].toDouble();
+        return x != y ? x > y : a[0].toString() < b[0].toString();
+    });
     return l;
 }
 

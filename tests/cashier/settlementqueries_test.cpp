@@ -337,6 +337,13 @@ TEST_P(SettlementQueries, FeeItemSales) {
         EXPECT_EQ(numbers(l, "xsje"), c.xsje);
         EXPECT_EQ(numbers(l, "zkhje"), c.zkhje);
     }
+    // Names that differ only in case are one item, as the names of the bill lines compare.
+    addLine({21, "XH02", "A01", at(0, 8), "Cola", "Cola", "其它", "汽水", 1, 5, 5, 5, ""});
+    addLine({22, "XH02", "A01", at(0, 8), "COLA", "COLA", "其它", "汽水", 2, 5, 10, 10, ""});
+    const Listing cola = feeItemSales(db(), dayRange(), "其它", "", SalesOrder::Amount);
+    EXPECT_EQ(column(cola, "xmmc"), QStringList({"COLA"}));
+    EXPECT_EQ(numbers(cola, "sl"), QList<double>({3}));
+    EXPECT_EQ(numbers(cola, "xsje"), QList<double>({15}));
 }
 
 // Lines taken back or given free, by station: a line with both marks is under either kind; a
