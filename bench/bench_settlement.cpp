@@ -294,7 +294,7 @@ const std::vector<std::pair<const char*, Report>>& reports() {
          }},
         {"MemberVouchersOfOneCard",
          [](Database& db, const Range& r) {
-             return memberVouchers(db, r.start.date(), r.end.date(), QStringLiteral("M1236")).size();
+             return memberVouchers(db, r.start.date(), r.end.date(), QStringLiteral("M14006")).size();
          }},
         {"DailySalesChart", [](Database& db, const Range& r) { return dailySales(db, r).size(); }},
         {"MonthlySalesChart",

@@ -112,6 +112,10 @@ Listing incomeByClass(Database& db, const Range& range) {
     return l;
 }
 
+bool MethodTotals::outsideSum(int row) const {
+    return rows.value(row, QStringLiteral("jsfs")).toString() == repaidRow;
+}
+
 MethodTotals settlementMethods(Database& db, const Range& range) {
     const Listing methods =
         fetch(db,

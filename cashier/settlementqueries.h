@@ -51,11 +51,16 @@ Listing incomeByClass(Database& db, const Range& range);
 // text order, with the two rows that are always there: "签单", the bills put on account, and
 // "其中签单回款", the lines of signed bills paid later (their remark begins "签单转"), which
 // are already counted under the method that paid them.
+// The totals are the period's, never the sum of the rows: the row "其中签单回款" is an "of
+// which" row whose amounts stand in other rows too, and a bill without a method has no row.
 struct MethodTotals {
     Listing rows;
     double sales = 0; // every bill of the period, signed and without a method included
     double net = 0;
     double signedNet = 0; // 签单还应收款: the row "签单" after discount
+
+    // Whether a row stays out of every sum (the "of which" row).
+    bool outsideSum(int row) const;
 };
 extern const QString signedMethod; // "签单"
 extern const QString repaidRow;    // "其中签单回款"
@@ -69,7 +74,8 @@ Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const
 // zkhje), of one category and subcategory where given (as typed; blanks around them do not
 // count), the largest quantity or amount first.
 enum class SalesOrder { Quantity, Amount };
-Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl, SalesOrder order);
+Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl,
+                     SalesOrder order);
 
 // 商品退单赠单查询: the settled lines whose printed name holds "退单" (taken back) or "赠单"
 // (given free), at one station where given, by station: fjh, xmmc (the printed name), yfhdj,

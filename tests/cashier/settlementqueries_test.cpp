@@ -265,11 +265,14 @@ TEST_P(SettlementQueries, SettlementMethods) {
     EXPECT_EQ(t.sales, 363.3);
     EXPECT_EQ(t.net, 326.3);
     EXPECT_EQ(t.signedNet, 75);
-    // The rows but "其中签单回款" add up to the totals but for the bill without a method.
+    // "其中签单回款" is part of other rows: the others add up to the totals but for the bill
+    // without a method.
     double sales = 0;
-    for (int r = 0; r < t.rows.size(); ++r)
-        if (t.rows.value(r, "jsfs").toString() != repaidRow)
+    for (int r = 0; r < t.rows.size(); ++r) {
+        EXPECT_EQ(t.outsideSum(r), r == 1);
+        if (!t.outsideSum(r))
             sales += t.rows.value(r, "expr1001").toDouble();
+    }
     EXPECT_EQ(roundMoney(sales), 363.3 - 10);
 }
 
