@@ -75,6 +75,13 @@ void bindDays(Query& q, const QDate& from, const QDate& to) {
         .bindDateTime(QStringLiteral("d1"), to.startOfDay());
 }
 
+// One sum (expr1001, money) per group of the rows whose checkout time lies in the range.
+Listing sumsInRange(Database& db, const QString& selectFrom, const QString& grouping, const Range& range) {
+    Listing l = fetch(db, selectFrom + inRange + grouping, [&](Query& q) { bindRange(q, range); });
+    roundMoneyColumns(l, {QStringLiteral("expr1001")});
+    return l;
+}
+
 QStringList texts(Database& db, const QString& statement, const QString& column) {
     Query q(db, statement);
     q.exec();
@@ -104,12 +111,9 @@ Listing dailyBusiness(Database& db, const Range& range) {
 }
 
 Listing incomeByClass(Database& db, const Range& range) {
-    Listing l = fetch(db,
-                      QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where ") + inRange +
-                          QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
-                      [&](Query& q) { bindRange(q, range); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return sumsInRange(db, QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where "),
+                       QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
+                       range);
 }
 
 bool MethodTotals::outsideSum(int row) const {
@@ -308,12 +312,8 @@ Listing billLines(Database& db, const QString& reallsh) {
 }
 
 Listing dailySales(Database& db, const Range& range) {
-    Listing l = fetch(db,
-                      QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb where ") + inRange +
-                          QStringLiteral(" group by djrq order by djrq"),
-                      [&](Query& q) { bindRange(q, range); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return sumsInRange(db, QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb where "),
+                       QStringLiteral(" group by djrq order by djrq"), range);
 }
 
 Listing monthlySales(Database& db, const QString& fromMonth, const QString& toMonth) {

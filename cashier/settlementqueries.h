@@ -71,8 +71,9 @@ MethodTotals settlementMethods(Database& db, const Range& range);
 Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const QString& waiter);
 
 // 收费项目销售分析: quantity, amount before and after discount by item (xmmc, sl, xsje,
-// zkhje), of one category and subcategory where given (as typed; blanks around them do not
-// count), the largest quantity or amount first.
+// zkhje), of one category and subcategory where given (as typed; neither blanks around them nor
+// case count), the largest quantity or amount first, then by name; names that differ only in
+// case are one item.
 enum class SalesOrder { Quantity, Amount };
 Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl,
                      SalesOrder order);
@@ -95,7 +96,8 @@ Listing signedBills(Database& db, const Range& range, const QString& unitCode);
 Listing repaidLines(Database& db, const Range& range);
 
 // 会员消费查询: the member consumption vouchers of the business days from `from` to `to`, of
-// one card where given, by voucher number. While the card table is empty nothing is listed.
+// one card where given (as typed, without regard to case), by voucher number. While the card
+// table is empty nothing is listed.
 Listing memberVouchers(Database& db, const QDate& from, const QDate& to, const QString& card);
 
 // 消费明细查询: the settled lines of one bill, in line order.
