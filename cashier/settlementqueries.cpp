@@ -1,5 +1,6 @@
 #include "cashier/settlementqueries.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
 
@@ -63,7 +64,14 @@ void roundMoneyColumns(Listing& l, const QStringList& fields) {
     }
 }
 
-const QString inRange = QStringLiteral("jzsj>= :t0 and jzsj<= :t1");
+const QString bills = QStringLiteral("ftxhhzb");
+const QString lines = QStringLiteral("ftxhmxb");
+
+// The condition of a checkout time `jzsj` of the table in the range.
+QString inRange(Database& db, const QString& table, const Range& r) {
+    const QString jzsj = dialect::periodColumn(db, table, QStringLiteral("jzsj"), r.start, r.end);
+    return jzsj + QStringLiteral(">= :t0 and ") + jzsj + QStringLiteral("<= :t1");
+}
 
 void bindRange(Query& q, const Range& r) {
     q.bindDateTime(QStringLiteral("t0"), r.start).bindDateTime(QStringLiteral("t1"), r.end);
@@ -75,9 +83,12 @@ void bindDays(Query& q, const QDate& from, const QDate& to) {
         .bindDateTime(QStringLiteral("d1"), to.startOfDay());
 }
 
-// One sum (expr1001, money) per group of the rows whose checkout time lies in the range.
-Listing sumsInRange(Database& db, const QString& selectFrom, const QString& grouping, const Range& range) {
-    Listing l = fetch(db, selectFrom + inRange + grouping, [&](Query& q) { bindRange(q, range); });
+// One sum (expr1001, money) per group of the rows of `table` whose checkout time lies in the
+// range; `select` names the table.
+Listing sumsInRange(Database& db, const QString& table, const QString& select, const QString& grouping,
+                    const Range& range) {
+    Listing l = fetch(db, select + QStringLiteral(" where ") + inRange(db, table, range) + grouping,
+                      [&](Query& q) { bindRange(q, range); });
     roundMoneyColumns(l, {QStringLiteral("expr1001")});
     return l;
 }
@@ -94,7 +105,7 @@ QStringList texts(Database& db, const QString& statement, const QString& column)
 } // namespace
 
 Listing checkoutList(Database& db, const Range& range, const QString& settler) {
-    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange;
+    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range);
     if (!settler.isEmpty())
         statement += QStringLiteral(" and jzr= :jzr");
     return fetch(db, statement + QStringLiteral(" order by iid"), [&](Query& q) {
@@ -105,13 +116,14 @@ Listing checkoutList(Database& db, const Range& range, const QString& settler) {
 }
 
 Listing dailyBusiness(Database& db, const Range& range) {
-    return fetch(
-        db, QStringLiteral("select * from ftxhhzb where ") + inRange + QStringLiteral(" order by djrq,iid"),
-        [&](Query& q) { bindRange(q, range); });
+    return fetch(db,
+                 QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range) +
+                     QStringLiteral(" order by djrq,iid"),
+                 [&](Query& q) { bindRange(q, range); });
 }
 
 Listing incomeByClass(Database& db, const Range& range) {
-    return sumsInRange(db, QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where "),
+    return sumsInRange(db, lines, QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb"),
                        QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
                        range);
 }
@@ -124,12 +136,12 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
     const Listing methods =
         fetch(db,
               QStringLiteral("select jzfs,sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhhzb where ") +
-                  inRange + QStringLiteral(" group by jzfs"),
+                  inRange(db, bills, range) + QStringLiteral(" group by jzfs"),
               [&](Query& q) { bindRange(q, range); });
     const Listing repaid =
         fetch(db,
               QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhmxb where ") +
-                  inRange + QStringLiteral(" and bz like :tag"),
+                  inRange(db, lines, range) + QStringLiteral(" and bz like :tag"),
               [&](Query& q) {
                   bindRange(q, range);
                   q.bind(QStringLiteral("tag"), QStringLiteral("签单转%"));
@@ -186,7 +198,7 @@ Listing feeItemSales(Database& db, const Range& range, const QString& dl, const 
     QString statement = QStringLiteral("select ") + asStored +
                         QStringLiteral(" as xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje "
                                        "from ftxhmxb where ") +
-                        inRange;
+                        inRange(db, lines, range);
     // Typed classes match without regard to case, as the lists were always matched.
     if (!category.isEmpty())
         statement += QStringLiteral(" and upper(dl)= :dl");
@@ -239,6 +251,7 @@ Listing feeItemSales(Database& db, const Range& range, const QString& dl, const 
 MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QString& station) {
     const QString fjh = station.trimmed();
     const QString atStation = fjh.isEmpty() ? QString() : QStringLiteral(" and fjh= :fjh");
+    const QString within = inRange(db, lines, range);
     auto bind = [&](Query& q) {
         bindRange(q, range);
         if (!fjh.isEmpty())
@@ -248,7 +261,7 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
     m.rows = fetch(db,
                    QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
                                   "from ftxhmxb where ") +
-                       inRange + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
+                       within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
                    [&](Query& q) {
                        bind(q);
                        q.bind(QStringLiteral("mark"),
@@ -259,7 +272,7 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
     if (!m.anyLine) {
         const Listing any = fetch(db,
                                   QStringLiteral("select case when exists(select 1 from ftxhmxb where ") +
-                                      inRange + atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
+                                      within + atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
                                   bind);
         m.anyLine = any.value(0, QStringLiteral("expr1000")).toInt() == 1;
     }
@@ -269,7 +282,7 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
 Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
     // A bill of a unit that was deleted is not listed; a unit entered twice lists it once.
     QString statement =
-        QStringLiteral("select * from ftxhhzb h where ") + inRange +
+        QStringLiteral("select * from ftxhhzb h where ") + inRange(db, bills, range) +
         QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
     if (!unitCode.isEmpty())
         statement += QStringLiteral(" and khkh= :khkh");
@@ -283,7 +296,7 @@ Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
 
 Listing repaidLines(Database& db, const Range& range) {
     return fetch(db,
-                 QStringLiteral("select * from ftxhmxb where ") + inRange +
+                 QStringLiteral("select * from ftxhmxb where ") + inRange(db, lines, range) +
                      QStringLiteral(" and (bz like :signed or bz like :arrears) order by fjh,iid"),
                  [&](Query& q) {
                      bindRange(q, range);
@@ -312,7 +325,7 @@ Listing billLines(Database& db, const QString& reallsh) {
 }
 
 Listing dailySales(Database& db, const Range& range) {
-    return sumsInRange(db, QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb where "),
+    return sumsInRange(db, bills, QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb"),
                        QStringLiteral(" group by djrq order by djrq"), range);
 }
 

@@ -292,6 +292,26 @@ TEST_P(SettlementQueries, SettlementMethodsOfAnEmptyOrCashOnlyPeriod) {
     EXPECT_EQ(cash.signedNet, 0);
 }
 
+// A period that holds most of the rows, which the reports read through rather than find by
+// their time: the same rows as the day's and those around it.
+TEST_P(SettlementQueries, AYearHoldsTheDayAndTheRowsAroundIt) {
+    const Range year{QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                     QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))};
+    EXPECT_EQ(checkoutList(db(), year, {}).size(), 10);
+    EXPECT_EQ(dailyBusiness(db(), year).money("xsje"), 363.3 + 100 + 999);
+    EXPECT_EQ(numbers(incomeByClass(db(), year), "expr1001"), QList<double>({20, 36, 40, 77}));
+    const MethodTotals t = settlementMethods(db(), year);
+    EXPECT_EQ(numbers(t.rows, "expr1001"), QList<double>({80, 40, 1272.3, 80, 20}));
+    EXPECT_EQ(t.sales, 1462.3);
+    EXPECT_EQ(numbers(feeItemSales(db(), year, {}, {}, SalesOrder::Quantity), "sl"),
+              QList<double>({9, 3, 3}));
+    EXPECT_EQ(column(markedLines(db(), year, Mark::Returned, "A01").rows, "reallsh"),
+              QStringList({"XH09", "XH10"}));
+    EXPECT_EQ(column(signedBills(db(), year, {}), "reallsh"), QStringList({"XH04"}));
+    EXPECT_EQ(repaidLines(db(), year).size(), 3);
+    EXPECT_EQ(numbers(dailySales(db(), year), "expr1001"), QList<double>({33.3, 430, 999}));
+}
+
 // Waiters' commission: business days, both ends; one waiter or all, by waiter.
 TEST_P(SettlementQueries, WaiterCommission) {
     const struct {
