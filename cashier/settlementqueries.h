@@ -13,6 +13,8 @@
 // consumption vouchers (xhpzhhz), read for a period. Each report is one statement (two where
 // a figure comes from another table) and is computed in memory, so that two desks running the
 // same report at once never see each other's rows; nothing is written. Each throws DbError.
+// On SQLite a look at the table's first checkout time decides whether a long period is read
+// through or found by its index (dialect::periodColumn).
 namespace settlement {
 
 // A period of checkout times; both ends are included.
