@@ -26,8 +26,8 @@ const QDate firstDay(2026, 1, 1);
 
 // The moment of a bill (an expression of its number `b`) on the backend.
 QString billMoment(Backend backend, const QString& b) {
-    return bench::momentAfterStart(
-        backend, QStringLiteral("(%1/%2)*86400+32400+(%1%%2)*30").arg(b).arg(kBillsADay));
+    return bench::momentAfterStart(backend,
+                                   QStringLiteral("(%1/%2)*86400+32400+(%1%%2)*30").arg(b).arg(kBillsADay));
 }
 QString billDay(Backend backend, const QString& b) {
     return bench::momentAfterStart(backend, QStringLiteral("(%1/%2)*86400").arg(b).arg(kBillsADay));
@@ -41,22 +41,52 @@ QString asText(const QString& number) {
 }
 
 // The texts the rows are made of, bound by name (a statement holds no literal).
-const std::vector<std::pair<const char*, const char*>> texts = {
-    {"m0", "现金结帐"}, {"m1", "银联卡结帐"}, {"m2", "储值卡结帐"}, {"m3", "签单"},      {"m4", "非储值卡结帐"},
-    {"m5", "现金+赠卷"}, {"t", "T"},          {"b", "B"},          {"s", "S"},         {"u", "U"},
-    {"m", "M"},          {"hall", "大厅"},    {"orderer", "点菜员"}, {"waiter", "王芳"}, {"cashier", "收银员"},
-    {"item", "项目"},    {"none", ""},        {"yes", "是"},       {"unit", "份"},      {"returned", "(退单)"},
-    {"given", "(赠单)"}, {"bar", "吧台"},     {"kitchen", "厨部"}, {"class", "小类"},  {"n", "N"},
-    {"signed", "签单转S--> 现金结帐"},         {"arrears", "欠款结帐转F--> 现金结帐"},
-    {"staff", "服务员"}, {"member", "会员"},  {"normal", "正常消费"}, {"branch", "01"}, {"vip", "贵宾卡"},
-    {"company", "单位"}, {"front", "前厅"},   {"blanks", "  "}};
+const std::vector<std::pair<const char*, const char*>> texts = {{"m0", "现金结帐"},
+                                                                {"m1", "银联卡结帐"},
+                                                                {"m2", "储值卡结帐"},
+                                                                {"m3", "签单"},
+                                                                {"m4", "非储值卡结帐"},
+                                                                {"m5", "现金+赠卷"},
+                                                                {"t", "T"},
+                                                                {"b", "B"},
+                                                                {"s", "S"},
+                                                                {"u", "U"},
+                                                                {"m", "M"},
+                                                                {"hall", "大厅"},
+                                                                {"orderer", "点菜员"},
+                                                                {"waiter", "王芳"},
+                                                                {"cashier", "收银员"},
+                                                                {"item", "项目"},
+                                                                {"none", ""},
+                                                                {"yes", "是"},
+                                                                {"unit", "份"},
+                                                                {"returned", "(退单)"},
+                                                                {"given", "(赠单)"},
+                                                                {"bar", "吧台"},
+                                                                {"kitchen", "厨部"},
+                                                                {"class", "小类"},
+                                                                {"n", "N"},
+                                                                {"signed", "签单转S--> 现金结帐"},
+                                                                {"arrears", "欠款结帐转F--> 现金结帐"},
+                                                                {"staff", "服务员"},
+                                                                {"member", "会员"},
+                                                                {"normal", "正常消费"},
+                                                                {"branch", "01"},
+                                                                {"vip", "贵宾卡"},
+                                                                {"company", "单位"},
+                                                                {"front", "前厅"},
+                                                                {"blanks", "  "}};
 
 void run(Database& db, QString statement, int count) {
     statement.prepend(bench::rowNumbers(db.backend()));
     Query q(db, statement);
-    q.bindInt(QStringLiteral("count"), count).bindDateTime(QStringLiteral("start"), firstDay.startOfDay());
-    if (db.backend() == Backend::SQLite)
-        q.bind(QStringLiteral("step"), QStringLiteral("+%d seconds"));
+    q.bindInt(QStringLiteral("count"), count);
+    // Only the statements that place rows in time name the start (and on SQLite its step).
+    if (statement.contains(QStringLiteral(":start"))) {
+        q.bindDateTime(QStringLiteral("start"), firstDay.startOfDay());
+        if (db.backend() == Backend::SQLite)
+            q.bind(QStringLiteral("step"), QStringLiteral("+%d seconds"));
+    }
     // The texts the statement names.
     static const QRegularExpression placeholder(QStringLiteral("(?<![\\w:]):(\\w+)"));
     for (auto m = placeholder.globalMatch(statement); m.hasNext();) {
@@ -66,7 +96,8 @@ void run(Database& db, QString statement, int count) {
                 q.bind(name, QString::fromUtf8(text));
     }
     if (statement.contains(QStringLiteral(":ym")))
-        q.bind(QStringLiteral("ym"), db.backend() == Backend::SQLite ? QStringLiteral("%Y%m") : QStringLiteral("YYYYMM"));
+        q.bind(QStringLiteral("ym"),
+               db.backend() == Backend::SQLite ? QStringLiteral("%Y%m") : QStringLiteral("YYYYMM"));
     if (statement.contains(QStringLiteral(":off")))
         q.bindBool(QStringLiteral("off"), false);
     q.exec();
@@ -106,7 +137,8 @@ void fillYear(Database& db) {
         {QStringLiteral("station"), QStringLiteral(":t || ") + text("(i%40)")},
         {QStringLiteral("serial"), QStringLiteral(":s || ") + text("i")},
         {QStringLiteral("payer"), QStringLiteral("case when i%10=7 then :u || ") + text("(i%5)") +
-                                      QStringLiteral(" else :m || ") + text("(i%20000)") + QStringLiteral(" end")},
+                                      QStringLiteral(" else :m || ") + text("(i%20000)") +
+                                      QStringLiteral(" end")},
         {QStringLiteral("card"), QStringLiteral(":m || ") + text("(i%20000)")},
         {QStringLiteral("settler"), QStringLiteral(":cashier || ") + text("(i%4)")},
         {QStringLiteral("lineitem"), QStringLiteral(":item || ") + text("((i*7)%200)")},
@@ -117,51 +149,59 @@ void fillYear(Database& db) {
         {QStringLiteral("quantity"), QStringLiteral("(case when i%50=0 then -1 else 1+i%3 end)")},
     };
     run(db,
-        filled(QStringLiteral(
-                   "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,"
-                   "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
-                   "select $station, :hall, $bill, $serial, 1+i%6, $moment, $day, :orderer, 10, 60+(i%7)*10, 9, "
-                   "(60+(i%7)*10)*0.9, :waiter, $payer, 30+(i%7)*5, 20+(i%7)*4, 10+(i%7)*1, 0, 0, 0, "
-                   "case when i%9=0 then 50 else 0 end, $method, $moment, $settler, $bill, $month, 0, 0, 0 from n"),
-               parts),
+        filled(
+            QStringLiteral(
+                "insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,"
+                "cbje,qtje,lsxje,zjje,sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,xjjer,yhkjer,qdjer) "
+                "select $station, :hall, $bill, $serial, 1+i%6, $moment, $day, :orderer, 10, 60+(i%7)*10, 9, "
+                "(60+(i%7)*10)*0.9, :waiter, $payer, 30+(i%7)*5, 20+(i%7)*4, 10+(i%7)*1, 0, 0, 0, "
+                "case when i%9=0 then 50 else 0 end, $method, $moment, $settler, $bill, $month, 0, 0, 0 from "
+                "n"),
+            parts),
         kBills);
     // A signed bill's lines paid later carry the tag of the payment in their remark.
     run(db,
-        filled(QStringLiteral(
-                   "insert into ftxhmxb(iid,xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,"
-                   "xsje,zkd,zkhje,fwy,dyf,kwsm,khkh,jzfs,jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,jzr,bz,xhsj,hbbz) "
-                   "select i+1, i%6+1, $linestation, :hall, $linebill, $lineserial, $linebill, 4, $linemoment, "
-                   "$lineday, :orderer, $lineitem, :none, $quantity, 8+(i%20), (8+(i%20))*$quantity, 10, "
-                   "case when i%70=0 then 0 else (8+(i%20))*$quantity end, :waiter, :yes, :none, :none, :m0, "
-                   "$linemoment, :unit, :none, "
-                   "$lineitem || (case when i%50=0 then :returned when i%70=0 then :given else :none end), "
-                   "8+(i%20), case when i%2=0 then :bar else :kitchen end, $class, :cashier, "
-                   "case when (i/6)%100=3 then :signed when (i/6)%100=13 then :arrears else :none end, :none, :n "
-                   "from n"),
-               parts),
+        filled(
+            QStringLiteral(
+                "insert into ftxhmxb(iid,xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,"
+                "xsje,zkd,zkhje,fwy,dyf,kwsm,khkh,jzfs,jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,jzr,bz,xhsj,hbbz) "
+                "select i+1, i%6+1, $linestation, :hall, $linebill, $lineserial, $linebill, 4, $linemoment, "
+                "$lineday, :orderer, $lineitem, :none, $quantity, 8+(i%20), (8+(i%20))*$quantity, 10, "
+                "case when i%70=0 then 0 else (8+(i%20))*$quantity end, :waiter, :yes, :none, :none, :m0, "
+                "$linemoment, :unit, :none, "
+                "$lineitem || (case when i%50=0 then :returned when i%70=0 then :given else :none end), "
+                "8+(i%20), case when i%2=0 then :bar else :kitchen end, $class, :cashier, "
+                "case when (i/6)%100=3 then :signed when (i/6)%100=13 then :arrears else :none end, :none, "
+                ":n "
+                "from n"),
+            parts),
         kBills * kLinesABill);
     run(db,
-        filled(QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                              "select $staff, $commissionitem, 1+i%3, 0.5, (1+i%3)*0.5, $day, $bill, 10 from n"),
-               parts),
+        filled(
+            QStringLiteral("insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
+                           "select $staff, $commissionitem, 1+i%3, 0.5, (1+i%3)*0.5, $day, $bill, 10 from n"),
+            parts),
         kBills);
     // Every bill paid by a member card (stored value or not) has its voucher.
     run(db,
-        filled(QStringLiteral("insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,"
-                              "xhje,kzk,kbz) select $bill, $card, :member, (60+(i%7)*10)*0.9, 500, :cashier, "
-                              "$moment, 560, 0, :blanks, $day, :normal, $serial, :branch, 60+(i%7)*10, 9, :yes "
-                              "from n where i%10=6 or i%10=8"),
+        filled(QStringLiteral(
+                   "insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,"
+                   "xhje,kzk,kbz) select $bill, $card, :member, (60+(i%7)*10)*0.9, 500, :cashier, "
+                   "$moment, 560, 0, :blanks, $day, :normal, $serial, :branch, 60+(i%7)*10, 9, :yes "
+                   "from n where i%10=6 or i%10=8"),
                parts),
         kBills);
     run(db,
-        filled(QStringLiteral("insert into fkb(khkh,khmc,klx,kbz,ye) select :m || $number, :member, :vip, :yes, "
-                              "500 from n"),
-               parts),
+        filled(
+            QStringLiteral("insert into fkb(khkh,khmc,klx,kbz,ye) select :m || $number, :member, :vip, :yes, "
+                           "500 from n"),
+            parts),
         kCards);
     run(db,
-        filled(QStringLiteral("insert into qddwb(dwbh,dwmc,bz,zkd) select :u || $number, :company || $number, "
-                              ":none, 9 from n"),
-               parts),
+        filled(
+            QStringLiteral("insert into qddwb(dwbh,dwmc,bz,zkd) select :u || $number, :company || $number, "
+                           ":none, 9 from n"),
+            parts),
         5);
     run(db,
         filled(QStringLiteral("insert into fwydjb(xh,ygxm,bmmc,pyjsm) select i+1, :staff || $number, :front, "
@@ -169,9 +209,10 @@ void fillYear(Database& db) {
                parts),
         8);
     run(db,
-        filled(QStringLiteral("insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,ygtc,pyjsm) "
-                              "select i+1, :item || $number, case when i%2=0 then :bar else :kitchen end, $class, "
-                              ":unit, 3, 10, :off, :off, :off, 0, :none from n"),
+        filled(QStringLiteral(
+                   "insert into sfxmb(xh,xmmc,dl,xl,dw,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,ygtc,pyjsm) "
+                   "select i+1, :item || $number, case when i%2=0 then :bar else :kitchen end, $class, "
+                   ":unit, 3, 10, :off, :off, :off, 0, :none from n"),
                parts),
         kItems);
     t.commit();
@@ -191,7 +232,8 @@ settlement::Range rangeOf(Period p) {
     case Period::Year:
         break;
     }
-    return {QDateTime(firstDay, QTime(0, 0, 1)), QDateTime(QDate(firstDay.year(), 12, 31), QTime(23, 59, 59))};
+    return {QDateTime(firstDay, QTime(0, 0, 1)),
+            QDateTime(QDate(firstDay.year(), 12, 31), QTime(23, 59, 59))};
 }
 
 using Report = std::function<int(Database&, const settlement::Range&)>;
@@ -219,7 +261,8 @@ const std::vector<std::pair<const char*, Report>>& reports() {
              return l.size();
          }},
         {"IncomeByClass", [](Database& db, const Range& r) { return incomeByClass(db, r).size(); }},
-        {"SettlementMethods", [](Database& db, const Range& r) { return settlementMethods(db, r).rows.size(); }},
+        {"SettlementMethods",
+         [](Database& db, const Range& r) { return settlementMethods(db, r).rows.size(); }},
         {"WaiterCommission",
          [](Database& db, const Range& r) {
              const Listing l = waiterCommission(db, r.start.date(), r.end.date(), {});
@@ -232,12 +275,14 @@ const std::vector<std::pair<const char*, Report>>& reports() {
          }},
         {"FeeItemSalesOfOneClass",
          [](Database& db, const Range& r) {
-             return feeItemSales(db, r, QStringLiteral("吧台"), QStringLiteral("小类4"), SalesOrder::Amount).size();
+             return feeItemSales(db, r, QStringLiteral("吧台"), QStringLiteral("小类4"), SalesOrder::Amount)
+                 .size();
          }},
-        {"ReturnedLines", [](Database& db, const Range& r) { return markedLines(db, r, Mark::Returned, {}).rows.size(); }},
+        {"ReturnedLines",
+         [](Database& db, const Range& r) { return markedLines(db, r, Mark::Returned, {}).rows.size(); }},
         {"GivenLinesOfOneStation",
          [](Database& db, const Range& r) {
-             return markedLines(db, r, Mark::Given, QStringLiteral("T7")).rows.size();
+             return markedLines(db, r, Mark::Given, QStringLiteral("T5")).rows.size();
          }},
         {"SignedBills", [](Database& db, const Range& r) { return signedBills(db, r, {}).size(); }},
         {"RepaidLines", [](Database& db, const Range& r) { return repaidLines(db, r).size(); }},
@@ -249,12 +294,13 @@ const std::vector<std::pair<const char*, Report>>& reports() {
          }},
         {"MemberVouchersOfOneCard",
          [](Database& db, const Range& r) {
-             return memberVouchers(db, r.start.date(), r.end.date(), QStringLiteral("M1236")).size();
+             return memberVouchers(db, r.start.date(), r.end.date(), QStringLiteral("M14006")).size();
          }},
         {"DailySalesChart", [](Database& db, const Range& r) { return dailySales(db, r).size(); }},
         {"MonthlySalesChart",
          [](Database& db, const Range& r) {
-             return monthlySales(db, r.start.toString(QStringLiteral("yyyyMM")), r.end.toString(QStringLiteral("yyyyMM")))
+             return monthlySales(db, r.start.toString(QStringLiteral("yyyyMM")),
+                                 r.end.toString(QStringLiteral("yyyyMM")))
                  .size();
          }},
     };

@@ -89,6 +89,14 @@ void createLineTables(Database& db) {
     }
 }
 
+// The settlement reports pick the lines of bills paid later by the start of their remark
+// ("签单转", "欠款结帐转"): an index that serves a like with a fixed start on each database.
+void indexLineRemarks(Database& db) {
+    db.execute(db.backend() == Backend::PostgreSQL
+                   ? QStringLiteral("create index ftxhmxb_bz on ftxhmxb (bz varchar_pattern_ops)")
+                   : QStringLiteral("create index ftxhmxb_bz on ftxhmxb (bz collate nocase)"));
+}
+
 } // namespace
 
 QList<SchemaStep> cashierSchemaSteps() {
@@ -113,6 +121,9 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::run(QStringLiteral("cashier/schema/0205_bill_line_tables"), createLineTables,
                         SchemaStep::Kind::Structure),
         SchemaStep::sql(QStringLiteral("cashier/schema/0220_station_bills")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0230_settlement_report_indexes")),
+        SchemaStep::run(QStringLiteral("cashier/schema/0231_line_remark_index"), indexLineRemarks,
+                        SchemaStep::Kind::Structure),
         SchemaStep::sql(QStringLiteral("cashier/schema/0250_bill_stock_taken")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0251_station_reservations")),
     };

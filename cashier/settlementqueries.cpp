@@ -1,8 +1,10 @@
 #include "cashier/settlementqueries.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
 
+#include <QHash>
 #include <algorithm>
 #include <functional>
 
@@ -62,7 +64,14 @@ void roundMoneyColumns(Listing& l, const QStringList& fields) {
     }
 }
 
-const QString inRange = QStringLiteral("jzsj>= :t0 and jzsj<= :t1");
+const QString bills = QStringLiteral("ftxhhzb");
+const QString lines = QStringLiteral("ftxhmxb");
+
+// The condition of a checkout time `jzsj` of the table in the range.
+QString inRange(Database& db, const QString& table, const Range& r) {
+    const QString jzsj = dialect::periodColumn(db, table, QStringLiteral("jzsj"), r.start, r.end);
+    return jzsj + QStringLiteral(">= :t0 and ") + jzsj + QStringLiteral("<= :t1");
+}
 
 void bindRange(Query& q, const Range& r) {
     q.bindDateTime(QStringLiteral("t0"), r.start).bindDateTime(QStringLiteral("t1"), r.end);
@@ -70,7 +79,18 @@ void bindRange(Query& q, const Range& r) {
 
 // Business days are stored at their midnight.
 void bindDays(Query& q, const QDate& from, const QDate& to) {
-    q.bindDateTime(QStringLiteral("d0"), from.startOfDay()).bindDateTime(QStringLiteral("d1"), to.startOfDay());
+    q.bindDateTime(QStringLiteral("d0"), from.startOfDay())
+        .bindDateTime(QStringLiteral("d1"), to.startOfDay());
+}
+
+// One sum (expr1001, money) per group of the rows of `table` whose checkout time lies in the
+// range; `select` names the table.
+Listing sumsInRange(Database& db, const QString& table, const QString& select, const QString& grouping,
+                    const Range& range) {
+    Listing l = fetch(db, select + QStringLiteral(" where ") + inRange(db, table, range) + grouping,
+                      [&](Query& q) { bindRange(q, range); });
+    roundMoneyColumns(l, {QStringLiteral("expr1001")});
+    return l;
 }
 
 QStringList texts(Database& db, const QString& statement, const QString& column) {
@@ -85,7 +105,7 @@ QStringList texts(Database& db, const QString& statement, const QString& column)
 } // namespace
 
 Listing checkoutList(Database& db, const Range& range, const QString& settler) {
-    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange;
+    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range);
     if (!settler.isEmpty())
         statement += QStringLiteral(" and jzr= :jzr");
     return fetch(db, statement + QStringLiteral(" order by iid"), [&](Query& q) {
@@ -96,29 +116,32 @@ Listing checkoutList(Database& db, const Range& range, const QString& settler) {
 }
 
 Listing dailyBusiness(Database& db, const Range& range) {
-    return fetch(db, QStringLiteral("select * from ftxhhzb where ") + inRange + QStringLiteral(" order by djrq,iid"),
+    return fetch(db,
+                 QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range) +
+                     QStringLiteral(" order by djrq,iid"),
                  [&](Query& q) { bindRange(q, range); });
 }
 
 Listing incomeByClass(Database& db, const Range& range) {
-    Listing l = fetch(db,
-                      QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb where ") + inRange +
-                          QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
-                      [&](Query& q) { bindRange(q, range); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return sumsInRange(db, lines, QStringLiteral("select xl,sum(zkhje) as expr1001 from ftxhmxb"),
+                       QStringLiteral(" group by xl order by case when xl is null then 0 else 1 end,xl"),
+                       range);
+}
+
+bool MethodTotals::outsideSum(int row) const {
+    return rows.value(row, QStringLiteral("jsfs")).toString() == repaidRow;
 }
 
 MethodTotals settlementMethods(Database& db, const Range& range) {
     const Listing methods =
         fetch(db,
               QStringLiteral("select jzfs,sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhhzb where ") +
-                  inRange + QStringLiteral(" group by jzfs"),
+                  inRange(db, bills, range) + QStringLiteral(" group by jzfs"),
               [&](Query& q) { bindRange(q, range); });
     const Listing repaid =
         fetch(db,
               QStringLiteral("select sum(xsje) as expr1001,sum(zkhje) as expr1002 from ftxhmxb where ") +
-                  inRange + QStringLiteral(" and bz like :tag"),
+                  inRange(db, lines, range) + QStringLiteral(" and bz like :tag"),
               [&](Query& q) {
                   bindRange(q, range);
                   q.bind(QStringLiteral("tag"), QStringLiteral("签单转%"));
@@ -147,9 +170,9 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
     t.rows.rows.append(signedRow);
     t.rows.rows.append({repaidRow, roundMoney(repaid.value(0, QStringLiteral("expr1001")).toDouble()),
                         roundMoney(repaid.value(0, QStringLiteral("expr1002")).toDouble())});
-    std::stable_sort(t.rows.rows.begin(), t.rows.rows.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
-        return a[0].toString() < b[0].toString();
-    });
+    std::stable_sort(
+        t.rows.rows.begin(), t.rows.rows.end(),
+        [](const QList<QVariant>& a, const QList<QVariant>& b) { return a[0].toString() < b[0].toString(); });
     return t;
 }
 
@@ -164,32 +187,71 @@ Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const
     });
 }
 
-Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl, SalesOrder order) {
+Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl,
+                     SalesOrder order) {
     const QString category = dl.trimmed();
     const QString subcategory = xl.trimmed();
-    QString statement =
-        QStringLiteral("select xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje from ftxhmxb where ") +
-        inRange;
+    // Grouped by the name as stored: the server groups plain text far faster than text that
+    // ignores case. Names that differ only in case are one item, folded together below.
+    const QString asStored = db.backend() == Backend::SQLite ? QStringLiteral("xmmc collate binary")
+                                                             : QStringLiteral("cast(xmmc as text)");
+    QString statement = QStringLiteral("select ") + asStored +
+                        QStringLiteral(" as xmmc,sum(sl) as sl,sum(xsje) as xsje,sum(zkhje) as zkhje "
+                                       "from ftxhmxb where ") +
+                        inRange(db, lines, range);
+    // Typed classes match without regard to case, as the lists were always matched.
     if (!category.isEmpty())
-        statement += QStringLiteral(" and dl= :dl");
+        statement += QStringLiteral(" and upper(dl)= :dl");
     if (!subcategory.isEmpty())
-        statement += QStringLiteral(" and xl= :xl");
-    statement += order == SalesOrder::Quantity ? QStringLiteral(" group by xmmc order by 2 desc,xmmc")
-                                               : QStringLiteral(" group by xmmc order by 3 desc,xmmc");
-    Listing l = fetch(db, statement, [&](Query& q) {
+        statement += QStringLiteral(" and upper(xl)= :xl");
+    const Listing groups = fetch(db, statement + QStringLiteral(" group by ") + asStored, [&](Query& q) {
         bindRange(q, range);
         if (!category.isEmpty())
-            q.bind(QStringLiteral("dl"), category);
+            q.bind(QStringLiteral("dl"), category.toUpper());
         if (!subcategory.isEmpty())
-            q.bind(QStringLiteral("xl"), subcategory);
+            q.bind(QStringLiteral("xl"), subcategory.toUpper());
     });
-    roundMoneyColumns(l, {QStringLiteral("xsje"), QStringLiteral("zkhje")});
+
+    struct Item {
+        QString xmmc;
+        double sl = 0;
+        long double xsje = 0;
+        long double zkhje = 0;
+    };
+    QList<Item> items;
+    QHash<QString, qsizetype> byName;
+    for (int r = 0; r < groups.size(); ++r) {
+        const QString name = groups.value(r, QStringLiteral("xmmc")).toString();
+        const QString key = name.toCaseFolded();
+        if (!byName.contains(key)) {
+            byName.insert(key, items.size());
+            items.append({name});
+        }
+        Item& item = items[byName.value(key)];
+        // The name that sorts first stands for the item, whatever order the groups came in.
+        if (name < item.xmmc)
+            item.xmmc = name;
+        item.sl += groups.value(r, QStringLiteral("sl")).toDouble();
+        item.xsje += groups.value(r, QStringLiteral("xsje")).toDouble();
+        item.zkhje += groups.value(r, QStringLiteral("zkhje")).toDouble();
+    }
+    Listing l;
+    l.fields = {QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"),
+                QStringLiteral("zkhje")};
+    for (const Item& i : items)
+        l.rows.append({i.xmmc, i.sl, roundMoney(double(i.xsje)), roundMoney(double(i.zkhje))});
+    const int by = order == SalesOrder::Quantity ? 1 : 2;
+    std::sort(l.rows.begin(), l.rows.end(), [by](const QList<QVariant>& a, const QList<QVariant>& b) {
+        const double x = a[by].toDouble(), y = b[by].toDouble();
+        return x != y ? x > y : a[0].toString() < b[0].toString();
+    });
     return l;
 }
 
 MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QString& station) {
     const QString fjh = station.trimmed();
     const QString atStation = fjh.isEmpty() ? QString() : QStringLiteral(" and fjh= :fjh");
+    const QString within = inRange(db, lines, range);
     auto bind = [&](Query& q) {
         bindRange(q, range);
         if (!fjh.isEmpty())
@@ -199,7 +261,7 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
     m.rows = fetch(db,
                    QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
                                   "from ftxhmxb where ") +
-                       inRange + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
+                       within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
                    [&](Query& q) {
                        bind(q);
                        q.bind(QStringLiteral("mark"),
@@ -209,8 +271,8 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
     m.anyLine = !m.rows.isEmpty();
     if (!m.anyLine) {
         const Listing any = fetch(db,
-                                  QStringLiteral("select case when exists(select 1 from ftxhmxb where ") + inRange +
-                                      atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
+                                  QStringLiteral("select case when exists(select 1 from ftxhmxb where ") +
+                                      within + atStation + QStringLiteral(") then 1 else 0 end as expr1000"),
                                   bind);
         m.anyLine = any.value(0, QStringLiteral("expr1000")).toInt() == 1;
     }
@@ -219,8 +281,9 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
 
 Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
     // A bill of a unit that was deleted is not listed; a unit entered twice lists it once.
-    QString statement = QStringLiteral("select * from ftxhhzb h where ") + inRange +
-                        QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
+    QString statement =
+        QStringLiteral("select * from ftxhhzb h where ") + inRange(db, bills, range) +
+        QStringLiteral(" and jzfs= :jzfs and exists(select 1 from qddwb d where d.dwbh=h.khkh)");
     if (!unitCode.isEmpty())
         statement += QStringLiteral(" and khkh= :khkh");
     return fetch(db, statement + QStringLiteral(" order by fjh,iid"), [&](Query& q) {
@@ -233,7 +296,7 @@ Listing signedBills(Database& db, const Range& range, const QString& unitCode) {
 
 Listing repaidLines(Database& db, const Range& range) {
     return fetch(db,
-                 QStringLiteral("select * from ftxhmxb where ") + inRange +
+                 QStringLiteral("select * from ftxhmxb where ") + inRange(db, lines, range) +
                      QStringLiteral(" and (bz like :signed or bz like :arrears) order by fjh,iid"),
                  [&](Query& q) {
                      bindRange(q, range);
@@ -246,12 +309,13 @@ Listing memberVouchers(Database& db, const QDate& from, const QDate& to, const Q
     const QString khkh = card.trimmed();
     QString statement =
         QStringLiteral("select * from xhpzhhz where drq>= :d0 and drq<= :d1 and exists(select 1 from fkb)");
+    // A typed card number matches without regard to case.
     if (!khkh.isEmpty())
-        statement += QStringLiteral(" and khkh= :khkh");
+        statement += QStringLiteral(" and upper(khkh)= :khkh");
     return fetch(db, statement + QStringLiteral(" order by xhpzh,iid"), [&](Query& q) {
         q.bindDate(QStringLiteral("d0"), from).bindDate(QStringLiteral("d1"), to);
         if (!khkh.isEmpty())
-            q.bind(QStringLiteral("khkh"), khkh);
+            q.bind(QStringLiteral("khkh"), khkh.toUpper());
     });
 }
 
@@ -261,25 +325,23 @@ Listing billLines(Database& db, const QString& reallsh) {
 }
 
 Listing dailySales(Database& db, const Range& range) {
-    Listing l = fetch(db,
-                      QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb where ") + inRange +
-                          QStringLiteral(" group by djrq order by djrq"),
-                      [&](Query& q) { bindRange(q, range); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return sumsInRange(db, bills, QStringLiteral("select djrq,sum(xsje) as expr1001 from ftxhhzb"),
+                       QStringLiteral(" group by djrq order by djrq"), range);
 }
 
 Listing monthlySales(Database& db, const QString& fromMonth, const QString& toMonth) {
-    Listing l = fetch(db,
-                      QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
-                                     "group by nyf order by nyf"),
-                      [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
+    Listing l =
+        fetch(db,
+              QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
+                             "group by nyf order by nyf"),
+              [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
     roundMoneyColumns(l, {QStringLiteral("expr1001")});
     return l;
 }
 
 QStringList settlers(Database& db) {
-    return texts(db, QStringLiteral("select loginuser from userk order by dm,iid"), QStringLiteral("loginuser"));
+    return texts(db, QStringLiteral("select loginuser from userk order by dm,iid"),
+                 QStringLiteral("loginuser"));
 }
 
 QStringList waiters(Database& db) {

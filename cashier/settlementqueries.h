@@ -13,6 +13,8 @@
 // consumption vouchers (xhpzhhz), read for a period. Each report is one statement (two where
 // a figure comes from another table) and is computed in memory, so that two desks running the
 // same report at once never see each other's rows; nothing is written. Each throws DbError.
+// On SQLite a look at the table's first checkout time decides whether a long period is read
+// through or found by its index (dialect::periodColumn).
 namespace settlement {
 
 // A period of checkout times; both ends are included.
@@ -51,11 +53,16 @@ Listing incomeByClass(Database& db, const Range& range);
 // text order, with the two rows that are always there: "签单", the bills put on account, and
 // "其中签单回款", the lines of signed bills paid later (their remark begins "签单转"), which
 // are already counted under the method that paid them.
+// The totals are the period's, never the sum of the rows: the row "其中签单回款" is an "of
+// which" row whose amounts stand in other rows too, and a bill without a method has no row.
 struct MethodTotals {
     Listing rows;
     double sales = 0; // every bill of the period, signed and without a method included
     double net = 0;
     double signedNet = 0; // 签单还应收款: the row "签单" after discount
+
+    // Whether a row stays out of every sum (the "of which" row).
+    bool outsideSum(int row) const;
 };
 extern const QString signedMethod; // "签单"
 extern const QString repaidRow;    // "其中签单回款"
@@ -66,10 +73,12 @@ MethodTotals settlementMethods(Database& db, const Range& range);
 Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const QString& waiter);
 
 // 收费项目销售分析: quantity, amount before and after discount by item (xmmc, sl, xsje,
-// zkhje), of one category and subcategory where given (as typed; blanks around them do not
-// count), the largest quantity or amount first.
+// zkhje), of one category and subcategory where given (as typed; neither blanks around them nor
+// case count), the largest quantity or amount first, then by name; names that differ only in
+// case are one item.
 enum class SalesOrder { Quantity, Amount };
-Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl, SalesOrder order);
+Listing feeItemSales(Database& db, const Range& range, const QString& dl, const QString& xl,
+                     SalesOrder order);
 
 // 商品退单赠单查询: the settled lines whose printed name holds "退单" (taken back) or "赠单"
 // (given free), at one station where given, by station: fjh, xmmc (the printed name), yfhdj,
@@ -89,7 +98,8 @@ Listing signedBills(Database& db, const Range& range, const QString& unitCode);
 Listing repaidLines(Database& db, const Range& range);
 
 // 会员消费查询: the member consumption vouchers of the business days from `from` to `to`, of
-// one card where given, by voucher number. While the card table is empty nothing is listed.
+// one card where given (as typed, without regard to case), by voucher number. While the card
+// table is empty nothing is listed.
 Listing memberVouchers(Database& db, const QDate& from, const QDate& to, const QString& card);
 
 // 消费明细查询: the settled lines of one bill, in line order.

@@ -31,19 +31,6 @@ Query periodQuery(Database& db, const QString& select, const QString& where, con
     return q;
 }
 
-// Whether the period holds a good part of the consumption records (more than a sixth of the
-// time since the first one): they are then best read all, in the order of the records' sums
-// index, with nothing to sort. Fewer are best found by the date index and sorted.
-bool holdsManyRecords(Database& db, const FinancePeriod& p) {
-    Query q(db, QStringLiteral("select min(rq) as expr1000 from js_jsmxb"));
-    q.exec();
-    if (!q.next() || q.isNull(QStringLiteral("expr1000")))
-        return false;
-    const QDateTime first = q.dateTime(QStringLiteral("expr1000"));
-    const qint64 span = first.secsTo(p.end);
-    return span > 0 && std::max(first, p.start).secsTo(p.end) * 6 >= span;
-}
-
 double sumOf(const Query& q) {
     return roundMoney(q.number(QStringLiteral("expr1000")));
 }
@@ -99,9 +86,8 @@ FinanceTotals computeFinanceTotals(Database& db, const FinancePeriod& period,
     // they are read: the records' sums index then hands them over group after group with
     // nothing to sort, where SQLite, finding a busy year's million records by the date index,
     // sorts them for over a second.
-    const QString rq = holdsManyRecords(db, period)
-                           ? dialect::filteredOnly(db.backend(), QStringLiteral("rq"))
-                           : QStringLiteral("rq");
+    const QString rq =
+        dialect::periodColumn(db, QStringLiteral("js_jsmxb"), QStringLiteral("rq"), period.start, period.end);
     Query records =
         periodQuery(db, QStringLiteral("select kbz,klx,skfs,sum(zkhje) as expr1000 from js_jsmxb"),
                     rq + QStringLiteral(">= :rq0 and ") + rq + QStringLiteral("<= :rq1 and sfzf= :sfzf"),

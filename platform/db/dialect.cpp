@@ -52,8 +52,8 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
         if (state == QLatin1StringView("40001") || state == QLatin1StringView("40P01") ||
             state == QLatin1StringView("55P03"))
             return DbError::Kind::Conflict;
-        if (state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01") || sessionLost(db) ||
-            error.type() == QSqlError::ConnectionError)
+        if (state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01") ||
+            sessionLost(db) || error.type() == QSqlError::ConnectionError)
             return DbError::Kind::Lost;
         return DbError::Kind::Failed;
     }
@@ -104,6 +104,20 @@ void prepareSession(Database& db) {
 
 QString filteredOnly(Backend backend, const QString& column) {
     return backend == Backend::SQLite ? u'+' + column : column;
+}
+
+QString periodColumn(Database& db, const QString& table, const QString& column, const QDateTime& start,
+                     const QDateTime& end) {
+    if (db.backend() != Backend::SQLite)
+        return column;
+    Query q(db, QStringLiteral("select min(%1) as expr1000 from %2").arg(column, table));
+    q.exec();
+    if (!q.next() || q.isNull(QStringLiteral("expr1000")))
+        return column;
+    const QDateTime first = q.dateTime(QStringLiteral("expr1000"));
+    const qint64 span = first.secsTo(end);
+    return span > 0 && std::max(first, start).secsTo(end) * 6 >= span ? filteredOnly(db.backend(), column)
+                                                                      : column;
 }
 
 void prepareSchema(Database& db) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 // The questions on which SQLite and PostgreSQL differ are answered here and nowhere else.
@@ -30,6 +31,14 @@ bool sessionLost(Database& db);
 // index for any period, even one that holds nearly every row; its unary plus keeps the
 // column out of that choice. PostgreSQL judges ranges from its statistics: the column as is.
 QString filteredOnly(Backend backend, const QString& column);
+
+// The date-time `column` of `table` as a condition on the period from `start` to `end` should
+// name it: filteredOnly when the period holds a good part of the rows (more than a sixth of the
+// time from the table's first row to the period's end), when reading them all beats searching
+// the index; the column as is otherwise, and always on PostgreSQL. Table and column are the
+// program's own names.
+QString periodColumn(Database& db, const QString& table, const QString& column, const QDateTime& start,
+                     const QDateTime& end);
 
 // Objects the translated DDL relies on (PostgreSQL: the citext extension). Idempotent.
 void prepareSchema(Database& db);
