@@ -1,11 +1,12 @@
 #include "cashier/laterpaymentform.h"
 
 #include "cashier/inputbox.h"
+#include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationform.h"
 #include "platform/clock.h"
-#include "platform/dialogs/dialogs.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/grid/datagrid.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using paymentboxes::amountOf;
 
 namespace {
 
@@ -49,18 +52,14 @@ resettle::ShownBill shownBill(const DataGrid& list) {
     return b;
 }
 
-double amountOf(const QLineEdit* box) {
-    return box->text().trimmed().isEmpty() ? 0 : numberFromText(box->text());
-}
-
 LaterPaymentDialog::LaterPaymentDialog(resettle::Kind kind, const resettle::ShownBill& bill, QWidget* parent)
     : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(namedBox("Edit5", this, true)),
       Label6(stationform::label("Label6", "优惠金额", this)), Edit7(namedBox("Edit7", this)),
       Label2(stationform::label("Label2", "收到", this)), Edit1(namedBox("Edit1", this)),
       Label3(stationform::label("Label3", "应找", this)), Edit2(namedBox("Edit2", this, true)),
       cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(namedBox("Edit3", this)),
-      Label4(stationform::label("Label4", "元", this)), Edit4(namedBox("Edit4", this)), Edit6(namedBox("Edit6", this)),
-      spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
+      Label4(stationform::label("Label4", "元", this)), Edit4(namedBox("Edit4", this)),
+      Edit6(namedBox("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), kind_(kind), bill_(bill),
       panels_(new QVBoxLayout) {
     setWindowTitle(kind == resettle::Kind::Signed ? QStringLiteral("签单补交") : QStringLiteral("欠款补交"));
@@ -79,7 +78,9 @@ LaterPaymentDialog::LaterPaymentDialog(resettle::Kind kind, const resettle::Show
     auto* grid = new QGridLayout;
     grid->addWidget(stationform::label("Label1", "结帐方式", this), 0, 0);
     grid->addWidget(ComboBox1, 0, 1, 1, 3);
-    grid->addWidget(stationform::label("Label5", kind == resettle::Kind::Signed ? "消费金额合计" : "金额合计", this), 1, 0);
+    grid->addWidget(
+        stationform::label("Label5", kind == resettle::Kind::Signed ? "消费金额合计" : "金额合计", this), 1,
+        0);
     grid->addWidget(Edit5, 1, 1);
     grid->addWidget(Label6, 1, 2);
     grid->addWidget(Edit7, 1, 3);
@@ -122,8 +123,8 @@ void LaterPaymentDialog::showEvent(QShowEvent* event) {
 }
 
 void LaterPaymentDialog::showReceivedAndChange(bool shown) {
-    for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Label3),
-                       static_cast<QWidget*>(Edit2)})
+    for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Edit1),
+                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Edit2)})
         w->setVisible(shown);
 }
 

@@ -64,6 +64,3 @@ class DataGrid;
 
 // The bill of the current row of a list of bill summaries, as the list shows it.
 resettle::ShownBill shownBill(const DataGrid& list);
-
-// A typed amount; an empty box is 0. Throws UserError for a text that is not a number.
-double amountOf(const QLineEdit* box);

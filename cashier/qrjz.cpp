@@ -2,7 +2,7 @@
 
 #include "cashier/basedata.h"
 #include "cashier/inputbox.h"
-#include "cashier/payingcard.h"
+#include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationreceipt.h"
 #include "platform/clock.h"
@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using paymentboxes::amountOf;
+
 namespace {
 
 QLineEdit* namedBox(const char* name, QWidget* parent, bool readOnly = false) {
@@ -39,11 +41,6 @@ QLabel* namedLabel(const char* name, const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// A typed amount; an empty box is 0. Throws UserError for a text that is not a number.
-double amountOf(const QLineEdit* box) {
-    return box->text().trimmed().isEmpty() ? 0 : numberFromText(box->text());
 }
 
 } // namespace
@@ -243,38 +240,12 @@ void TFormqrjz::Edit1Change() {
 }
 
 void TFormqrjz::Edit8Exit() {
-    using namespace paymentmodes;
-    if (Edit8->text().isEmpty())
-        return;
-    std::optional<checkout::CardInfo> card;
-    if (!guarded([&] { card = checkout::lookUpCard(dbhouse->adoacccon, Edit8->text()); }))
-        return;
-    if (!card) {
-        showMessage(QStringLiteral("不存在此会员卡号！"));
-        Edit8->clear();
-        return;
-    }
-    Edit10->setText(card->khmc);
-    if (mode_ != NonStoredValue) // there the box holds what the customer hands over
-        Edit11->setText(numberText(card->ye));
-    if (!isCardMode(mode_))
-        return;
-    if (const QString why = payingcard::kindRefusal(mode_, card->kbz); !why.isEmpty()) {
-        showMessage(why);
-        return;
-    }
-    shared.hasPasswordFlag = card->sfymm ? QStringLiteral("是") : QStringLiteral("否");
-    Edit12->setText(numberText(checkout::previewTotal(bill_, card->zk)));
+    if (const auto card = paymentboxes::typedCard(mode_, Edit8, Edit10, Edit11))
+        Edit12->setText(numberText(checkout::previewTotal(bill_, card->zk)));
 }
 
 void TFormqrjz::Edit11Change() {
-    if (mode_ != paymentmodes::NonStoredValue || Edit11->text().isEmpty() || Edit12->text().isEmpty())
-        return;
-    try {
-        edit14->setText(numberText(amountOf(Edit11) - amountOf(Edit12)));
-    } catch (const UserError&) {
-        edit14->clear();
-    }
+    paymentboxes::showChange(mode_, Edit11, Edit12, edit14);
 }
 
 void TFormqrjz::ComboBox2Change() {

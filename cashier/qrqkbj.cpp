@@ -1,6 +1,6 @@
 #include "cashier/qrqkbj.h"
 
-#include "cashier/payingcard.h"
+#include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationform.h"
 #include "platform/dialogs/dialogs.h"
@@ -104,41 +104,17 @@ void TFormqrqkbj::ComboBox1Change() {
 }
 
 void TFormqrqkbj::Edit8Exit() {
-    using namespace paymentmodes;
-    if (Edit8->text().isEmpty())
+    const auto card = paymentboxes::typedCard(ComboBox1->currentIndex(), Edit8, Edit10, Edit11);
+    if (!card)
         return;
-    std::optional<checkout::CardInfo> card;
-    if (!guarded([&] { card = checkout::lookUpCard(dbhouse->adoacccon, Edit8->text()); }))
-        return;
-    if (!card) {
-        showMessage(QStringLiteral("不存在此会员卡号！"));
-        Edit8->clear();
-        return;
-    }
-    Edit10->setText(card->khmc);
-    const int mode = ComboBox1->currentIndex();
-    if (mode != NonStoredValue) // there the box holds what the customer hands over
-        Edit11->setText(numberText(card->ye));
-    if (mode != StoredValue && mode != NonStoredValue)
-        return;
-    if (const QString why = payingcard::kindRefusal(mode, card->kbz); !why.isEmpty()) {
-        showMessage(why);
-        return;
-    }
-    shared.hasPasswordFlag = card->sfymm ? QStringLiteral("是") : QStringLiteral("否");
-    guarded([&] { Edit12->setText(numberText(resettle::previewTotal(dbhouse->adoacccon, bill().reallsh, card->zk))); });
+    guarded([&] {
+        Edit12->setText(numberText(resettle::previewTotal(dbhouse->adoacccon, bill().reallsh, card->zk)));
+    });
     Edit11Change();
 }
 
 void TFormqrqkbj::Edit11Change() {
-    if (ComboBox1->currentIndex() != paymentmodes::NonStoredValue || Edit11->text().isEmpty() ||
-        Edit12->text().isEmpty())
-        return;
-    try {
-        edit14->setText(numberText(amountOf(Edit11) - amountOf(Edit12)));
-    } catch (const UserError&) {
-        edit14->clear();
-    }
+    paymentboxes::showChange(ComboBox1->currentIndex(), Edit11, Edit12, edit14);
 }
 
 void TFormqrqkbj::ComboBox2Change() {
