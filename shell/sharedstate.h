@@ -34,7 +34,6 @@ struct SharedState {
     QString hasPasswordFlag; // "是"/"否": the type of the card issued, changed or looked up last
     QString topUpVoucherNumber;
 
-    int lendingOpensReturnPage = 0; // 0 lending page, 1 return page
     qint64 selectedRecordId = 0;
     QString selectedOperatorCode;   // trimmed, in capitals
     QString stockDecrementAtCheckout = QStringLiteral("是");
