@@ -124,10 +124,9 @@ int issueTemporaryCardBatch(Database& db, const CardBatch& b) {
     const QDateTime issued(b.date, QTime(0, 0));
 
     Transaction transaction(db);
-    // The card types' turn, as every single issue takes it: an issue at another desk waits
-    // until the batch is written, and the batch sees the cards issued before it.
-    Query types(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
-    types.exec();
+    // An issue at another desk waits until the batch is written, and the batch sees the cards
+    // issued before it.
+    takeCardIssueTurn(db);
     refuseNumbersInUse(db, numbers);
 
     Query card(db,

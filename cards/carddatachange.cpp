@@ -131,8 +131,7 @@ CardData changeCardData(Database& db, const CardChange& change) {
     Transaction transaction(db);
     // The card types' turn, as every issue and the discount push take it: the discount copied
     // below is the type's as it stands.
-    Query types(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
-    types.exec();
+    takeCardIssueTurn(db);
     const std::optional<CardTypeRow> locked = readCardType(db, now.klx);
     if (!locked)
         throw UserError(QStringLiteral("会员类型不能为空！"));

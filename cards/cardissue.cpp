@@ -21,11 +21,8 @@ QString duplicateNumberMessage(CardKind kind) {
 // The card row with its loss-register row and its issue voucher, at the time of the issue
 // (returned). A vehicle card holds no money and no validity, whatever the boxes said.
 QDateTime insertCard(Database& db, const NewCard& typed, CardKind kind) {
-    // Issues take the card types' rows in turn, always in one order: on PostgreSQL an issue
-    // at another desk waits here until its card is written, so that the checks below see it
-    // (a chip serial has no key of its own). On SQLite the transaction holds the write lock.
-    Query types(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
-    types.exec();
+    // An issue at another desk is written before the checks below look.
+    takeCardIssueTurn(db);
     checkNewCard(db, typed, kind);
     NewCard c = typed;
     if (kind == CardKind::Other) {

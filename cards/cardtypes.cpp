@@ -40,11 +40,16 @@ std::optional<CardTypeRow> readCardType(Database& db, const QString& klx) {
     return CardTypeRow{q.text("klx"), q.isNull("zk") ? 10 : q.number("zk"), q.flag("sfymm"), q.flag("sfczk")};
 }
 
+void takeCardIssueTurn(Database& db) {
+    Query types(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
+    types.exec();
+}
+
 void pushTypeDiscounts(Database& db) {
     Transaction t(db);
     // The types are read inside the transaction and locked: a discount saved at another desk
     // meanwhile waits for the push, and the push writes what the types hold now, not what they
-    // held before it began. The card issue takes these rows in the same order.
+    // held before it began. takeCardIssueTurn takes these rows in the same order.
     QList<std::pair<QString, double>> discounts;
     Query types(db, "select * from fyklxb order by klx,iid", Query::ForUpdate);
     types.exec();

@@ -39,6 +39,13 @@ struct CardTypeRow {
 // The type of that name; nullopt when there is none. Throws DbError.
 std::optional<CardTypeRow> readCardType(Database& db, const QString& klx);
 
+// The turn of every writer of card numbers and chip serials (issue, batch issue, reissue,
+// card-data change): the card types' rows, locked in one order (klx, iid) until the
+// transaction ends. On PostgreSQL a second desk waits here until the first commits, so that
+// its checks see the first one's cards (a chip serial has no key of its own); on SQLite the
+// transaction holds the write lock already. Must run inside a transaction. Throws DbError.
+void takeCardIssueTurn(Database& db);
+
 // Copies every type's discount into the issued cards of that type, all or nothing. A type
 // whose discount is empty counts as no discount (10). Cards of a type that no longer exists
 // keep their discount. The types are locked while the push runs. Throws DbError; nothing is

@@ -1,6 +1,7 @@
 #include "cards/reissue.h"
 
 #include "cards/cardlookup.h"
+#include "cards/cardtypes.h"
 #include "platform/clock.h"
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
@@ -76,11 +77,8 @@ Reissued reissueCard(Database& db, const Reissue& r) {
     if (r.newKhkh.isEmpty())
         throw UserError(QStringLiteral("请输入新的会员卡号！"));
     Transaction transaction(db);
-    // The turn that card issues take (the card types' rows, in one order): a chip serial has
-    // no key of its own, so an issue or reissue at another desk must be written before the
-    // check below can see it.
-    Query turn(db, "select iid from fyklxb order by klx,iid", Query::ForUpdate);
-    turn.exec();
+    // An issue or reissue at another desk is written before the check below looks.
+    takeCardIssueTurn(db);
 
     Query card(db, "select * from fkb where khkh= :khkh", Query::ForUpdate);
     card.bind("khkh", r.oldKhkh);
