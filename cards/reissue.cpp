@@ -13,14 +13,10 @@ namespace {
 const QString duplicateNumber = QStringLiteral("卡号不能重复!");
 const QString noCard = QStringLiteral("不存在此卡号！");
 
-// Whether the type asks for a password; empty when there is no such type.
-std::optional<bool> typeAsksPassword(Database& db, const QString& klx) {
-    Query type(db, "select sfymm from fyklxb where klx= :klx");
-    type.bind("klx", klx);
-    type.exec();
-    if (!type.next())
-        return std::nullopt;
-    return type.flag("sfymm");
+// Whether the type asks for a password; false when there is no such type.
+bool typeAsksPassword(Database& db, const QString& klx) {
+    const std::optional<CardTypeRow> type = readCardType(db, klx);
+    return type && type->sfymm;
 }
 
 // Moves every row of one table from the old card number to the new one.
@@ -36,14 +32,14 @@ bool cardTypeAsksPassword(Database& db, const QString& khkh) {
     Query card(db, "select * from fkb where khkh= :khkh");
     card.bind("khkh", khkh);
     card.exec();
-    return card.next() && typeAsksPassword(db, card.text("klx")).value_or(false);
+    return card.next() && typeAsksPassword(db, card.text("klx"));
 }
 
 bool reissueAsksPassword(Database& db, const QString& khkh) {
-    Query card(db, "select kbz from fkb where khkh= :khkh");
+    Query card(db, "select kbz,klx from fkb where khkh= :khkh");
     card.bind("khkh", khkh);
     card.exec();
-    return card.next() && card.text("kbz") == QStringLiteral("是") && cardTypeAsksPassword(db, khkh);
+    return card.next() && card.text("kbz") == QStringLiteral("是") && typeAsksPassword(db, card.text("klx"));
 }
 
 std::optional<QString> oldCardHolder(Database& db, const QString& khkh, const QString& typedPassword,
