@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "rental/chargingitems.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"
@@ -231,10 +232,7 @@ void TFormblxk::prepare() {
         t.exec();
         while (t.next())
             types << t.text("klx");
-        Query i(db, "select   distinct sflb from js_xmb order by sflb ");
-        i.exec();
-        while (i.next())
-            items << i.text("sflb");
+        items = chargingItemNames(db);
     } catch (const DbError& e) {
         showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
     }

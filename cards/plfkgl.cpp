@@ -3,8 +3,8 @@
 #include "cards/cardbatch.h"
 #include "cards/qctj.h"
 #include "platform/clock.h"
-#include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "rental/chargingitems.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
@@ -115,11 +115,7 @@ void TFormplfkgl::prepare() {
         ComboBox1->clear();
         ComboBox1->addItems(batchCardTypes(db));
         ComboBox1->setCurrentIndex(-1);
-        QStringList items;
-        Query q(db, "select   distinct sflb from js_xmb order by sflb ");
-        q.exec();
-        while (q.next())
-            items << q.text("sflb");
+        const QStringList items = chargingItemNames(db);
         ComboBox2->clear();
         ComboBox2->addItems(items);
         ComboBox2->setCurrentIndex(-1);
