@@ -1,10 +1,10 @@
 #include "cards/jfdhcx.h"
 
+#include "cards/cardqueries.h"
 #include "cards/pointsexchange.h"
 #include "cards/queryparts.h"
 #include "cards/queryreports.h"
 #include "platform/clock.h"
-#include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
@@ -79,10 +79,8 @@ void TFormjfdhcx::runQuery(bool quiet) {
                 showMessage(QStringLiteral("没有查询到您需要的数据！"));
             return;
         }
-        Query total(queryparts::mainDb(), s.total);
-        s.bind(total);
-        total.exec();
-        sb1->setText(1, numberText(total.next() ? total.number(QStringLiteral("expr1001")) : 0));
+        sb1->setText(1, numberText(cardqueries::sums(queryparts::mainDb(), s.total, s,
+                                                     {QStringLiteral("expr1001")})[0]));
     });
 }
 

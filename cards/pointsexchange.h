@@ -1,13 +1,11 @@
 #pragma once
 
+#include "cards/cardqueries.h"
 #include "platform/db/database.h"
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <optional>
-
-class Query;
 
 // Spending a member's points (fkb.yjf) and giving them back: the exchange log jfdhmxb, one
 // row per exchange, "正常" until it is reversed ("作废").
@@ -61,13 +59,9 @@ struct Filter {
     bool voidedRows = false;
 };
 
-// The list (by iid) and its total of bcdhjf (expr1001), with the same conditions and values.
-struct Select {
-    QString list;
-    QString total;
-    std::function<void(Query&)> bind;
-};
-// Throws UserError for an empty date ("日期不能为空！") or one that is not a date.
+using Select = cardqueries::Select;
+// The list (by iid) and its total of bcdhjf (expr1001), with the same conditions and values;
+// no export. Throws UserError for an empty date ("日期不能为空！") or one that is not a date.
 Select select(const Filter& filter);
 
 } // namespace pointsexchange
