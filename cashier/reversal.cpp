@@ -239,12 +239,7 @@ void reopenBill(Database& db, const View& shown, bool stockMode) {
             throw UserError(cardGoneMessage(khkh));
     }
     lockSummary(db, shown);
-    Query read(db, QStringLiteral("select %1 from ftxhmxb where reallsh= :n order by iid").arg(billlines::columns),
-               Query::ForUpdate);
-    read.bind(QStringLiteral("n"), shown.reallsh).exec();
-    QList<BillLine> lines;
-    while (read.next())
-        lines << billlines::read(read);
+    const QList<BillLine> lines = billlines::settledLines(db, shown.reallsh, true);
     if (lines.isEmpty())
         throw UserError(kGoneMessage);
     lockStations(db, lines);
