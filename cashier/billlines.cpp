@@ -117,14 +117,29 @@ BillLine read(const Query& q) {
     return l;
 }
 
-QList<BillLine> workLines(Database& db, bool locked) {
-    Query q(db, QStringLiteral("select %1 from ftjzmxlsb order by iid").arg(columns),
-            locked ? Query::ForUpdate : Query::Plain);
+namespace {
+
+QList<BillLine> readAll(Query& q) {
     q.exec();
     QList<BillLine> lines;
     while (q.next())
         lines << read(q);
     return lines;
+}
+
+} // namespace
+
+QList<BillLine> workLines(Database& db, bool locked) {
+    Query q(db, QStringLiteral("select %1 from ftjzmxlsb order by iid").arg(columns),
+            locked ? Query::ForUpdate : Query::Plain);
+    return readAll(q);
+}
+
+QList<BillLine> settledLines(Database& db, const QString& reallsh, bool locked) {
+    Query q(db, QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh order by iid").arg(columns),
+            locked ? Query::ForUpdate : Query::Plain);
+    q.bind(QStringLiteral("reallsh"), reallsh);
+    return readAll(q);
 }
 
 ItemRuleMap itemRules(Database& db, const QList<BillLine>& lines) {

@@ -52,6 +52,8 @@ BillLine read(const Query& q);
 // The work lines in iid order. Throws DbError. With `locked`, the rows stay locked until the
 // transaction ends.
 QList<BillLine> workLines(Database& db, bool locked = false);
+// The settled lines of a bill (ftxhmxb) in iid order, likewise.
+QList<BillLine> settledLines(Database& db, const QString& reallsh, bool locked = false);
 
 // What a fee item decides for its lines; an item that is not in sfxmb (the room-time fee)
 // takes no discount, earns no points, keeps no stock and pays no commission.

@@ -20,10 +20,6 @@ using paymentmodes::Group;
 
 namespace {
 
-bool validRate(double rate) {
-    return payingcard::validRate(rate);
-}
-
 // What may be refused before the transaction, from the request alone.
 void checkRequest(const Request& r) {
     const Group group = paymentmodes::groupOf(r.mode);
@@ -32,7 +28,7 @@ void checkRequest(const Request& r) {
     if (r.manualRate) {
         if (!paymentmodes::allowsManualDiscount(r.mode))
             throw UserError(QStringLiteral("此种结算方式不支持手动折扣"));
-        if (!validRate(*r.manualRate))
+        if (!payingcard::validRate(*r.manualRate))
             throw UserError(kRateRangeMessage);
     }
     if (!std::isfinite(r.discountAmount) || r.discountAmount < 0)
@@ -122,7 +118,7 @@ UnitRow signingUnit(Database& db, const QString& dwbh) {
         throw UserError(QStringLiteral("请先选择签单单位"));
     UnitRow unit{q.text(QStringLiteral("dwbh")) + u' ' + q.text(QStringLiteral("dwmc")),
                  q.isNull(QStringLiteral("zkd")) ? 10 : q.number(QStringLiteral("zkd"))};
-    if (!validRate(unit.zkd))
+    if (!payingcard::validRate(unit.zkd))
         throw UserError(QStringLiteral("此签单单位的折扣不在0到10之间，不能结帐！"));
     return unit;
 }

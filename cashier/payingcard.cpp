@@ -1,5 +1,6 @@
 #include "cashier/payingcard.h"
 
+#include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
 #include "cashier/checkout.h"
 #include "cashier/paymentmodes.h"
@@ -34,12 +35,6 @@ std::optional<Card> read(Database& db, const QString& khkh, bool locked) {
     return card;
 }
 
-bool reportedLost(Database& db, const QString& khkh) {
-    Query q(db, QStringLiteral("select count(*) as expr1000 from gsb where khkh= :khkh and gsflag= :y"));
-    q.bind(QStringLiteral("khkh"), khkh).bind(QStringLiteral("y"), QStringLiteral("Y")).exec();
-    return q.next() && q.integer(QStringLiteral("expr1000")) > 0;
-}
-
 bool validRate(double rate) {
     return std::isfinite(rate) && rate > 0 && rate <= 10;
 }
@@ -56,7 +51,7 @@ Card lock(Database& db, const QString& khkh, int mode) {
     const std::optional<Card> card = read(db, khkh, true);
     if (!card)
         throw UserError(QStringLiteral("卡号不存在,不能消费！"));
-    if (reportedLost(db, card->khkh))
+    if (isCardLost(db, card->khkh))
         throw UserError(QStringLiteral("此卡已挂失，不能消费！"));
     if (const QString why = kindRefusal(mode, card->kbz); !why.isEmpty())
         throw UserError(why);

@@ -19,8 +19,6 @@ struct Card : billrecords::PayingCard {
 // such card. `locked`: its row stays locked until the transaction ends.
 std::optional<Card> read(Database& db, const QString& khkh, bool locked);
 
-bool reportedLost(Database& db, const QString& khkh);
-
 // Before the transaction: the card exists and, when its type asks for one, the password
 // matches. Its slow hash is not worked out while the bill's rows are locked.
 void checkPassword(Database& db, const QString& khkh, const QString& password);

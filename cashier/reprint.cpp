@@ -32,11 +32,7 @@ stationreceipt::Receipt fromLines(Database& db, const QString& reallsh, const ba
     stationreceipt::Receipt r;
     r.companyName = header.companyName;
     r.secondLine = header.secondLine;
-    Query lines(db, QStringLiteral("select %1 from ftxhmxb where reallsh= :n").arg(billlines::columns));
-    lines.bind(QStringLiteral("n"), reallsh).exec();
-    while (lines.next())
-        r.lines << billlines::read(lines);
-    r.lines = billlines::inReceiptOrder(r.lines);
+    r.lines = billlines::inReceiptOrder(billlines::settledLines(db, reallsh));
     if (!r.lines.isEmpty()) {
         const BillLine& first = r.lines.first();
         r.station = first.fjh;

@@ -39,16 +39,6 @@ ShownBill readSummary(const Query& q) {
     return b;
 }
 
-QList<BillLine> billLines(Database& db, const QString& reallsh, bool locked) {
-    Query q(db, QStringLiteral("select %1 from ftxhmxb where reallsh= :reallsh order by iid").arg(billlines::columns),
-            locked ? Query::ForUpdate : Query::Plain);
-    q.bind(QStringLiteral("reallsh"), reallsh).exec();
-    QList<BillLine> lines;
-    while (q.next())
-        lines << billlines::read(q);
-    return lines;
-}
-
 // The bill's summary, locked: it must still owe in the state its list showed, and not be paid
 // later. What stays of it in the new summary: the stock flag.
 struct Owing {
@@ -162,7 +152,7 @@ void checkMode(Kind kind, int mode) {
 }
 
 double previewTotal(Database& db, const QString& reallsh, double rate) {
-    QList<BillLine> lines = billLines(db, reallsh, false);
+    QList<BillLine> lines = billlines::settledLines(db, reallsh, false);
     billlines::price(lines, billlines::itemRules(db, lines), {rate, false});
     return billlines::totalAfterDiscount(lines);
 }
@@ -183,7 +173,7 @@ Result resettleBill(Database& db, const Request& r) {
         card = payingcard::lock(db, r.cardNumber, r.mode);
     const Owing owing = lockOwingBill(db, r);
     const ShownBill& bill = owing.bill;
-    QList<BillLine> lines = billLines(db, bill.reallsh, true);
+    QList<BillLine> lines = billlines::settledLines(db, bill.reallsh, true);
     if (lines.isEmpty())
         throw UserError(kNoLinesMessage);
     const billlines::ItemRuleMap rules = billlines::itemRules(db, lines);

@@ -77,13 +77,18 @@ bool stockWasTaken(Database& db, const QString& reallsh, bool stockMode) {
     return q.flag(QStringLiteral("jkc"));
 }
 
-// The bill's stations, locked in the order of their numbers: each must be free.
-void lockStations(Database& db, const QList<BillLine>& lines) {
+// The bill's stations, each once, in the order of their numbers.
+QStringList stationsOf(const QList<BillLine>& lines) {
     QStringList numbers;
     for (const BillLine& l : lines)
         if (!numbers.contains(l.fjh, Qt::CaseInsensitive))
             numbers << l.fjh;
     std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The stations, locked in the order of their numbers: each must be free.
+void lockStations(Database& db, const QStringList& numbers) {
     Query q(db, QStringLiteral("select fjzt from ftb where fjh= :fjh"), Query::ForUpdate);
     for (const QString& fjh : numbers) {
         q.bind(QStringLiteral("fjh"), fjh).exec();
@@ -94,25 +99,20 @@ void lockStations(Database& db, const QList<BillLine>& lines) {
 
 // Every station of the bill is occupied by it again, with the manual number, waiter and start
 // of one of its lines; its guest count starts again from 0.
-void reopenStations(Database& db, const QString& reallsh, const QList<BillLine>& lines) {
-    const BillLine& one = lines.first();
+void reopenStations(Database& db, const QString& reallsh, const BillLine& one, const QStringList& numbers) {
     Query q(db, QStringLiteral("update ftb set zdlsh= :zdlsh,sgdh= :sgdh,fwy= :fwy,xhrs=0,fjzt= :occupied,"
                                "djsj= :djsj where fjh= :fjh and fjzt= :free"));
-    QStringList done;
-    for (const BillLine& l : lines) {
-        if (done.contains(l.fjh, Qt::CaseInsensitive))
-            continue;
-        done << l.fjh;
+    for (const QString& fjh : numbers) {
         q.bind(QStringLiteral("zdlsh"), reallsh)
             .bind(QStringLiteral("sgdh"), one.sgdh)
             .bind(QStringLiteral("fwy"), one.fwy)
             .bind(QStringLiteral("occupied"), stations::occupiedState)
             .bindDateTime(QStringLiteral("djsj"), one.djsj)
-            .bind(QStringLiteral("fjh"), l.fjh)
+            .bind(QStringLiteral("fjh"), fjh)
             .bind(QStringLiteral("free"), stations::freeState)
             .exec();
         if (q.rowsAffected() != 1)
-            throw UserError(stationBusyMessage(l.fjh));
+            throw UserError(stationBusyMessage(fjh));
     }
 }
 
@@ -239,17 +239,13 @@ void reopenBill(Database& db, const View& shown, bool stockMode) {
             throw UserError(cardGoneMessage(khkh));
     }
     lockSummary(db, shown);
-    Query read(db, QStringLiteral("select %1 from ftxhmxb where reallsh= :n order by iid").arg(billlines::columns),
-               Query::ForUpdate);
-    read.bind(QStringLiteral("n"), shown.reallsh).exec();
-    QList<BillLine> lines;
-    while (read.next())
-        lines << billlines::read(read);
+    const QList<BillLine> lines = billlines::settledLines(db, shown.reallsh, true);
     if (lines.isEmpty())
         throw UserError(kGoneMessage);
-    lockStations(db, lines);
+    const QStringList stationNumbers = stationsOf(lines);
+    lockStations(db, stationNumbers);
 
-    reopenStations(db, shown.reallsh, lines);
+    reopenStations(db, shown.reallsh, lines.first(), stationNumbers);
     restoreOpenLines(db, lines);
     if (stockWasTaken(db, shown.reallsh, stockMode))
         returnStock(db, lines);
