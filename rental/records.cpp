@@ -60,13 +60,4 @@ double total(Database& db, const Select& select) {
     return q.next() ? q.number(QStringLiteral("expr1001")) : 0;
 }
 
-QStringList cardTypeChoices(Database& db) {
-    QStringList choices{all};
-    Query q(db, QStringLiteral("select klx from fyklxb order by iid"));
-    q.exec();
-    while (q.next())
-        choices << q.text(QStringLiteral("klx"));
-    return choices;
-}
-
 } // namespace records
