@@ -61,8 +61,8 @@ double GoodsBill::total() const {
 
 namespace goodsposting {
 
-double storedBalance(Database& db, const QString& khkh) {
-    Query q(db, QStringLiteral("select ye from fkb where khkh= :khkh "));
+double storedBalance(Database& db, const QString& khkh, Query::Locking locking) {
+    Query q(db, QStringLiteral("select ye from fkb where khkh= :khkh "), locking);
     q.bind(QStringLiteral("khkh"), khkh);
     q.exec();
     return q.next() ? q.number(QStringLiteral("ye")) : 0;
@@ -89,10 +89,7 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
     if (result.fromBalance) {
         // The card's row is locked: the balance the receipt shows before and after is the
         // one this debit meets, whatever another desk does to the card meanwhile.
-        Query card(db, QStringLiteral("select ye from fkb where khkh= :khkh "), Query::ForUpdate);
-        card.bind(QStringLiteral("khkh"), bill.card.khkh);
-        card.exec();
-        result.balanceBefore = card.next() ? card.number(QStringLiteral("ye")) : 0;
+        result.balanceBefore = storedBalance(db, bill.card.khkh, Query::ForUpdate);
         // Debited only while the stored balance covers it.
         Query debit(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
         debit.bindMoney(QStringLiteral("t0"), result.total)

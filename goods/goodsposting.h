@@ -3,6 +3,7 @@
 #include "goods/goodscard.h"
 #include "goods/goodslines.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,8 +30,9 @@ struct GoodsCheckout {
 
 namespace goodsposting {
 
-// The card's balance as stored; 0 for a card that is gone.
-double storedBalance(Database& db, const QString& khkh);
+// The card's balance as stored; 0 for a card that is gone. ForUpdate locks the card's row
+// (inside a transaction).
+double storedBalance(Database& db, const QString& khkh, Query::Locking locking = Query::Plain);
 
 // Refuses ("会员卡余额不足本次消费，请先充值！", UserError) a card that pays from its balance
 // when its stored balance does not cover the bill's total.

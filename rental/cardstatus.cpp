@@ -153,15 +153,6 @@ void cancelRideStart(Database& db, const ListedRide& ride, const QString& reason
     t.commit();
 }
 
-QStringList cardTypeNames(Database& db) {
-    Query q(db, QStringLiteral("select klx from fyklxb order by iid"));
-    q.exec();
-    QStringList names;
-    while (q.next())
-        names << q.text(QStringLiteral("klx"));
-    return names;
-}
-
 QByteArray renterPhoto(Database& db, const QString& sfzh) {
     if (sfzh.isEmpty())
         return {}; // a member ride has no renter

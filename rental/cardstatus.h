@@ -53,9 +53,6 @@ QString cancelRefusal(const ListedRide& ride);
 void cancelRideStart(Database& db, const ListedRide& ride, const QString& reason, const QString& operatorName,
                      const QDateTime& now);
 
-// The card types to filter by: every type, in the order they were added.
-QStringList cardTypeNames(Database& db);
-
 // The newest photo of a renter (x_xhtpb), by ID number; empty when there is none.
 QByteArray renterPhoto(Database& db, const QString& sfzh);
 

@@ -1,5 +1,6 @@
 #include "rental/kztcx.h"
 
+#include "cards/cardqueries.h"
 #include "cards/photobox.h"
 #include "goods/formparts.h"
 #include "platform/clock.h"
@@ -169,7 +170,7 @@ TFormkztcx::TFormkztcx(QWidget* parent)
     fromBox->setDate(appclock::today().addDays(-30));
     toBox->setDate(appclock::today());
     guarded([this] {
-        ComboBox1->addItems(records::cardTypeChoices(mainDb()));
+        ComboBox1->addItems(cardqueries::typeChoices(mainDb(), cardqueries::cardTypeList));
         formparts::fillOperatorBox(ComboBox2, mainDb());
     });
 }

@@ -1,5 +1,6 @@
 #include "rental/kztcxr.h"
 
+#include "cards/cardqueries.h"
 #include "cards/photobox.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
@@ -158,7 +159,7 @@ TFormkztcxr::TFormkztcxr(QWidget* parent)
     connect(DBGrid1, &DataGrid::recordClicked, this, &TFormkztcxr::rowClicked);
 
     guarded([this] {
-        ComboBox1->addItems(QStringList{kAll} + cardstatus::cardTypeNames(mainDb()));
+        ComboBox1->addItems(cardqueries::typeChoices(mainDb(), cardqueries::cardTypeList));
         ComboBox1->setCurrentIndex(0);
     });
 }

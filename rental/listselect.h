@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -11,3 +12,14 @@ struct ListSelect {
     QString statement;
     std::function<void(Query&)> bind;
 };
+
+// The date boxes of a list: " and drq>= :rq0 " and " and drq<= :rq1 " for the boxes that are
+// filled. Each is read when the range is made, so that a box that is not a date stops the
+// list before its statement is built.
+struct DateRange {
+    QDateTime from, to; // invalid: no bound
+    QString conditions() const;
+    void bind(Query& q) const;
+};
+// Throws UserError when a filled box does not hold a date.
+DateRange dateRange(const QString& from, const QString& to);

@@ -1,23 +1,13 @@
 #include "rental/records.h"
 
 #include "platform/db/query.h"
-#include "platform/text/displaytext.h"
-
-#include <optional>
+#include "rental/listselect.h"
 
 namespace records {
 
 Select select(const Filter& filter) {
-    QString where = QStringLiteral(" (khkh like :khkh or jzkh like :jzkh)  ");
-    std::optional<QDateTime> from, to;
-    if (!filter.from.trimmed().isEmpty()) {
-        from = dateTimeFromText(filter.from);
-        where += QStringLiteral(" and drq>= :rq0 ");
-    }
-    if (!filter.to.trimmed().isEmpty()) {
-        to = dateTimeFromText(filter.to);
-        where += QStringLiteral(" and drq<= :rq1 ");
-    }
+    const DateRange range = dateRange(filter.from, filter.to);
+    QString where = QStringLiteral(" (khkh like :khkh or jzkh like :jzkh)  ") + range.conditions();
     const bool byType = filter.klx != all;
     if (byType)
         where += QStringLiteral(" and klx= :klx ");
@@ -33,13 +23,10 @@ Select select(const Filter& filter) {
     Select s;
     s.list = QStringLiteral("select * from js_jsmxb where") + where + QStringLiteral(" order by iid ");
     s.total = QStringLiteral("select sum(zjer) as expr1001 from js_jsmxb where ") + where;
-    s.bind = [filter, from, to, byType, byOperator, byPayment](Query& q) {
+    s.bind = [filter, range, byType, byOperator, byPayment](Query& q) {
         q.bind(QStringLiteral("khkh"), filter.cardPrefix + u'%');
         q.bind(QStringLiteral("jzkh"), filter.cardPrefix + u'%');
-        if (from)
-            q.bindDateTime(QStringLiteral("rq0"), *from);
-        if (to)
-            q.bindDateTime(QStringLiteral("rq1"), *to);
+        range.bind(q);
         if (byType)
             q.bind(QStringLiteral("klx"), filter.klx);
         if (byOperator)
@@ -58,15 +45,6 @@ double total(Database& db, const Select& select) {
     select.bind(q);
     q.exec();
     return q.next() ? q.number(QStringLiteral("expr1001")) : 0;
-}
-
-QStringList cardTypeChoices(Database& db) {
-    QStringList choices{all};
-    Query q(db, QStringLiteral("select klx from fyklxb order by iid"));
-    q.exec();
-    while (q.next())
-        choices << q.text(QStringLiteral("klx"));
-    return choices;
 }
 
 } // namespace records

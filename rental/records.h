@@ -36,7 +36,4 @@ Select select(const Filter& filter);
 // The total of a select, 0 over no rows. Throws DbError.
 double total(Database& db, const Select& select);
 
-// "所有", then every card type in the order the types were made. Throws DbError.
-QStringList cardTypeChoices(Database& db);
-
 } // namespace records

@@ -1,42 +1,6 @@
 #include "rental/ridelogs.h"
 
 #include "platform/db/query.h"
-#include "platform/text/displaytext.h"
-
-#include <QDateTime>
-
-namespace {
-
-// " and drq>= :rq0 " and " and drq<= :rq1 " for the date boxes that are filled; each is read
-// before the statement is built, so that a box that is not a date stops the list.
-struct DateRange {
-    QDateTime from, to; // invalid: no bound
-    QString conditions() const {
-        QString s;
-        if (from.isValid())
-            s += QStringLiteral(" and drq>= :rq0 ");
-        if (to.isValid())
-            s += QStringLiteral(" and drq<= :rq1 ");
-        return s;
-    }
-    void bind(Query& q) const {
-        if (from.isValid())
-            q.bindDateTime(QStringLiteral("rq0"), from);
-        if (to.isValid())
-            q.bindDateTime(QStringLiteral("rq1"), to);
-    }
-};
-
-DateRange dateRange(const QString& from, const QString& to) {
-    DateRange r;
-    if (!from.trimmed().isEmpty())
-        r.from = dateTimeFromText(from);
-    if (!to.trimmed().isEmpty())
-        r.to = dateTimeFromText(to);
-    return r;
-}
-
-} // namespace
 
 namespace ridelogs {
 
