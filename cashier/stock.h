@@ -1,13 +1,11 @@
 #pragma once
 
+#include "cashier/listing.h"
 #include "platform/db/database.h"
 #include "platform/xls/xlswriter.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class Query;
 
 // The stock of the station cashier's fee items (cpkcb): one row per stock-kept item, found by
 // the item's name, with its quantity on hand (kcsl) and unit cost (dj). Every change of a
@@ -19,10 +17,7 @@ namespace stock {
 enum class Direction { In, Out };
 
 // A list statement with the values it binds, for a grid, a report or an export.
-struct Listing {
-    QString statement;
-    std::function<void(Query&)> bind;
-};
+using Listing = ::Listing;
 
 // Entry 0 of every category choice: no category filter.
 inline const QString allCategories = QStringLiteral("所有类别");
