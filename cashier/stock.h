@@ -16,6 +16,24 @@ namespace stock {
 // Stock-in ("RK", cprkb and its archive cprkbbak) or stock-out ("CK", cpckb and cpckbbak).
 enum class Direction { In, Out };
 
+// The tables and columns of one direction's documents; fixed here, never typed, so statements
+// are built from them.
+struct Documents {
+    const char* sheet;   // the lines being entered
+    const char* archive; // the saved documents' lines
+    const char* quantity;
+    const char* price;
+    const char* amount;
+    const char* date;
+    const char* columns; // the archive's columns, in table order
+    double sign;         // +1 adds to the stock, -1 takes off
+};
+const Documents& documentsOf(Direction direction);
+
+// The state (zt) of a saved document's line.
+inline const QString normalState = QStringLiteral("正常");
+inline const QString voidState = QStringLiteral("作废");
+
 // A list statement with the values it binds, for a grid, a report or an export.
 using Listing = ::Listing;
 
