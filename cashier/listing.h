@@ -5,7 +5,8 @@
 
 class Query;
 
-// A list statement of a station window with the values it binds, for its grid.
+// A list statement of a station window with the values it binds, for its grid, a report or an
+// export.
 struct Listing {
     QString statement;
     std::function<void(Query&)> bind;

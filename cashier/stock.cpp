@@ -7,6 +7,31 @@
 
 namespace stock {
 
+namespace {
+
+const Documents inDocuments{"cprkb",
+                            "cprkbbak",
+                            "rksl",
+                            "jhdj",
+                            "rkje",
+                            "rkrq",
+                            "iid,pyjsm,xmmc,rksl,jhdj,rkje,cplb,gysmc,czy,rkrq,djh,dw,zt",
+                            1};
+const Documents outDocuments{"cpckb",
+                             "cpckbbak",
+                             "cksl",
+                             "ckdj",
+                             "ckje",
+                             "ckrq",
+                             "iid,pyjsm,xmmc,cksl,ckdj,ckje,cplb,czy,ckrq,djh,dw,zt",
+                             -1};
+
+} // namespace
+
+const Documents& documentsOf(Direction direction) {
+    return direction == Direction::In ? inDocuments : outDocuments;
+}
+
 QStringList categoryChoices(Database& db) {
     QStringList choices{allCategories};
     Query q(db, QStringLiteral("select distinct xl from sfxmb where sfcykc= :sfcykc order by xl"));

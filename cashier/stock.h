@@ -1,13 +1,11 @@
 #pragma once
 
+#include "cashier/listing.h"
 #include "platform/db/database.h"
 #include "platform/xls/xlswriter.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class Query;
 
 // The stock of the station cashier's fee items (cpkcb): one row per stock-kept item, found by
 // the item's name, with its quantity on hand (kcsl) and unit cost (dj). Every change of a
@@ -18,11 +16,26 @@ namespace stock {
 // Stock-in ("RK", cprkb and its archive cprkbbak) or stock-out ("CK", cpckb and cpckbbak).
 enum class Direction { In, Out };
 
-// A list statement with the values it binds, for a grid, a report or an export.
-struct Listing {
-    QString statement;
-    std::function<void(Query&)> bind;
+// The tables and columns of one direction's documents; fixed here, never typed, so statements
+// are built from them.
+struct Documents {
+    const char* sheet;   // the lines being entered
+    const char* archive; // the saved documents' lines
+    const char* quantity;
+    const char* price;
+    const char* amount;
+    const char* date;
+    const char* columns; // the archive's columns, in table order
+    double sign;         // +1 adds to the stock, -1 takes off
 };
+const Documents& documentsOf(Direction direction);
+
+// The state (zt) of a saved document's line.
+inline const QString normalState = QStringLiteral("正常");
+inline const QString voidState = QStringLiteral("作废");
+
+// A list statement with the values it binds, for a grid, a report or an export.
+using Listing = ::Listing;
 
 // Entry 0 of every category choice: no category filter.
 inline const QString allCategories = QStringLiteral("所有类别");

@@ -6,38 +6,21 @@ namespace stockhistory {
 
 namespace {
 
-struct Archive {
-    const char* table;
-    const char* quantity;
-    const char* date;
-    double sign; // of the stock change the document made
-};
-
-const Archive inArchive{"cprkbbak", "rksl", "rkrq", 1};
-const Archive outArchive{"cpckbbak", "cksl", "ckrq", -1};
-
-const Archive& archiveOf(stock::Direction direction) {
-    return direction == stock::Direction::In ? inArchive : outArchive;
-}
-
 QString name(const char* n) {
     return QString::fromLatin1(n);
 }
 
-const QString normalState = QStringLiteral("正常");
-const QString voidState = QStringLiteral("作废");
-
 // What a voided or deleted line sets back: what a stock-in added goes, what a stock-out took
 // returns.
-stock::Change reversal(const Archive& a, const QString& xmmc, double quantity) {
-    return {xmmc, -a.sign * quantity};
+stock::Change reversal(const stock::Documents& d, const QString& xmmc, double quantity) {
+    return {xmmc, -d.sign * quantity};
 }
 
 } // namespace
 
 stock::Listing lines(stock::Direction direction, const Filter& f) {
-    const Archive& a = archiveOf(direction);
-    QString statement = QStringLiteral("select * from %1 where 1=1").arg(name(a.table));
+    const stock::Documents& d = stock::documentsOf(direction);
+    QString statement = QStringLiteral("select * from %1 where 1=1").arg(name(d.archive));
     if (!f.allCategories) {
         statement += QStringLiteral(" and cplb= :cplb");
         if (!f.number.isEmpty())
@@ -46,9 +29,9 @@ stock::Listing lines(stock::Direction direction, const Filter& f) {
         statement += QStringLiteral(" and upper(djh) like :djh");
     }
     if (f.from.isValid())
-        statement += QStringLiteral(" and %1>= :rq1").arg(name(a.date));
+        statement += QStringLiteral(" and %1>= :rq1").arg(name(d.date));
     if (f.to.isValid())
-        statement += QStringLiteral(" and %1<= :rq2").arg(name(a.date));
+        statement += QStringLiteral(" and %1<= :rq2").arg(name(d.date));
     if (!f.code.isEmpty())
         statement += QStringLiteral(" and upper(pyjsm) like :pyjsm");
     statement += QStringLiteral(" and zt= :zt");
@@ -69,12 +52,12 @@ stock::Listing lines(stock::Direction direction, const Filter& f) {
                     q.bindDateTime(QStringLiteral("rq2"), f.to);
                 if (!f.code.isEmpty())
                     q.bind(QStringLiteral("pyjsm"), f.code.toUpper() + u'%');
-                q.bind(QStringLiteral("zt"), f.voided ? voidState : normalState);
+                q.bind(QStringLiteral("zt"), f.voided ? stock::voidState : stock::normalState);
             }};
 }
 
 int voidDocument(Database& db, stock::Direction direction, const QString& djh) {
-    const Archive& a = archiveOf(direction);
+    const stock::Documents& d = stock::documentsOf(direction);
     Transaction t(db);
     struct Line {
         qint64 iid;
@@ -85,21 +68,21 @@ int voidDocument(Database& db, stock::Direction direction, const QString& djh) {
     {
         Query q(db,
                 QStringLiteral("select iid, xmmc, %1 from %2 where djh= :djh and zt= :zt order by iid")
-                    .arg(name(a.quantity), name(a.table)),
+                    .arg(name(d.quantity), name(d.archive)),
                 Query::ForUpdate);
-        q.bind(QStringLiteral("djh"), djh).bind(QStringLiteral("zt"), normalState).exec();
+        q.bind(QStringLiteral("djh"), djh).bind(QStringLiteral("zt"), stock::normalState).exec();
         while (q.next())
             valid.append({q.integer(QStringLiteral("iid")), q.text(QStringLiteral("xmmc")),
-                          q.number(name(a.quantity))});
+                          q.number(name(d.quantity))});
     }
     Query flip(db,
-               QStringLiteral("update %1 set zt= :void where iid= :iid and zt= :valid").arg(name(a.table)));
+               QStringLiteral("update %1 set zt= :void where iid= :iid and zt= :valid").arg(name(d.archive)));
     QList<stock::Change> changes;
     for (const Line& line : valid) {
-        flip.bind(QStringLiteral("void"), voidState).bindInt(QStringLiteral("iid"), line.iid);
-        flip.bind(QStringLiteral("valid"), normalState).exec();
+        flip.bind(QStringLiteral("void"), stock::voidState).bindInt(QStringLiteral("iid"), line.iid);
+        flip.bind(QStringLiteral("valid"), stock::normalState).exec();
         if (flip.rowsAffected() == 1)
-            changes.append(reversal(a, line.xmmc, line.quantity));
+            changes.append(reversal(d, line.xmmc, line.quantity));
     }
     stock::applyChanges(db, changes);
     t.commit();
@@ -107,22 +90,22 @@ int voidDocument(Database& db, stock::Direction direction, const QString& djh) {
 }
 
 Removal deleteLine(Database& db, stock::Direction direction, qint64 iid) {
-    const Archive& a = archiveOf(direction);
+    const stock::Documents& d = stock::documentsOf(direction);
     Transaction t(db);
     Query line(
         db,
-        QStringLiteral("select xmmc, %1, zt from %2 where iid= :iid").arg(name(a.quantity), name(a.table)),
+        QStringLiteral("select xmmc, %1, zt from %2 where iid= :iid").arg(name(d.quantity), name(d.archive)),
         Query::ForUpdate);
     line.bindInt(QStringLiteral("iid"), iid).exec();
     if (!line.next())
         return Removal::Gone;
-    if (line.text(QStringLiteral("zt")) == voidState)
+    if (line.text(QStringLiteral("zt")) == stock::voidState)
         return Removal::AlreadyVoid;
-    Query remove(db, QStringLiteral("delete from %1 where iid= :iid and zt= :zt").arg(name(a.table)));
-    remove.bindInt(QStringLiteral("iid"), iid).bind(QStringLiteral("zt"), normalState).exec();
+    Query remove(db, QStringLiteral("delete from %1 where iid= :iid and zt= :zt").arg(name(d.archive)));
+    remove.bindInt(QStringLiteral("iid"), iid).bind(QStringLiteral("zt"), stock::normalState).exec();
     if (remove.rowsAffected() != 1)
         return Removal::Gone;
-    stock::applyChanges(db, {reversal(a, line.text(QStringLiteral("xmmc")), line.number(name(a.quantity)))});
+    stock::applyChanges(db, {reversal(d, line.text(QStringLiteral("xmmc")), line.number(name(d.quantity)))});
     t.commit();
     return Removal::Deleted;
 }

@@ -56,8 +56,6 @@ QList<GridColumn> historyColumns(stock::Direction d) {
             {"iid", "", 40, true}};
 }
 
-const QString voidState = QStringLiteral("作废");
-
 } // namespace
 
 StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
@@ -85,7 +83,7 @@ StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(historyColumns(direction));
     DBGrid1->setRowColor([this](int row) {
-        return DBGrid1->textAt(row, QStringLiteral("zt")) == voidState ? QColor(Qt::red) : QColor();
+        return DBGrid1->textAt(row, QStringLiteral("zt")) == stock::voidState ? QColor(Qt::red) : QColor();
     });
 
     auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
@@ -158,7 +156,7 @@ void StockHistoryForm::voidDocument() {
     if (!DBGrid1->hasRecords())
         return;
     const QString djh = DBGrid1->text(QStringLiteral("djh"));
-    if (DBGrid1->text(QStringLiteral("zt")) == voidState) {
+    if (DBGrid1->text(QStringLiteral("zt")) == stock::voidState) {
         showMessage(QStringLiteral("此单据号已是作废状态！"));
         return;
     }
@@ -180,7 +178,7 @@ void StockHistoryForm::voidDocument() {
 void StockHistoryForm::deleteLine() {
     if (!DBGrid1->hasRecords())
         return;
-    if (DBGrid1->text(QStringLiteral("zt")) == voidState) {
+    if (DBGrid1->text(QStringLiteral("zt")) == stock::voidState) {
         showMessage(stockhistory::alreadyVoidMessage(direction_));
         return;
     }

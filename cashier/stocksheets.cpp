@@ -12,44 +12,9 @@ namespace stocksheets {
 
 namespace {
 
-// The columns of one direction; fixed here, never typed, so statements are built from them.
-struct Sheet {
-    const char* table;
-    const char* archive;
-    const char* quantity;
-    const char* price;
-    const char* amount;
-    const char* date;
-    const char* columns; // the archive's columns, in table order
-    double sign;         // +1 adds to the stock, -1 takes off
-};
-
-const Sheet inSheet{"cprkb",
-                    "cprkbbak",
-                    "rksl",
-                    "jhdj",
-                    "rkje",
-                    "rkrq",
-                    "iid,pyjsm,xmmc,rksl,jhdj,rkje,cplb,gysmc,czy,rkrq,djh,dw,zt",
-                    1};
-const Sheet outSheet{"cpckb",
-                     "cpckbbak",
-                     "cksl",
-                     "ckdj",
-                     "ckje",
-                     "ckrq",
-                     "iid,pyjsm,xmmc,cksl,ckdj,ckje,cplb,czy,ckrq,djh,dw,zt",
-                     -1};
-
-const Sheet& sheetOf(stock::Direction direction) {
-    return direction == stock::Direction::In ? inSheet : outSheet;
-}
-
 QString name(const char* n) {
     return QString::fromLatin1(n);
 }
-
-const QString normalState = QStringLiteral("正常");
 
 } // namespace
 
@@ -66,11 +31,11 @@ bool quantityMissing(const QString& typed) {
 }
 
 QString sheetTable(stock::Direction direction) {
-    return name(sheetOf(direction).table);
+    return name(stock::documentsOf(direction).sheet);
 }
 
 void addLine(Database& db, stock::Direction direction, const NewLine& line) {
-    const Sheet& s = sheetOf(direction);
+    const stock::Documents& s = stock::documentsOf(direction);
     const double quantity = numberFromText(line.quantity);
     const double price = line.price.trimmed().isEmpty() ? 0 : numberFromText(line.price);
     const double amount = price * quantity;
@@ -82,23 +47,23 @@ void addLine(Database& db, stock::Direction direction, const NewLine& line) {
     RowValues row;
     row.setValue(QStringLiteral("xmmc"), line.xmmc);
     row.setValue(name(s.quantity), quantity);
-    const SaveCheckResult verdict = saveCheckFor(name(s.table))(db, row, PostMode::Insert);
+    const SaveCheckResult verdict = saveCheckFor(name(s.sheet))(db, row, PostMode::Insert);
     if (!verdict.proceed)
         throw UserError(verdict.message);
 
     Query q(db, QStringLiteral("insert into %1 (pyjsm,xmmc,%2,%3,%4,cplb,czy,%5,djh,dw,zt) "
                                "values (:pyjsm,:xmmc,:sl,:dj,:je,:cplb,:czy,:rq,:djh,:dw,:zt)")
-                    .arg(name(s.table), name(s.quantity), name(s.price), name(s.amount), name(s.date)));
+                    .arg(name(s.sheet), name(s.quantity), name(s.price), name(s.amount), name(s.date)));
     q.bind(QStringLiteral("pyjsm"), line.pyjsm).bind(QStringLiteral("xmmc"), line.xmmc);
     q.bindNumber(QStringLiteral("sl"), quantity).bindMoney(QStringLiteral("dj"), price);
     q.bindMoney(QStringLiteral("je"), amount).bind(QStringLiteral("cplb"), line.cplb);
     q.bind(QStringLiteral("czy"), line.czy).bindDateTime(QStringLiteral("rq"), date);
     q.bind(QStringLiteral("djh"), line.djh).bind(QStringLiteral("dw"), line.dw);
-    q.bind(QStringLiteral("zt"), normalState).exec();
+    q.bind(QStringLiteral("zt"), stock::normalState).exec();
 }
 
 Saved saveSheet(Database& db, stock::Direction direction) {
-    const Sheet& s = sheetOf(direction);
+    const stock::Documents& s = stock::documentsOf(direction);
     Transaction t(db);
     struct Line {
         qint64 iid;
@@ -109,7 +74,7 @@ Saved saveSheet(Database& db, stock::Direction direction) {
     {
         Query q(
             db,
-            QStringLiteral("select iid, xmmc, %1 from %2 order by iid").arg(name(s.quantity), name(s.table)),
+            QStringLiteral("select iid, xmmc, %1 from %2 order by iid").arg(name(s.quantity), name(s.sheet)),
             Query::ForUpdate);
         q.exec();
         while (q.next())
@@ -125,12 +90,12 @@ Saved saveSheet(Database& db, stock::Direction direction) {
     copied.replace(QStringLiteral(",djh,"), QStringLiteral(",cast(:djh as varchar(40)),"));
     copied.replace(QStringLiteral(",zt"), QStringLiteral(",cast(:zt as varchar(20))"));
     Query archive(db, QStringLiteral("insert into %1 (%2) select %3 from %4 where iid= :iid")
-                          .arg(name(s.archive), name(s.columns), copied, name(s.table)));
-    Query remove(db, QStringLiteral("delete from %1 where iid= :iid").arg(name(s.table)));
+                          .arg(name(s.archive), name(s.columns), copied, name(s.sheet)));
+    Query remove(db, QStringLiteral("delete from %1 where iid= :iid").arg(name(s.sheet)));
     QList<stock::Change> changes;
     for (const Line& line : lines) {
         archive.bindInt(QStringLiteral("iid"), line.iid).bind(QStringLiteral("djh"), saved.djh);
-        archive.bind(QStringLiteral("zt"), normalState).exec();
+        archive.bind(QStringLiteral("zt"), stock::normalState).exec();
         remove.bindInt(QStringLiteral("iid"), line.iid).exec();
         changes.append({line.xmmc, s.sign * line.quantity});
         ++saved.lines;

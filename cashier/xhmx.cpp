@@ -4,7 +4,6 @@
 #include "cashier/settlementgrid.h"
 #include "cashier/settlementreports.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/report/reportoutput.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -44,10 +43,7 @@ QList<GridColumn> billLineColumns() {
 }
 
 void TFormxhmx::previewLines() {
-    if (!DBGrid1->hasRecords())
-        return;
-    const BandedReport report = settlementreports::billLines(queryparts::reportRows(*DBGrid1));
-    reportOutput().previewReport(report, report.title);
+    queryparts::previewList(*DBGrid1, settlementreports::billLines);
 }
 
 void showBillLines(QWidget* owner, const QString& reallsh) {
