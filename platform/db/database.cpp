@@ -103,13 +103,19 @@ void Database::close() {
 }
 
 void Database::execute(const QString& statement) {
+    runReopening(statement, false);
+}
+
+// Runs a statement without parameters; one that failed outside a transaction because the
+// session was lost runs once more on a connection opened again. Throws DbError.
+void Database::runReopening(const QString& statement, bool keep) {
     QSqlError error;
-    if (runOnce(statement, false, &error))
+    if (runOnce(statement, keep, &error))
         return;
     const DbError failed = failure(error, statement);
     if (inTransaction() || !reopenIfLost())
         throw failed;
-    if (!runOnce(statement, false, &error))
+    if (!runOnce(statement, keep, &error))
         throw failure(error, statement);
 }
 
@@ -192,16 +198,9 @@ void Database::begin() {
         ++transactionDepth_;
         return;
     }
-    const QString begin =
-        settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
-    QSqlError error;
-    if (!runOnce(begin, true, &error)) {
-        const DbError failed = failure(error, begin);
-        if (!reopenIfLost())
-            throw failed;
-        if (!runOnce(begin, true, &error))
-            throw failure(error, begin);
-    }
+    runReopening(settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate")
+                                                      : QStringLiteral("begin"),
+                 true);
     transactionDepth_ = 1;
     rolledBack_ = false;
 }

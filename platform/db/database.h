@@ -83,6 +83,7 @@ public:
 
 private:
     bool runOnce(const QString& statement, bool keep, QSqlError* error);
+    void runReopening(const QString& statement, bool keep);
 
     QString name_;
     ConnectionSettings settings_;

@@ -12,14 +12,6 @@ namespace dialect {
 
 namespace {
 
-sqlite3* sqliteHandle(Database& db) {
-    return db.sqliteConnection();
-}
-
-PGconn* postgresHandle(Database& db) {
-    return db.postgresConnection();
-}
-
 unsigned char foldAscii(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
@@ -60,8 +52,8 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
     // The statement's own extended code, taken when it failed; the connection's otherwise.
     bool coded = false;
     int code = error.nativeErrorCode().toInt(&coded);
-    if (!coded && sqliteHandle(db))
-        code = sqlite3_extended_errcode(sqliteHandle(db));
+    if (!coded && db.sqliteConnection())
+        code = sqlite3_extended_errcode(db.sqliteConnection());
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         return DbError::Kind::Duplicate;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
@@ -72,13 +64,13 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
 bool sessionLost(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return false;
-    PGconn* connection = postgresHandle(db);
+    PGconn* connection = db.postgresConnection();
     return connection != nullptr && PQstatus(connection) == CONNECTION_BAD;
 }
 
 void prepareSession(Database& db) {
     if (db.backend() == Backend::SQLite) {
-        sqlite3* handle = sqliteHandle(db);
+        sqlite3* handle = db.sqliteConnection();
         if (!handle ||
             sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCodes) != SQLITE_OK)
             throw DbError(QStringLiteral("cannot register the ci collation"));

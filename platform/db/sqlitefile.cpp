@@ -12,6 +12,11 @@ namespace sqlitefile {
 
 namespace {
 
+// Another connection holds the lock.
+bool busy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 // Connections of their own, outside Qt SQL: the backup API works on two of them at once.
 class Connection {
 public:
@@ -33,18 +38,13 @@ public:
     DbError failure(const QString& file) const {
         const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         const QString text = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-        const bool busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
         return DbError(text + QStringLiteral(" (") + file + u')', QString(),
-                       busy ? DbError::Kind::Conflict : DbError::Kind::Failed);
+                       busy(code) ? DbError::Kind::Conflict : DbError::Kind::Failed);
     }
 
 private:
     sqlite3* db_ = nullptr;
 };
-
-bool busy(int rc) {
-    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-}
 
 // The rows of a one-column statement; false when the file is not a database.
 bool column(sqlite3* db, const char* statement, QStringList& values) {

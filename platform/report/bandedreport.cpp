@@ -1,6 +1,7 @@
 #include "platform/report/bandedreport.h"
 
 #include "platform/db/query.h"
+#include "platform/report/printing.h"
 #include "platform/text/displaytext.h"
 
 #include <QFontMetricsF>
@@ -420,8 +421,5 @@ int paintBandedReport(QPrinter& printer, const BandedReport& report, const QPage
 }
 
 bool writeReportPdf(const BandedReport& report, const QString& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    return paintBandedReport(printer, report) > 0;
+    return writePdfFile(reportDocument(report, QString()), path);
 }
