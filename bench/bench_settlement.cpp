@@ -257,7 +257,7 @@ const std::vector<std::pair<const char*, Report>>& reports() {
              const Listing l = dailyBusiness(db, r);
              for (const char* f : {"xsje", "btje", "cbje", "qtje", "fpje"})
                  benchmark::DoNotOptimize(l.money(QString::fromLatin1(f)));
-             benchmark::DoNotOptimize(l.quantity(QStringLiteral("rs")));
+             benchmark::DoNotOptimize(l.sum(QStringLiteral("rs")));
              return l.size();
          }},
         {"IncomeByClass", [](Database& db, const Range& r) { return incomeByClass(db, r).size(); }},
@@ -266,7 +266,7 @@ const std::vector<std::pair<const char*, Report>>& reports() {
         {"WaiterCommission",
          [](Database& db, const Range& r) {
              const Listing l = waiterCommission(db, r.start.date(), r.end.date(), {});
-             benchmark::DoNotOptimize(l.quantity(QStringLiteral("sl")) + l.money(QStringLiteral("ztcje")));
+             benchmark::DoNotOptimize(l.sum(QStringLiteral("sl")) + l.money(QStringLiteral("ztcje")));
              return l.size();
          }},
         {"FeeItemSales",

@@ -8,7 +8,7 @@ SettlementGrid::SettlementGrid(QWidget* parent) : DataGrid(parent) {
 }
 
 void SettlementGrid::showRows(const settlement::Listing& listing) {
-    rows().reset(listing.fields, listing.rows);
+    rows().reset(listing);
     setCurrentRecord(0);
 }
 

@@ -13,32 +13,6 @@ namespace settlement {
 const QString signedMethod = QStringLiteral("签单");
 const QString repaidRow = QStringLiteral("其中签单回款");
 
-QVariant Listing::value(int row, const QString& field) const {
-    const int c = int(fields.indexOf(field.toLower()));
-    return c < 0 || row < 0 || row >= rows.size() ? QVariant() : rows[row].value(c);
-}
-
-namespace {
-
-long double columnSum(const Listing& l, const QString& field) {
-    const int c = int(l.fields.indexOf(field.toLower()));
-    long double sum = 0;
-    if (c >= 0)
-        for (const QList<QVariant>& row : l.rows)
-            sum += row.value(c).toDouble();
-    return sum;
-}
-
-} // namespace
-
-double Listing::money(const QString& field) const {
-    return roundMoney(static_cast<double>(columnSum(*this, field)));
-}
-
-double Listing::quantity(const QString& field) const {
-    return static_cast<double>(columnSum(*this, field));
-}
-
 namespace {
 
 using Binder = std::function<void(Query&)>;
@@ -47,21 +21,27 @@ Listing fetch(Database& db, const QString& statement, const Binder& bind) {
     Query q(db, statement);
     bind(q);
     q.exec();
-    Listing l;
-    fetchRows(q, l.fields, l.rows);
-    return l;
+    return q.takeRows();
 }
 
-// Sums read back as the money the database keeps (SQLite adds in floating point).
-void roundMoneyColumns(Listing& l, const QStringList& fields) {
-    for (const QString& f : fields) {
-        const int c = int(l.fields.indexOf(f));
+// The rows read into memory, the sums of the money fields read back as the money the database
+// keeps (SQLite adds in floating point).
+Listing fetchRounded(Database& db, const QString& statement, const Binder& bind, const QStringList& money) {
+    Query q(db, statement);
+    bind(q);
+    q.exec();
+    QStringList fields;
+    QList<QList<QVariant>> rows;
+    fetchRows(q, fields, rows);
+    for (const QString& f : money) {
+        const int c = int(fields.indexOf(f));
         if (c < 0)
             continue;
-        for (QList<QVariant>& row : l.rows)
+        for (QList<QVariant>& row : rows)
             if (!row[c].isNull())
                 row[c] = roundMoney(row[c].toDouble());
     }
+    return Listing(fields, std::move(rows));
 }
 
 const QString bills = QStringLiteral("ftxhhzb");
@@ -87,10 +67,8 @@ void bindDays(Query& q, const QDate& from, const QDate& to) {
 // range; `select` names the table.
 Listing sumsInRange(Database& db, const QString& table, const QString& select, const QString& grouping,
                     const Range& range) {
-    Listing l = fetch(db, select + QStringLiteral(" where ") + inRange(db, table, range) + grouping,
-                      [&](Query& q) { bindRange(q, range); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return fetchRounded(db, select + QStringLiteral(" where ") + inRange(db, table, range) + grouping,
+                        [&](Query& q) { bindRange(q, range); }, {QStringLiteral("expr1001")});
 }
 
 QStringList texts(Database& db, const QString& statement, const QString& column) {
@@ -102,10 +80,17 @@ QStringList texts(Database& db, const QString& statement, const QString& column)
     return values;
 }
 
+// The columns of a bill the lists show, print and open the bill by: a year's bills come over in
+// a fraction of the time every column would take.
+const QString checkoutColumns = QStringLiteral(
+    "select fjh,jzsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,sgsryhje,sgdh from ftxhhzb");
+const QString businessColumns = QStringLiteral(
+    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,sgsryhje,jzsj,reallsh from ftxhhzb");
+
 } // namespace
 
 Listing checkoutList(Database& db, const Range& range, const QString& settler) {
-    QString statement = QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range);
+    QString statement = checkoutColumns + QStringLiteral(" where ") + inRange(db, bills, range);
     if (!settler.isEmpty())
         statement += QStringLiteral(" and jzr= :jzr");
     return fetch(db, statement + QStringLiteral(" order by iid"), [&](Query& q) {
@@ -116,9 +101,8 @@ Listing checkoutList(Database& db, const Range& range, const QString& settler) {
 }
 
 Listing dailyBusiness(Database& db, const Range& range) {
-    return fetch(db,
-                 QStringLiteral("select * from ftxhhzb where ") + inRange(db, bills, range) +
-                     QStringLiteral(" order by djrq,iid"),
+    return fetch(db, businessColumns + QStringLiteral(" where ") + inRange(db, bills, range) +
+                         QStringLiteral(" order by djrq,iid"),
                  [&](Query& q) { bindRange(q, range); });
 }
 
@@ -148,7 +132,7 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
               });
 
     MethodTotals t;
-    t.rows.fields = {QStringLiteral("jsfs"), QStringLiteral("expr1001"), QStringLiteral("expr1002")};
+    QList<QList<QVariant>> rows;
     QList<QVariant> signedRow{signedMethod, 0.0, 0.0};
     for (int r = 0; r < methods.size(); ++r) {
         const QVariant jzfs = methods.value(r, QStringLiteral("jzfs"));
@@ -162,22 +146,25 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
         if (jzfs.toString() == signedMethod)
             signedRow = {signedMethod, sales, net};
         else
-            t.rows.rows.append({jzfs.toString(), sales, net});
+            rows.append({jzfs.toString(), sales, net});
     }
     t.sales = roundMoney(t.sales);
     t.net = roundMoney(t.net);
     t.signedNet = signedRow[2].toDouble();
-    t.rows.rows.append(signedRow);
-    t.rows.rows.append({repaidRow, roundMoney(repaid.value(0, QStringLiteral("expr1001")).toDouble()),
-                        roundMoney(repaid.value(0, QStringLiteral("expr1002")).toDouble())});
-    std::stable_sort(
-        t.rows.rows.begin(), t.rows.rows.end(),
-        [](const QList<QVariant>& a, const QList<QVariant>& b) { return a[0].toString() < b[0].toString(); });
+    rows.append(signedRow);
+    rows.append({repaidRow, roundMoney(repaid.value(0, QStringLiteral("expr1001")).toDouble()),
+                 roundMoney(repaid.value(0, QStringLiteral("expr1002")).toDouble())});
+    std::stable_sort(rows.begin(), rows.end(), [](const QList<QVariant>& a, const QList<QVariant>& b) {
+        return a[0].toString() < b[0].toString();
+    });
+    t.rows = Listing({QStringLiteral("jsfs"), QStringLiteral("expr1001"), QStringLiteral("expr1002")},
+                     std::move(rows));
     return t;
 }
 
 Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const QString& waiter) {
-    QString statement = QStringLiteral("select * from ygtcb where rq>= :d0 and rq<= :d1");
+    QString statement =
+        QStringLiteral("select xmmc,xmdj,sl,dwtcje,ztcje,ygxm,rq from ygtcb where rq>= :d0 and rq<= :d1");
     if (!waiter.isEmpty())
         statement += QStringLiteral(" and ygxm= :ygxm");
     return fetch(db, statement + QStringLiteral(" order by ygxm,iid"), [&](Query& q) {
@@ -235,17 +222,16 @@ Listing feeItemSales(Database& db, const Range& range, const QString& dl, const 
         item.xsje += groups.value(r, QStringLiteral("xsje")).toDouble();
         item.zkhje += groups.value(r, QStringLiteral("zkhje")).toDouble();
     }
-    Listing l;
-    l.fields = {QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"),
-                QStringLiteral("zkhje")};
+    QList<QList<QVariant>> rows;
     for (const Item& i : items)
-        l.rows.append({i.xmmc, i.sl, roundMoney(double(i.xsje)), roundMoney(double(i.zkhje))});
+        rows.append({i.xmmc, i.sl, roundMoney(double(i.xsje)), roundMoney(double(i.zkhje))});
     const int by = order == SalesOrder::Quantity ? 1 : 2;
-    std::sort(l.rows.begin(), l.rows.end(), [by](const QList<QVariant>& a, const QList<QVariant>& b) {
+    std::sort(rows.begin(), rows.end(), [by](const QList<QVariant>& a, const QList<QVariant>& b) {
         const double x = a[by].toDouble(), y = b[by].toDouble();
         return x != y ? x > y : a[0].toString() < b[0].toString();
     });
-    return l;
+    return Listing({QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"), QStringLiteral("zkhje")},
+                   std::move(rows));
 }
 
 MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QString& station) {
@@ -258,16 +244,16 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
             q.bind(QStringLiteral("fjh"), fjh);
     };
     MarkedLines m;
-    m.rows = fetch(db,
-                   QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
-                                  "from ftxhmxb where ") +
-                       within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
-                   [&](Query& q) {
-                       bind(q);
-                       q.bind(QStringLiteral("mark"),
-                              mark == Mark::Returned ? QStringLiteral("%退单%") : QStringLiteral("%赠单%"));
-                   });
-    roundMoneyColumns(m.rows, {QStringLiteral("je")});
+    m.rows = fetchRounded(db,
+                          QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
+                                         "from ftxhmxb where ") +
+                              within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
+                          [&](Query& q) {
+                              bind(q);
+                              q.bind(QStringLiteral("mark"), mark == Mark::Returned ? QStringLiteral("%退单%")
+                                                                                    : QStringLiteral("%赠单%"));
+                          },
+                          {QStringLiteral("je")});
     m.anyLine = !m.rows.isEmpty();
     if (!m.anyLine) {
         const Listing any = fetch(db,
@@ -330,13 +316,12 @@ Listing dailySales(Database& db, const Range& range) {
 }
 
 Listing monthlySales(Database& db, const QString& fromMonth, const QString& toMonth) {
-    Listing l =
-        fetch(db,
-              QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
-                             "group by nyf order by nyf"),
-              [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); });
-    roundMoneyColumns(l, {QStringLiteral("expr1001")});
-    return l;
+    return fetchRounded(
+        db,
+        QStringLiteral("select nyf,sum(xsje) as expr1001 from ftxhhzb where nyf>= :m0 and nyf<= :m1 "
+                       "group by nyf order by nyf"),
+        [&](Query& q) { q.bind(QStringLiteral("m0"), fromMonth).bind(QStringLiteral("m1"), toMonth); },
+        {QStringLiteral("expr1001")});
 }
 
 QStringList settlers(Database& db) {

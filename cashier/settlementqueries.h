@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/resultrows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,19 +24,9 @@ struct Range {
     QDateTime end;
 };
 
-// The rows of a report as read: lower-case fields, one list of values per row.
-struct Listing {
-    QStringList fields;
-    QList<QList<QVariant>> rows;
-
-    int size() const { return int(rows.size()); }
-    bool isEmpty() const { return rows.isEmpty(); }
-    QVariant value(int row, const QString& field) const;
-    // The sum of a column over every row (null counts 0); money is rounded as the database
-    // keeps it, quantities are summed as they stand.
-    double money(const QString& field) const;
-    double quantity(const QString& field) const;
-};
+// The rows of a report as read (lower-case fields); money sums with money(), quantities with
+// sum(). Long lists stay as the database returned them until a cell is read.
+using Listing = ResultRows;
 
 // 每笔结帐明细查询: the bills settled in the period by one settler (every one when empty), in
 // the order they were settled.

@@ -94,7 +94,7 @@ void TFormtdcx::queryMarked() {
         // Lines in the period but none of the kind: an empty list and totals of 0, no message.
         DBGrid1->showRows(marked.rows);
         listedReturned_ = returned;
-        showTotals({numberText(marked.rows.quantity(QStringLiteral("sl"))),
+        showTotals({numberText(marked.rows.sum(QStringLiteral("sl"))),
                     numberText(marked.rows.money(QStringLiteral("je")))});
     });
 }

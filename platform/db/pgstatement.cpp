@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTime>
+#include <charconv>
 #include <libpq-fe.h>
 
 namespace {
@@ -73,6 +74,140 @@ QMetaType typeOf(Oid oid) {
     }
 }
 
+// A cell as Qt's PostgreSQL driver reads it (numbers at low precision).
+QVariant cellValue(const PGresult* result, int row, int column, Oid oid) {
+    const QMetaType type = typeOf(oid);
+    if (PQgetisnull(result, row, column))
+        return QVariant(type, nullptr);
+    const char* v = PQgetvalue(result, row, column);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return QVariant(v[0] == 't');
+    case QMetaType::LongLong: {
+        const QByteArray digits = QByteArray::fromRawData(v, qstrlen(v));
+        if (v[0] == '-')
+            return QVariant(digits.toLongLong());
+        return QVariant(digits.toULongLong());
+    }
+    case QMetaType::Int:
+        return QVariant(atoi(v));
+    case QMetaType::Double: {
+        bool ok = false;
+        double number = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
+        if (!ok) {
+            if (qstricmp(v, "NaN") == 0)
+                number = qQNaN();
+            else if (qstricmp(v, "Infinity") == 0)
+                number = qInf();
+            else if (qstricmp(v, "-Infinity") == 0)
+                number = -qInf();
+            else
+                return {};
+        }
+        return QVariant(number);
+    }
+    case QMetaType::QDate: {
+        const QString s = QString::fromLatin1(v);
+        return QVariant(s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate));
+    }
+    case QMetaType::QTime: {
+        const QString s = QString::fromLatin1(v);
+        return QVariant(s.isEmpty() ? QTime() : QTime::fromString(s, Qt::ISODate));
+    }
+    case QMetaType::QDateTime: {
+        QString s = QString::fromLatin1(v);
+        if (s.size() < 10)
+            return QVariant(QDateTime());
+        const QChar sign = s[s.size() - 3];
+        if (sign == u'-' || sign == u'+')
+            s += QStringLiteral(":00");
+        return QVariant(QDateTime::fromString(s, Qt::ISODate).toLocalTime());
+    }
+    case QMetaType::QByteArray: {
+        size_t length = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v));
+    }
+}
+
+
+// A decimal as the server writes numbers ("-123.4500"). Up to 15 digits the digits and the
+// power of ten are exact doubles and their quotient is the nearest double to the decimal; other
+// texts (exponents, "NaN", longer numbers) take the general conversion.
+bool decimalNumber(const char* v, const char* end, double* out) {
+    static constexpr double powersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = v < end && *v == '-';
+    const char* p = negative ? v + 1 : v;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; p < end; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++count > 15) {
+            const auto [stop, failed] = std::from_chars(v, end, *out);
+            return failed == std::errc() && stop == end;
+        }
+        digits = digits * 10 + (*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = double(digits) / powersOfTen[decimals < 0 ? 0 : decimals];
+    *out = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A number cell (or NULL, read as 0) without the way through QVariant; false for other types.
+bool cellNumber(const PGresult* result, int row, int column, Oid oid, double* out) {
+    switch (oid) {
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+        break;
+    default:
+        return false;
+    }
+    const int length = PQgetlength(result, row, column);
+    if (length == 0 && PQgetisnull(result, row, column)) {
+        *out = 0;
+        return true;
+    }
+    const char* v = PQgetvalue(result, row, column);
+    return decimalNumber(v, v + length, out); // "NaN" and the like the long way
+}
+
+// The rows of a result, kept in the result itself.
+class PostgresRows final : public StoredRows {
+public:
+    PostgresRows(PGresult* result, std::vector<Oid> types) : result_(result), types_(std::move(types)) {}
+    ~PostgresRows() override { PQclear(result_); }
+    PostgresRows(const PostgresRows&) = delete;
+    PostgresRows& operator=(const PostgresRows&) = delete;
+
+    int size() const override { return PQntuples(result_); }
+    QVariant value(int row, int column) const override { return cellValue(result_, row, column, types_[column]); }
+    bool number(int row, int column, double* out) const override {
+        return cellNumber(result_, row, column, types_[column], out);
+    }
+
+private:
+    PGresult* result_;
+    std::vector<Oid> types_;
+};
+
 class PostgresStatement final : public Statement {
 public:
     PostgresStatement(PGconn* connection, const QString& text, int serial)
@@ -83,8 +218,13 @@ public:
     bool run(QSqlError* error) override;
     bool next(QSqlError*) override { return result_ && ++row_ < rows_; }
     bool isNull(int column) const override { return !readable(column) || PQgetisnull(result_, row_, column); }
-    QVariant value(int column) const override;
-    bool number(int column, double* out) const override;
+    QVariant value(int column) const override {
+        return readable(column) ? cellValue(result_, row_, column, types_[column]) : QVariant();
+    }
+    bool number(int column, double* out) const override {
+        return readable(column) && cellNumber(result_, row_, column, types_[column], out);
+    }
+    std::shared_ptr<const StoredRows> takeRows(QSqlError* error) override;
     bool integer(int column, qint64* out) const override;
     int rowsAffected() const override { return result_ ? QByteArray(PQcmdTuples(result_)).toInt() : 0; }
     void reset() override;
@@ -209,94 +349,6 @@ bool PostgresStatement::run(QSqlError* error) {
     }
 }
 
-// As Qt's PostgreSQL driver reads values (numbers at low precision).
-QVariant PostgresStatement::value(int column) const {
-    if (!readable(column))
-        return {};
-    const Oid oid = types_[column];
-    const QMetaType type = typeOf(oid);
-    if (PQgetisnull(result_, row_, column))
-        return QVariant(type, nullptr);
-    const char* v = PQgetvalue(result_, row_, column);
-    switch (type.id()) {
-    case QMetaType::Bool:
-        return QVariant(v[0] == 't');
-    case QMetaType::LongLong: {
-        const QByteArray digits = QByteArray::fromRawData(v, qstrlen(v));
-        if (v[0] == '-')
-            return QVariant(digits.toLongLong());
-        return QVariant(digits.toULongLong());
-    }
-    case QMetaType::Int:
-        return QVariant(atoi(v));
-    case QMetaType::Double: {
-        bool ok = false;
-        double number = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
-        if (!ok) {
-            if (qstricmp(v, "NaN") == 0)
-                number = qQNaN();
-            else if (qstricmp(v, "Infinity") == 0)
-                number = qInf();
-            else if (qstricmp(v, "-Infinity") == 0)
-                number = -qInf();
-            else
-                return {};
-        }
-        return QVariant(number);
-    }
-    case QMetaType::QDate: {
-        const QString s = QString::fromLatin1(v);
-        return QVariant(s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate));
-    }
-    case QMetaType::QTime: {
-        const QString s = QString::fromLatin1(v);
-        return QVariant(s.isEmpty() ? QTime() : QTime::fromString(s, Qt::ISODate));
-    }
-    case QMetaType::QDateTime: {
-        QString s = QString::fromLatin1(v);
-        if (s.size() < 10)
-            return QVariant(QDateTime());
-        const QChar sign = s[s.size() - 3];
-        if (sign == u'-' || sign == u'+')
-            s += QStringLiteral(":00");
-        return QVariant(QDateTime::fromString(s, Qt::ISODate).toLocalTime());
-    }
-    case QMetaType::QByteArray: {
-        size_t length = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &length);
-        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        PQfreemem(bytes);
-        return QVariant(out);
-    }
-    default:
-        return QVariant(QString::fromUtf8(v));
-    }
-}
-
-bool PostgresStatement::number(int column, double* out) const {
-    if (!readable(column))
-        return false;
-    switch (types_[column]) {
-    case NumericOid:
-    case Float4Oid:
-    case Float8Oid:
-    case Int2Oid:
-    case Int4Oid:
-    case Int8Oid:
-        break;
-    default:
-        return false;
-    }
-    if (PQgetisnull(result_, row_, column)) {
-        *out = 0;
-        return true;
-    }
-    const char* v = PQgetvalue(result_, row_, column);
-    bool ok = false;
-    *out = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
-    return ok; // "NaN" and the like the long way
-}
-
 bool PostgresStatement::integer(int column, qint64* out) const {
     if (!readable(column) ||
         (types_[column] != Int2Oid && types_[column] != Int4Oid && types_[column] != Int8Oid))
@@ -309,6 +361,15 @@ bool PostgresStatement::integer(int column, qint64* out) const {
     bool ok = false;
     *out = QByteArray::fromRawData(v, qstrlen(v)).toLongLong(&ok);
     return ok;
+}
+
+std::shared_ptr<const StoredRows> PostgresStatement::takeRows(QSqlError* error) {
+    if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK || row_ >= 0)
+        return Statement::takeRows(error); // nothing, or what is left after reading
+    auto rows = std::make_shared<PostgresRows>(result_, types_);
+    result_ = nullptr;
+    reset();
+    return rows;
 }
 
 void PostgresStatement::reset() {

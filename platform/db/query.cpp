@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/amounts.h"
+#include "platform/db/resultrows.h"
 #include "platform/db/statement.h"
 
 #include <QSqlError>
@@ -243,6 +244,17 @@ QStringList Query::columns() const {
     for (int i = 0; i < prepared_->columnCount(); ++i)
         names << prepared_->columnName(i);
     return names;
+}
+
+ResultRows Query::takeRows() {
+    QSqlError error;
+    std::shared_ptr<const StoredRows> rows = prepared_->takeRows(&error);
+    if (!rows)
+        throw db_.failure(error, statement_);
+    QStringList fields;
+    for (const QString& c : columns())
+        fields << c.toLower();
+    return ResultRows(fields, std::move(rows));
 }
 
 int Query::rowsAffected() const {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 
+class ResultRows;
 class Statement;
 
 // One statement on one connection: the text is fixed by the program, every value is bound
@@ -68,6 +69,9 @@ public:
     QDate date(const QString& column) const;
     QByteArray bytes(const QString& column) const;
     QStringList columns() const;
+    // Every row not yet read, kept as the database returned them (platform/db/resultrows.h);
+    // the query has none left.
+    ResultRows takeRows();
 
     int rowsAffected() const;
     const QString& statement() const { return statement_; }

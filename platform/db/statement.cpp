@@ -55,6 +55,20 @@ void Statement::setValue(int index, const QVariant& value) {
     bound_[index] = 1;
 }
 
+std::shared_ptr<const StoredRows> Statement::takeRows(QSqlError* error) {
+    QList<QList<QVariant>> rows;
+    while (next(error)) {
+        QList<QVariant> row;
+        row.reserve(columnCount());
+        for (int c = 0; c < columnCount(); ++c)
+            row.append(value(c));
+        rows.append(std::move(row));
+    }
+    if (error->isValid())
+        return nullptr;
+    return rowsInMemory(std::move(rows));
+}
+
 void Statement::setColumns(QStringList names) {
     if (names == columns_)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/resultrows.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlError>
@@ -55,6 +57,10 @@ public:
     virtual bool number(int column, double* out) const = 0;
     virtual bool integer(int column, qint64* out) const = 0;
     virtual int rowsAffected() const = 0;
+    // Every row not yet read, taken out of the statement (which then has none left); nullptr
+    // with `error` set when reading failed. Read through value() unless the driver keeps its
+    // rows itself.
+    virtual std::shared_ptr<const StoredRows> takeRows(QSqlError* error);
     int columnCount() const { return int(columns_.size()); }
     const QString& columnName(int column) const { return columns_[column]; }
     // A column by the name the caller spells, case ignored; -1 when the result has none.

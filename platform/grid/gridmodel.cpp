@@ -76,8 +76,32 @@ void GridModel::reset(const QStringList& fields, QList<Row> rows) {
     open_ = true;
     fields_ = fields;
     rows_ = std::move(rows);
+    kept_ = {};
+    keeping_ = false;
     rebuildShown();
     endResetModel();
+}
+
+void GridModel::reset(const ResultRows& rows) {
+    beginResetModel();
+    open_ = true;
+    fields_ = rows.fields();
+    rows_.clear();
+    kept_ = rows;
+    keeping_ = true;
+    rebuildShown();
+    endResetModel();
+}
+
+void GridModel::convertKept() {
+    if (!keeping_)
+        return;
+    rows_.clear();
+    rows_.reserve(kept_.size());
+    for (int r = 0; r < kept_.size(); ++r)
+        rows_.append(row(r));
+    kept_ = {};
+    keeping_ = false;
 }
 
 void GridModel::clear() {
@@ -85,6 +109,8 @@ void GridModel::clear() {
     open_ = false;
     fields_.clear();
     rows_.clear();
+    kept_ = {};
+    keeping_ = false;
     rebuildShown();
     endResetModel();
 }
@@ -133,20 +159,36 @@ int GridModel::addField(const QString& field) {
     const int existing = fieldIndex(field);
     if (existing >= 0)
         return existing;
+    convertKept();
     fields_.append(field.toLower());
     for (Row& r : rows_)
         r.append(QVariant());
     return static_cast<int>(fields_.size()) - 1;
 }
 
+GridModel::Row GridModel::row(int row) const {
+    if (!keeping_)
+        return rows_.value(row);
+    Row values;
+    if (row < 0 || row >= kept_.size())
+        return values;
+    values.reserve(fields_.size());
+    for (int f = 0; f < fields_.size(); ++f)
+        values.append(kept_.value(row, f));
+    return values;
+}
+
 QVariant GridModel::value(int row, const QString& field) const {
     const int f = fieldIndex(field);
+    if (keeping_)
+        return kept_.value(row, f);
     if (row < 0 || row >= rows_.size() || f < 0)
         return {};
     return rows_[row].value(f);
 }
 
 void GridModel::setValue(int row, const QString& field, const QVariant& value) {
+    convertKept();
     const int f = addField(field);
     rows_[row][f] = value;
     const int c = columnOf(field);
@@ -155,17 +197,20 @@ void GridModel::setValue(int row, const QString& field, const QVariant& value) {
 }
 
 void GridModel::setRow(int row, const Row& values) {
+    convertKept();
     rows_[row] = values;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void GridModel::insertRow(int row, const Row& values) {
+    convertKept();
     beginInsertRows({}, row, row);
     rows_.insert(row, values);
     endInsertRows();
 }
 
 void GridModel::removeRow(int row) {
+    convertKept();
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
@@ -176,7 +221,9 @@ QString GridModel::text(int row, const QString& field) const {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    if (parent.isValid())
+        return 0;
+    return keeping_ ? kept_.size() : static_cast<int>(rows_.size());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/resultrows.h"
 #include "platform/grid/gridcolumn.h"
 
 #include <QAbstractTableModel>
@@ -10,7 +11,8 @@
 #include <functional>
 
 // The rows of a grid held in memory, in the order fetched, with the columns that show them.
-// Used by DataGrid; windows work through the grid.
+// Used by DataGrid; windows work through the grid. Rows shown as a result keeps them are read
+// from the result, a cell converted when it is shown; the first change converts them all.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     void reset(const QStringList& fields, QList<Row> rows); // fields in lower case
+    void reset(const ResultRows& rows);
     void clear();
     bool isOpen() const { return open_; }
 
@@ -35,7 +38,7 @@ public:
     int fieldIndex(const QString& field) const { return fields_.indexOf(field.toLower()); }
     int addField(const QString& field); // a field the result does not have (calculated, or set by a check)
 
-    const QList<Row>& rows() const { return rows_; }
+    Row row(int row) const; // every field; empty when out of range
     QVariant value(int row, const QString& field) const;
     void setValue(int row, const QString& field, const QVariant& value);
     void setRow(int row, const Row& values);
@@ -59,10 +62,13 @@ public:
 
 private:
     void rebuildShown();
+    void convertKept();
 
     bool open_ = false;
     QStringList fields_;
     QList<Row> rows_;
+    ResultRows kept_; // the rows while unchanged, instead of rows_
+    bool keeping_ = false;
     QList<GridColumn> declared_;
     QList<GridColumn> shown_; // the declared columns, or every field when none are declared
     bool editable_ = false;

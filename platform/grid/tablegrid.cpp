@@ -183,7 +183,7 @@ bool TableGrid::startEditing(int row) {
         return false;
     pendingRow_ = row;
     pendingNew_ = false;
-    original_ = rows().rows().value(row);
+    original_ = rows().row(row);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool TableGrid::editCell(int row, const QString& field, const QVariant& value, i
 // an unmodified insert; any other pending row is posted.
 bool TableGrid::leavePending() {
     if (pendingRow_ >= 0 && pendingNew_) {
-        const QList<QVariant>& values = rows().rows().value(pendingRow_);
+        const QList<QVariant> values = rows().row(pendingRow_);
         if (std::all_of(values.begin(), values.end(), [](const QVariant& v) { return v.isNull(); })) {
             cancel();
             return true;

@@ -229,13 +229,13 @@ TEST_P(SettlementQueries, DailyBusiness) {
     EXPECT_EQ(l.money("btje"), 233.3);
     EXPECT_EQ(l.money("cbje"), 110);
     EXPECT_EQ(l.money("qtje"), 20);
-    EXPECT_EQ(l.quantity("rs"), 16);
+    EXPECT_EQ(l.sum("rs"), 16);
     EXPECT_EQ(l.money("fpje"), 64);
 
     const Listing none = dailyBusiness(db(), dayRange(2));
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(none.money("xsje"), 0);
-    EXPECT_EQ(none.quantity("rs"), 0);
+    EXPECT_EQ(none.sum("rs"), 0);
 }
 
 // Income by class: the lines without a subcategory form a group of their own, first.
@@ -330,7 +330,7 @@ TEST_P(SettlementQueries, WaiterCommission) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " " << c.waiter);
         const Listing l = waiterCommission(db(), day.addDays(c.from), day.addDays(c.to), c.waiter);
         EXPECT_EQ(column(l, "ygxm"), c.waiters);
-        EXPECT_EQ(l.quantity("sl"), c.sl);
+        EXPECT_EQ(l.sum("sl"), c.sl);
         EXPECT_EQ(l.money("ztcje"), c.ztcje);
     }
 }
@@ -378,13 +378,13 @@ TEST_P(SettlementQueries, MarkedLines) {
     EXPECT_EQ(column(returned.rows, "reallsh"), QStringList({"XH09", "XH03"}));
     EXPECT_EQ(column(returned.rows, "bz"), QStringList({"上错", "客人不要"}));
     EXPECT_EQ(numbers(returned.rows, "je"), QList<double>({30, -10}));
-    EXPECT_EQ(returned.rows.quantity("sl"), 0);
+    EXPECT_EQ(returned.rows.sum("sl"), 0);
     EXPECT_EQ(returned.rows.money("je"), 20);
     EXPECT_EQ(Query::parseDateTime(returned.rows.value(1, "djsj")), at(0, 11));
 
     const MarkedLines given = markedLines(db(), dayRange(), Mark::Given, {});
     EXPECT_EQ(column(given.rows, "xmmc"), QStringList({"果盘(退单)(赠单)", "茶水(赠单)"}));
-    EXPECT_EQ(given.rows.quantity("sl"), 2);
+    EXPECT_EQ(given.rows.sum("sl"), 2);
     EXPECT_EQ(given.rows.money("je"), 40);
 
     const struct {

@@ -1,5 +1,6 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
 #include "tests/support/dbfixture.h"
@@ -320,3 +321,23 @@ TEST_P(Grid, TableGridTypingAndBoundBoxes) {
 }
 
 VQ_DB_TESTS(Grid);
+
+// A read-only list shows the rows a query kept as they came; the first change to them converts
+// them all, so that no value is lost.
+TEST(GridModelRows, KeptRowsShowAndTakeChanges) {
+    GridModel m;
+    m.setColumns({{"name", "名称", 80}, {"price", "价格", 80, false, ColumnKind::Money}});
+    m.reset(ResultRows({"name", "price", "note"}, {{"甲", 1.5, "x"}, {"乙", QVariant(), "y"}}));
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::DisplayRole).toString(), "乙");
+    EXPECT_EQ(m.text(0, "price"), "1.5");
+    EXPECT_EQ(m.row(1), QList<QVariant>({"乙", QVariant(), "y"}));
+    EXPECT_TRUE(m.row(2).isEmpty());
+
+    m.setValue(1, "price", 2.0);
+    m.insertRow(0, {"丙", 3.0, "z"});
+    m.removeRow(1);
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.row(0), QList<QVariant>({"丙", 3.0, "z"}));
+    EXPECT_EQ(m.row(1), QList<QVariant>({"乙", 2.0, "y"}));
+}

@@ -1,5 +1,6 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
+#include "platform/db/resultrows.h"
 #include "tests/support/dbfixture.h"
 
 #include <QDir>
@@ -221,38 +222,96 @@ TEST_P(KeptStatements, ClosingLetsGoOfTheFile) {
 
 // Values read through the kept statements have the types and values that Qt's own drivers
 // give (the grids and templates format by type).
-TEST_P(KeptStatements, ValuesReadAsTheQtDriversReadThem) {
+namespace {
+
+// One row of every type, and one of nulls.
+void insertEveryType(Database& db) {
     Query insert(
-        db(),
-        "insert into kept_probe (t, n, ye, f, b, rq, sj, bin) values (:t, :n, :ye, :f, :b, :rq, :sj, :bin)");
+        db, "insert into kept_probe (t, n, ye, f, b, rq, sj, bin) values (:t, :n, :ye, :f, :b, :rq, :sj, :bin)");
     insert.bind("t", "文本").bindInt("n", 42).bindMoney("ye", 12.5).bindNumber("f", 0.1).bindBool("b", true);
     insert.bindDate("rq", QDate(2026, 3, 4)).bindDateTime("sj", QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7)));
     insert.bindBytes("bin", QByteArray("\x01\x00\xff", 3)).exec();
-    Query(db(), "insert into kept_probe (t) values (:t)").bindNull("t").exec();
+    Query(db, "insert into kept_probe (t) values (:t)").bindNull("t").exec();
+}
 
-    const QString text = "select iid, t, n, ye, f, b, rq, sj, bin, sum(ye) over () as total, "
-                         "count(*) over () as rows_ from kept_probe order by iid";
-    QSqlQuery qt(db().handle());
+const QString everyType = "select iid, t, n, ye, f, b, rq, sj, bin, sum(ye) over () as total, "
+                          "count(*) over () as rows_ from kept_probe order by iid";
+
+// Every row of the statement as Qt's own driver reads it.
+QSqlQuery readByQt(Database& db) {
+    QSqlQuery qt(db.handle());
     qt.setForwardOnly(false); // every row fetched at once: the connection is free for ours
     qt.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    ASSERT_TRUE(qt.exec(text));
-    Query ours(db(), text);
+    EXPECT_TRUE(qt.exec(everyType));
+    return qt;
+}
+
+void expectSameValue(const QVariant& actual, const QVariant& expected, const QString& name, int row) {
+    EXPECT_EQ(actual.metaType(), expected.metaType()) << name.toStdString() << " row " << row;
+    EXPECT_EQ(actual.isNull(), expected.isNull()) << name.toStdString() << " row " << row;
+    EXPECT_EQ(actual, expected) << name.toStdString() << " row " << row;
+}
+
+} // namespace
+
+TEST_P(KeptStatements, ValuesReadAsTheQtDriversReadThem) {
+    insertEveryType(db());
+    QSqlQuery qt = readByQt(db());
+    Query ours(db(), everyType);
     ours.exec();
     int rows = 0;
     while (qt.next()) {
         ASSERT_TRUE(ours.next());
         for (int i = 0; i < qt.record().count(); ++i) {
             const QString name = qt.record().fieldName(i);
-            const QVariant expected = qt.value(i), actual = ours.value(name);
-            EXPECT_EQ(actual.metaType(), expected.metaType()) << name.toStdString() << " row " << rows;
-            EXPECT_EQ(actual.isNull(), expected.isNull()) << name.toStdString() << " row " << rows;
-            EXPECT_EQ(actual, expected) << name.toStdString() << " row " << rows;
+            expectSameValue(ours.value(name), qt.value(i), name, rows);
         }
         ++rows;
     }
     EXPECT_FALSE(ours.next());
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(ours.columns().size(), 11);
+}
+
+// A long list keeps its rows as the database returned them: they read as the rows of a query
+// do, outlive the query and later runs of its text, and sum without a cell lost.
+TEST_P(KeptStatements, TakenRowsReadAsTheQueryWouldHaveReadThem) {
+    insertEveryType(db());
+    // Negative, and more digits than the quick reading of a decimal takes.
+    Query(db(), "insert into kept_probe (n, ye, f) values (:n, :ye, :f)")
+        .bindInt("n", -7)
+        .bindMoney("ye", -123456789.1234)
+        .bindNumber("f", 1.2345678901234567)
+        .exec();
+    ResultRows taken;
+    {
+        Query ours(db(), everyType);
+        ours.exec();
+        taken = ours.takeRows();
+        EXPECT_FALSE(ours.next()) << "the rows were taken";
+    }
+    Query again(db(), everyType);
+    again.exec();
+    ASSERT_TRUE(again.next());
+    const ResultRows rest = again.takeRows();
+
+    QSqlQuery qt = readByQt(db());
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken.fields().size(), 11);
+    for (int row = 0; qt.next(); ++row)
+        for (int i = 0; i < qt.record().count(); ++i) {
+            const QString name = qt.record().fieldName(i);
+            expectSameValue(taken.value(row, name.toUpper()), qt.value(i), name, row);
+        }
+    EXPECT_EQ(taken.money("ye"), -123456776.6234);
+    EXPECT_EQ(taken.sum("n"), 35);
+    EXPECT_DOUBLE_EQ(taken.sum("f"), 0.1 + 1.2345678901234567);
+    EXPECT_EQ(taken.sum("no_such_field"), 0);
+    EXPECT_FALSE(taken.value(3, "t").isValid()) << "a row beyond the last";
+    EXPECT_FALSE(taken.value(0, "no_such_field").isValid());
+
+    ASSERT_EQ(rest.size(), 2) << "the rows after the one read";
+    EXPECT_TRUE(rest.value(0, "t").isNull());
 }
 
 VQ_DB_TESTS(KeptStatements);
