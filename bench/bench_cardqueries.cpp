@@ -9,7 +9,9 @@
 #include "bench/benchsupport.h"
 #include "cards/cardqueries.h"
 #include "cards/pointsexchange.h"
-#include "platform/grid/querygrid.h"
+#include "platform/db/resultrows.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -120,15 +122,12 @@ void fillShop(Database& db) {
     t.commit();
 }
 
-// Reads the list whole, as the grid does, then its totals; returns the rows read.
+// Reads the list whole as the grid keeps it, then its totals; returns the rows read.
 int readList(Database& db, const cardqueries::Select& s) {
     Query q(db, s.list);
     s.bind(q);
     q.exec();
-    QStringList fields;
-    QList<QList<QVariant>> rows;
-    fetchRows(q, fields, rows);
-    return static_cast<int>(rows.size());
+    return q.takeRows().size();
 }
 
 using Make = std::function<cardqueries::Select()>;

@@ -127,5 +127,6 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cashier/schema/0250_bill_stock_taken")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0251_station_reservations")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0260_settlement_list_order")),
+        SchemaStep::sql(QStringLiteral("cashier/schema/0261_marked_lines")),
     };
 }

@@ -26,6 +26,7 @@ void QueryGrid::open(Database& db, const QString& statement, Binder bind) {
     db_ = &db;
     statement_ = statement;
     bind_ = std::move(bind);
+    ResultRows taken; // without a hook the rows show as they came, a cell converted when shown
     QStringList fields;
     QList<QList<QVariant>> fetched;
     try {
@@ -33,7 +34,10 @@ void QueryGrid::open(Database& db, const QString& statement, Binder bind) {
         if (bind_)
             bind_(q);
         q.exec();
-        fetchRows(q, fields, fetched);
+        if (rowHook_)
+            fetchRows(q, fields, fetched);
+        else
+            taken = q.takeRows();
     } catch (...) {
         close();
         throw;
@@ -53,8 +57,10 @@ void QueryGrid::open(Database& db, const QString& statement, Binder bind) {
             for (int i = 0; i < fields.size(); ++i)
                 row[i] = values.value(fields[i]);
         }
+        rows().reset(fields, std::move(fetched));
+    } else {
+        rows().reset(taken);
     }
-    rows().reset(fields, std::move(fetched));
     setCurrentRecord(0);
 }
 
