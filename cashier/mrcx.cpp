@@ -54,8 +54,7 @@ void TFormmrcx::queryBusiness() {
         showTotals(
             {numberText(bills.money(QStringLiteral("xsje"))), numberText(bills.money(QStringLiteral("btje"))),
              numberText(bills.money(QStringLiteral("cbje"))), numberText(bills.money(QStringLiteral("qtje"))),
-             numberText(bills.sum(QStringLiteral("rs"))),
-             numberText(bills.money(QStringLiteral("fpje")))});
+             numberText(bills.sum(QStringLiteral("rs"))), numberText(bills.money(QStringLiteral("fpje")))});
     });
 }
 

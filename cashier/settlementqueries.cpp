@@ -83,9 +83,11 @@ QStringList texts(Database& db, const QString& statement, const QString& column)
 // The columns of a bill the lists show, print and open the bill by: a year's bills come over in
 // a fraction of the time every column would take.
 const QString checkoutColumns = QStringLiteral(
-    "select fjh,jzsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,sgsryhje,sgdh from ftxhhzb");
+    "select fjh,jzsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,sgsryhje,sgdh from "
+    "ftxhhzb");
 const QString businessColumns = QStringLiteral(
-    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,sgsryhje,jzsj,reallsh from ftxhhzb");
+    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,sgsryhje,jzsj,reallsh from "
+    "ftxhhzb");
 
 } // namespace
 
@@ -101,8 +103,9 @@ Listing checkoutList(Database& db, const Range& range, const QString& settler) {
 }
 
 Listing dailyBusiness(Database& db, const Range& range) {
-    return fetch(db, businessColumns + QStringLiteral(" where ") + inRange(db, bills, range) +
-                         QStringLiteral(" order by djrq,iid"),
+    return fetch(db,
+                 businessColumns + QStringLiteral(" where ") + inRange(db, bills, range) +
+                     QStringLiteral(" order by djrq,iid"),
                  [&](Query& q) { bindRange(q, range); });
 }
 
@@ -230,8 +233,9 @@ Listing feeItemSales(Database& db, const Range& range, const QString& dl, const 
         const double x = a[by].toDouble(), y = b[by].toDouble();
         return x != y ? x > y : a[0].toString() < b[0].toString();
     });
-    return Listing({QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"), QStringLiteral("zkhje")},
-                   std::move(rows));
+    return Listing(
+        {QStringLiteral("xmmc"), QStringLiteral("sl"), QStringLiteral("xsje"), QStringLiteral("zkhje")},
+        std::move(rows));
 }
 
 MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QString& station) {
@@ -244,16 +248,17 @@ MarkedLines markedLines(Database& db, const Range& range, Mark mark, const QStri
             q.bind(QStringLiteral("fjh"), fjh);
     };
     MarkedLines m;
-    m.rows = fetchRounded(db,
-                          QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
-                                         "from ftxhmxb where ") +
-                              within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
-                          [&](Query& q) {
-                              bind(q);
-                              q.bind(QStringLiteral("mark"), mark == Mark::Returned ? QStringLiteral("%退单%")
-                                                                                    : QStringLiteral("%赠单%"));
-                          },
-                          {QStringLiteral("je")});
+    m.rows =
+        fetchRounded(db,
+                     QStringLiteral("select fjh,xmmcbz as xmmc,yfhdj,sl,yfhdj*sl as je,sgdh,reallsh,bz,djsj "
+                                    "from ftxhmxb where ") +
+                         within + atStation + QStringLiteral(" and xmmcbz like :mark order by fjh,iid"),
+                     [&](Query& q) {
+                         bind(q);
+                         q.bind(QStringLiteral("mark"),
+                                mark == Mark::Returned ? QStringLiteral("%退单%") : QStringLiteral("%赠单%"));
+                     },
+                     {QStringLiteral("je")});
     m.anyLine = !m.rows.isEmpty();
     if (!m.anyLine) {
         const Listing any = fetch(db,

@@ -53,7 +53,7 @@ void TFormygtc::queryCommission() {
         const settlement::Listing rows = settlement::waiterCommission(db(), fromDate(), toDate(), waiter);
         if (!listRows(*DBGrid1, rows, QStringLiteral("没有查询到您需要的数据！")))
             return;
-        showTotals({numberText(rows.sum(QStringLiteral("sl"))),
-                    numberText(rows.money(QStringLiteral("ztcje")))});
+        showTotals(
+            {numberText(rows.sum(QStringLiteral("sl"))), numberText(rows.money(QStringLiteral("ztcje")))});
     });
 }

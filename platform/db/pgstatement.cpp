@@ -135,12 +135,11 @@ QVariant cellValue(const PGresult* result, int row, int column, Oid oid) {
     }
 }
 
-
 // A decimal as the server writes numbers ("-123.4500"). Up to 15 digits the digits and the
 // power of ten are exact doubles and their quotient is the nearest double to the decimal; other
 // texts (exponents, "NaN", longer numbers) take the general conversion.
 bool decimalNumber(const char* v, const char* end, double* out) {
-    static constexpr double powersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double powersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = v < end && *v == '-';
     const char* p = negative ? v + 1 : v;
@@ -198,7 +197,9 @@ public:
     PostgresRows& operator=(const PostgresRows&) = delete;
 
     int size() const override { return PQntuples(result_); }
-    QVariant value(int row, int column) const override { return cellValue(result_, row, column, types_[column]); }
+    QVariant value(int row, int column) const override {
+        return cellValue(result_, row, column, types_[column]);
+    }
     bool number(int row, int column, double* out) const override {
         return cellNumber(result_, row, column, types_[column], out);
     }

@@ -61,10 +61,10 @@ public:
 
     bool isNull(const QString& column) const;
     QVariant value(const QString& column) const;
-    QString text(const QString& column) const;     // NULL reads as empty text
-    double number(const QString& column) const;    // NULL reads as 0
-    qint64 integer(const QString& column) const;   // NULL reads as 0
-    bool flag(const QString& column) const;        // boolean columns
+    QString text(const QString& column) const;       // NULL reads as empty text
+    double number(const QString& column) const;      // NULL reads as 0
+    qint64 integer(const QString& column) const;     // NULL reads as 0
+    bool flag(const QString& column) const;          // boolean columns
     QDateTime dateTime(const QString& column) const; // NULL reads as an invalid date-time
     QDate date(const QString& column) const;
     QByteArray bytes(const QString& column) const;

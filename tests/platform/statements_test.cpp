@@ -227,7 +227,8 @@ namespace {
 // One row of every type, and one of nulls.
 void insertEveryType(Database& db) {
     Query insert(
-        db, "insert into kept_probe (t, n, ye, f, b, rq, sj, bin) values (:t, :n, :ye, :f, :b, :rq, :sj, :bin)");
+        db,
+        "insert into kept_probe (t, n, ye, f, b, rq, sj, bin) values (:t, :n, :ye, :f, :b, :rq, :sj, :bin)");
     insert.bind("t", "文本").bindInt("n", 42).bindMoney("ye", 12.5).bindNumber("f", 0.1).bindBool("b", true);
     insert.bindDate("rq", QDate(2026, 3, 4)).bindDateTime("sj", QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7)));
     insert.bindBytes("bin", QByteArray("\x01\x00\xff", 3)).exec();
