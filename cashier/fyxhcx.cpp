@@ -53,8 +53,8 @@ void TFormfyxhcx::queryVouchers() {
             settlement::memberVouchers(db(), fromDate(), toDate(), Edit3->text());
         if (!listRows(*DBGrid1, vouchers, QStringLiteral("没有查询到您需要的数据！")))
             return;
-        showTotals({numberText(vouchers.money(QStringLiteral("xhje"))),
-                    numberText(vouchers.money(QStringLiteral("yhhje")))});
+        const QList<double> totals = vouchers.money({"xhje", "yhhje"});
+        showTotals({numberText(totals[0]), numberText(totals[1])});
     });
 }
 

@@ -68,8 +68,8 @@ void TFormjzmxcx::queryCheckouts() {
         if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
             return;
         QStringList totals;
-        for (const char* field : {"xsje", "zkhje", "btje", "cbje", "qtje"})
-            totals << numberText(bills.money(QString::fromLatin1(field)));
+        for (double total : bills.money({"xsje", "zkhje", "btje", "cbje", "qtje"}))
+            totals << numberText(total);
         showTotals(totals);
     });
 }

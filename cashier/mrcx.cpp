@@ -51,10 +51,9 @@ void TFormmrcx::queryBusiness() {
         const settlement::Listing bills = settlement::dailyBusiness(db(), range());
         if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
             return;
-        showTotals(
-            {numberText(bills.money(QStringLiteral("xsje"))), numberText(bills.money(QStringLiteral("btje"))),
-             numberText(bills.money(QStringLiteral("cbje"))), numberText(bills.money(QStringLiteral("qtje"))),
-             numberText(bills.sum(QStringLiteral("rs"))), numberText(bills.money(QStringLiteral("fpje")))});
+        const QList<double> money = bills.money({"xsje", "btje", "cbje", "qtje", "fpje"});
+        showTotals({numberText(money[0]), numberText(money[1]), numberText(money[2]), numberText(money[3]),
+                    numberText(bills.sum(QStringLiteral("rs"))), numberText(money[4])});
     });
 }
 

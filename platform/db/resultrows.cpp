@@ -33,20 +33,37 @@ QVariant ResultRows::value(int row, int column) const {
     return stored_->value(row, column);
 }
 
+QList<double> ResultRows::sums(const QStringList& fields) const {
+    QList<int> columns;
+    for (const QString& f : fields)
+        columns << fieldIndex(f);
+    QList<long double> totals(fields.size(), 0);
+    for (int r = 0, n = size(); r < n; ++r)
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i] < 0)
+                continue;
+            double d = 0;
+            if (!stored_->number(r, columns[i], &d))
+                d = stored_->value(r, columns[i]).toDouble();
+            totals[i] += d;
+        }
+    QList<double> out;
+    for (long double t : totals)
+        out << static_cast<double>(t);
+    return out;
+}
+
 double ResultRows::sum(const QString& field) const {
-    const int c = fieldIndex(field);
-    long double total = 0;
-    if (c < 0)
-        return 0;
-    for (int r = 0, n = size(); r < n; ++r) {
-        double d = 0;
-        if (!stored_->number(r, c, &d))
-            d = stored_->value(r, c).toDouble();
-        total += d;
-    }
-    return static_cast<double>(total);
+    return sums({field}).first();
 }
 
 double ResultRows::money(const QString& field) const {
     return roundMoney(sum(field));
+}
+
+QList<double> ResultRows::money(const QStringList& fields) const {
+    QList<double> totals = sums(fields);
+    for (double& t : totals)
+        t = roundMoney(t);
+    return totals;
 }

@@ -40,8 +40,12 @@ public:
     QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
     // The sum of a column over every row, null counting 0; 0 for a field the rows lack.
     double sum(const QString& field) const;
-    // The same sum as money, rounded as the database keeps it.
+    // The sums of several columns, the rows read once (not once a column: a long list is far
+    // quicker read along its rows).
+    QList<double> sums(const QStringList& fields) const;
+    // The same sums as money, rounded as the database keeps it.
     double money(const QString& field) const;
+    QList<double> money(const QStringList& fields) const;
 
 private:
     QStringList fields_;

@@ -308,6 +308,8 @@ TEST_P(KeptStatements, TakenRowsReadAsTheQueryWouldHaveReadThem) {
     EXPECT_EQ(taken.sum("n"), 35);
     EXPECT_DOUBLE_EQ(taken.sum("f"), 0.1 + 1.2345678901234567);
     EXPECT_EQ(taken.sum("no_such_field"), 0);
+    EXPECT_EQ(taken.money({"ye", "n", "no_such_field"}), QList<double>({-123456776.6234, 35, 0}))
+        << "several columns in one reading";
     EXPECT_FALSE(taken.value(3, "t").isValid()) << "a row beyond the last";
     EXPECT_FALSE(taken.value(0, "no_such_field").isValid());
 
