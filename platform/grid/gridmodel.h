@@ -11,8 +11,8 @@
 #include <functional>
 
 // The rows of a grid held in memory, in the order fetched, with the columns that show them.
-// Used by DataGrid; windows work through the grid. Rows shown as a result keeps them are read
-// from the result, a cell converted when it is shown; the first change converts them all.
+// Used by DataGrid; windows work through the grid. Rows given as ResultRows stay in it, a cell
+// converted when it shows; the first change to them converts them all.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
