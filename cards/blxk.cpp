@@ -370,7 +370,7 @@ void TFormblxk::issueMember(const NewCard& typed) {
         }
     }
     if (card.khkh.isEmpty()) {
-        showMessage(QStringLiteral("客户卡号不能为空！"), QStringLiteral("系统"));
+        showMessage(kEmptyCardNumberMessage, QStringLiteral("系统"));
         Edit1->setFocus();
         return;
     }
@@ -458,7 +458,7 @@ void TFormblxk::issueOther(const NewCard& typed) {
     Edit7->setText(QStringLiteral("0"));
     Edit8->setText(QStringLiteral("0"));
     if (card.khkh.isEmpty()) {
-        showMessage(QStringLiteral("客户卡号不能为空！"), QStringLiteral("系统"));
+        showMessage(kEmptyCardNumberMessage, QStringLiteral("系统"));
         Edit1->setFocus();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "cards/cardtypes.h"
 #include "platform/db/query.h"
+#include "platform/text/typedtext.h"
 #include "platform/usererror.h"
 
 #include <QSet>
@@ -101,6 +102,7 @@ QStringList batchCardNumbers(const CardBatch& b) {
         throw UserError(QStringLiteral("开始卡号不能为空！"));
     if (b.last.isEmpty())
         throw UserError(QStringLiteral("结束卡号不能为空！"));
+    checkTypedTexts({{QStringLiteral("开始卡号"), b.first, 20}, {QStringLiteral("结束卡号"), b.last, 20}});
     if (b.first.size() != b.last.size())
         throw UserError(QStringLiteral("开始卡号和结束卡号长度不一致"));
     if (!allDigits(b.first) || !allDigits(b.last))

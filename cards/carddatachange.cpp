@@ -1,5 +1,6 @@
 #include "cards/carddatachange.h"
 
+#include "cards/cardissue.h"
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
 #include "cards/memberphoto.h"
@@ -107,6 +108,7 @@ PasswordAsk passwordAskedForChange(Database& db, const CardData& card, const Car
 CardData changeCardData(Database& db, const CardChange& change) {
     const CardData& was = change.read;
     CardData now = change.edited;
+    checkTypedTexts(holderTexts(now));
     const std::optional<CardTypeRow> type = readCardType(db, now.klx);
     if (!type)
         throw UserError(QStringLiteral("会员类型不能为空！"));

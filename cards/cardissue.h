@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include "platform/text/typedtext.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -33,12 +35,23 @@ struct NewCard {
 
 enum class CardKind { Member, Other };
 
+// The holder's texts of a card (NewCard, CardData) as the card boxes name them, with the
+// characters their columns hold.
+template <typename Card> QList<TypedText> holderTexts(const Card& c) {
+    return {{QStringLiteral("名称"), c.khmc, 80},  {QStringLiteral("身份证号"), c.sfzh, 40},
+            {QStringLiteral("地址"), c.addr, 200}, {QStringLiteral("电话"), c.tell, 40},
+            {QStringLiteral("生日"), c.csrq, 10},  {QStringLiteral("备注"), c.bzsm, 245}};
+}
+
 // The valid-until date a period type proposes at issue: today plus its months less one day
 // (the day kept, or the month's last); invalid for any other type.
 QDate proposedValidUntil(const QString& klx, const QDate& today);
 
-// Refuses, before the password is asked and again before anything is written: a card number
-// already issued, a chip serial that another card carries (the swipe would charge the wrong
+inline const QString kEmptyCardNumberMessage = QStringLiteral("客户卡号不能为空！");
+
+// Refuses, before the password is asked and again before anything is written: an empty card
+// number (kEmptyCardNumberMessage), a typed text longer than its column holds (card number,
+// chip serial, holderTexts: textTooLongMessage), a card number already issued, a chip serial that another card carries (the swipe would charge the wrong
 // card), and a member card of a period type without a valid-until date (it would never
 // expire). Throws UserError with the operator's text.
 void checkNewCard(Database& db, const NewCard& card, CardKind kind);

@@ -235,7 +235,7 @@ void TFormczpzb::topUpCard() {
     }
     try {
         if (isCardLost(db, khkh)) {
-            systemBox(QStringLiteral("此卡已挂失!"));
+            systemBox(kTopUpCardLostMessage);
             return;
         }
         if (Edit5->text().isEmpty()) {

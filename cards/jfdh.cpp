@@ -3,6 +3,7 @@
 #include "cards/cardlookup.h"
 #include "cards/pointsexchange.h"
 #include "cards/queryparts.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
@@ -130,7 +131,7 @@ void TFormjfdh::exchangePoints() {
     try {
         points = numberFromText(Edit7->text());
         pointsexchange::checkPoints(points);
-        if (points > numberFromText(Edit6->text()))
+        if (amountBelow(numberFromText(Edit6->text()), points))
             return refuse(QStringLiteral("准备兑换积分大于可兑积分，不允许兑换！"), true);
         if (isCardLost(queryparts::mainDb(), khkh_))
             return refuse(QStringLiteral("此卡已挂失，不能兑换积分！"));

@@ -29,7 +29,7 @@ std::optional<ExchangeCard> findCard(Database& db, const QString& numberOrSerial
 void checkPoints(double points) {
     if (!storableNumber(points))
         throw UserError(numberOutOfRangeMessage(numberText(points)));
-    if (points <= 0)
+    if (!positiveAmount(points))
         throw UserError(QStringLiteral("准备兑换积分必须大于0！"));
 }
 
@@ -46,15 +46,16 @@ double exchange(Database& db, const Exchange& e, const QString& czy, const QDate
         throw UserError(QStringLiteral("没有查询到卡号！"));
     if (isCardLost(db, e.khkh))
         throw UserError(QStringLiteral("此卡已挂失，不能兑换积分！"));
-    const double available = card.number(QStringLiteral("yjf"));
+    const double available = roundMoney(card.number(QStringLiteral("yjf")));
     const QString tooMany = QStringLiteral("准备兑换积分大于可兑积分，不允许兑换！（卡上现有积分：%1）");
-    if (e.points > available)
+    if (amountBelow(available, e.points))
         throw UserError(tooMany.arg(numberText(available)));
 
-    Query debit(db, QStringLiteral("update fkb set yjf=yjf- :t0 where khkh= :khkh and yjf>= :t1"));
-    debit.bindNumber(QStringLiteral("t0"), e.points)
+    Query debit(db, QStringLiteral("update fkb set yjf=%1 where khkh= :khkh and %2>= :t1")
+                        .arg(amountSql(QStringLiteral("yjf- :t0")), amountSql(QStringLiteral("yjf"))));
+    debit.bindPoints(QStringLiteral("t0"), e.points)
         .bind(QStringLiteral("khkh"), e.khkh)
-        .bindNumber(QStringLiteral("t1"), e.points);
+        .bindPoints(QStringLiteral("t1"), e.points);
     debit.exec();
     if (debit.rowsAffected() != 1)
         throw UserError(tooMany.arg(numberText(available)));
@@ -70,8 +71,8 @@ double exchange(Database& db, const Exchange& e, const QString& czy, const QDate
         .bind(QStringLiteral("khmc"), e.khmc)
         .bind(QStringLiteral("addr"), e.addr)
         .bind(QStringLiteral("tell"), e.tell)
-        .bindNumber(QStringLiteral("bcdhjf"), e.points)
-        .bindNumber(QStringLiteral("yjf"), pointsLeft)
+        .bindPoints(QStringLiteral("bcdhjf"), e.points)
+        .bindPoints(QStringLiteral("yjf"), pointsLeft)
         .bindDate(QStringLiteral("rq"), day)
         .bind(QStringLiteral("czy"), czy)
         .bind(QStringLiteral("bz"), normal)
@@ -99,8 +100,8 @@ void reverse(Database& db, qint64 iid) {
     mark.exec();
     if (mark.rowsAffected() != 1)
         throw UserError(QStringLiteral("这条兑换记录已经冲正，不能再冲正！"));
-    Query credit(db, QStringLiteral(" update fkb set yjf=yjf+ :t0 where khkh= :khkh"));
-    credit.bindNumber(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), khkh);
+    Query credit(db, QStringLiteral(" update fkb set yjf=%1 where khkh= :khkh").arg(amountSql(QStringLiteral("yjf+ :t0"))));
+    credit.bindPoints(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), khkh);
     credit.exec();
     if (credit.rowsAffected() != 1)
         throw UserError(

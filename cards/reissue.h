@@ -23,8 +23,8 @@ bool cardTypeAsksPassword(Database& db, const QString& khkh);
 std::optional<QString> oldCardHolder(Database& db, const QString& khkh, const QString& typedPassword,
                                      bool withPassword);
 
-// Refuses a new card number or chip serial that a card carries already ("卡号不能重复!",
-// "新ID卡编号不能重复!"). Throws UserError.
+// Refuses a new card number or chip serial longer than its column holds (textTooLongMessage) or
+// that a card carries already ("卡号不能重复!", "新ID卡编号不能重复!"). Throws UserError.
 void checkNewNumbers(Database& db, const QString& newKhkh, const QString& newSnr);
 
 struct Reissue {

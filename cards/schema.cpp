@@ -1,5 +1,6 @@
 #include "platform/db/schema.h"
 #include "cards/cardtypes.h"
+#include "platform/amounts.h"
 #include "platform/crypto/passwordhash.h"
 
 namespace {
@@ -16,6 +17,18 @@ void prefixIndexes(Database& db) {
                                                            {"gsb", "khkh"},   {"tkb", "khkh"}};
     for (const auto& [table, column] : columns)
         db.execute(index.arg(QLatin1StringView(table), QLatin1StringView(column)));
+}
+
+// A balance, total paid in, deposit or points value that relative updates summed as binary
+// fractions may lie just below the decimal its card shows: each is brought to its places once,
+// so that the card can spend what it shows.
+void amountsAtPlaces(Database& db) {
+    QStringList columns;
+    for (const char* name : {"ye", "cvalue", "yjyj", "yjf", "kdhzjf"}) {
+        const QString column = QString::fromLatin1(name);
+        columns << column + u'=' + amountSql(column);
+    }
+    db.execute(QStringLiteral("update fkb set ") + columns.join(u','));
 }
 
 } // namespace
@@ -39,6 +52,8 @@ QList<SchemaStep> cardsSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cards/schema/0180_points_exchange")),
         SchemaStep::sql(QStringLiteral("cards/schema/0190_card_query_indexes")),
         SchemaStep::run(QStringLiteral("cards/schema/0200_query_prefix_indexes"), prefixIndexes,
+                        SchemaStep::Kind::Structure),
+        SchemaStep::run(QStringLiteral("cards/schema/0210_amounts_at_places"), amountsAtPlaces,
                         SchemaStep::Kind::Structure),
     };
 }

@@ -1,5 +1,6 @@
 #include "cards/topup.h"
 
+#include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
 #include "platform/amounts.h"
 #include "platform/clock.h"
@@ -14,7 +15,7 @@ void checkTopUp(const TopUp& t) {
     for (const double amount : {t.amount, t.cash})
         if (!storableNumber(amount))
             throw UserError(numberOutOfRangeMessage(numberText(amount)));
-    if (t.amount <= 0)
+    if (!positiveAmount(t.amount))
         throw UserError(QStringLiteral("本次充值金额必须大于零！"));
     if (t.cash < 0)
         throw UserError(QStringLiteral("收现不能小于零！"));
@@ -33,6 +34,9 @@ TopUpDone topUpCard(Database& db, const TopUp& t) {
     card.exec();
     if (!card.next())
         throw UserError(QStringLiteral("会员不存在!"));
+    // Reported lost at another desk since the card was looked up.
+    if (isCardLost(db, t.khkh))
+        throw UserError(kTopUpCardLostMessage);
     TopUpDone done;
     done.oldBalance = card.number("ye");
     done.newBalance = roundMoney(done.oldBalance + t.amount);
@@ -61,11 +65,12 @@ TopUpDone topUpCard(Database& db, const TopUp& t) {
     voucher.exec();
 
     // Relative to the stored values; a period card holds no balance.
+    const QString paidIn = amountSql(QStringLiteral("cvalue+ :value5"));
     Query credit(db, cardtypes::isPeriod(t.klx)
-                         ? QStringLiteral("update fkb set ye= :yeye,cvalue=cvalue+ :value5,yxrq= :yxrq "
-                                          "where khkh=:sskhhk")
-                         : QStringLiteral("update fkb set ye=ye+ :yeye,cvalue=cvalue+ :value5,yxrq= :yxrq "
-                                          "where khkh=:sskhhk"));
+                         ? QStringLiteral("update fkb set ye= :yeye,cvalue=%1,yxrq= :yxrq where khkh=:sskhhk")
+                               .arg(paidIn)
+                         : QStringLiteral("update fkb set ye=%1,cvalue=%2,yxrq= :yxrq where khkh=:sskhhk")
+                               .arg(amountSql(QStringLiteral("ye+ :yeye")), paidIn));
     credit.bindMoney("yeye", cardtypes::isPeriod(t.klx) ? 0 : t.amount)
         .bindMoney("value5", t.cash)
         .bindDateTime("yxrq", t.validUntil)

@@ -154,19 +154,19 @@ double bookPoints(Database& db, const checkout::Result& result, const billlines:
     for (const BillLine& l : result.lines)
         if (billlines::rulesOf(rules, l).earnsPoints)
             earning += l.zkhje;
-    const double points = earning * card.jfl / 100;
+    const double points = roundMoney(earning * card.jfl / 100);
     if (points <= 0)
         return 0;
     Query row(db, QStringLiteral(
                       "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"));
     row.bind(QStringLiteral("reallsh"), result.billNumber)
         .bind(QStringLiteral("khkh"), card.khkh)
-        .bindNumber(QStringLiteral("bcjf"), points)
+        .bindPoints(QStringLiteral("bcjf"), points)
         .bindDate(QStringLiteral("rq"), day)
         .bind(QStringLiteral("czy"), operatorName);
     row.exec();
-    Query raise(db, QStringLiteral("update fkb set kdhzjf=kdhzjf+ :tt where khkh= :khkh"));
-    raise.bindNumber(QStringLiteral("tt"), points).bind(QStringLiteral("khkh"), card.khkh);
+    Query raise(db, QStringLiteral("update fkb set kdhzjf=%1 where khkh= :khkh").arg(amountSql(QStringLiteral("kdhzjf+ :tt"))));
+    raise.bindPoints(QStringLiteral("tt"), points).bind(QStringLiteral("khkh"), card.khkh);
     raise.exec();
     return points;
 }

@@ -57,7 +57,8 @@ void writeCommissionAndStock(Database& db, const checkout::Result& result,
                              const billlines::ItemRuleMap& rules, bool stockDecrement);
 
 // The points the bill earns on the card: the lines of point-earning items after discount × the
-// card type's rate. Booked (xfjfhzb and the card's kdhzjf, relative) when above 0; returned.
+// card type's rate, at the places of platform/amounts.h. Booked (xfjfhzb and the card's
+// kdhzjf, relative) when above 0; returned.
 double bookPoints(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
                   const PayingCard& card, const QString& operatorName, const QDate& day);
 

@@ -83,7 +83,8 @@ void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap
 }
 
 void debit(Database& db, const QString& khkh, double amount) {
-    Query q(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
+    Query q(db, QStringLiteral("update fkb set ye=%1 where khkh= :khkh and %2>= :t1")
+                    .arg(amountSql(QStringLiteral("ye- :t0")), amountSql(QStringLiteral("ye"))));
     q.bindMoney(QStringLiteral("t0"), amount)
         .bind(QStringLiteral("khkh"), khkh)
         .bindMoney(QStringLiteral("t1"), amount);

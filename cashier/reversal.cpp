@@ -159,12 +159,13 @@ QMap<QString, CardShare> cardShares(Database& db, const QString& reallsh) {
 
 void giveBackToCards(Database& db, const QString& reallsh, const QStringList& locked) {
     const QMap<QString, CardShare> shares = cardShares(db, reallsh);
-    Query q(db, QStringLiteral("update fkb set ye=ye+ :ye,kdhzjf=kdhzjf- :tt0 where khkh= :khkh"));
+    Query q(db, QStringLiteral("update fkb set ye=%1,kdhzjf=%2 where khkh= :khkh")
+                    .arg(amountSql(QStringLiteral("ye+ :ye")), amountSql(QStringLiteral("kdhzjf- :tt0"))));
     for (auto it = shares.begin(); it != shares.end(); ++it) {
         if (!locked.contains(it.key()))
             throw UserError(kChangedMessage);
         q.bindMoney(QStringLiteral("ye"), it->paid)
-            .bindNumber(QStringLiteral("tt0"), it->points)
+            .bindPoints(QStringLiteral("tt0"), it->points)
             .bind(QStringLiteral("khkh"), it.key())
             .exec();
         if (q.rowsAffected() != 1)

@@ -123,7 +123,7 @@ QGroupBox* StockSheetForm::itemGroup() {
     boxes->addWidget(ComboBox1, 0, 3);
     boxes->addWidget(new QLabel(stocksheets::quantityCaption(direction_), this), 1, 0);
     boxes->addWidget(Edit2, 1, 1);
-    boxes->addWidget(stockform::label(in ? "购进单价" : "出库单价", this), 1, 2);
+    boxes->addWidget(new QLabel(stocksheets::priceCaption(direction_), this), 1, 2);
     boxes->addWidget(Edit6, 1, 3);
     boxes->addWidget(add, 1, 4);
     boxes->addWidget(BitBtn1, 1, 5);

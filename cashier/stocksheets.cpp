@@ -22,6 +22,10 @@ QString quantityCaption(stock::Direction direction) {
     return direction == stock::Direction::In ? QStringLiteral("入库数量") : QStringLiteral("出库数量");
 }
 
+QString priceCaption(stock::Direction direction) {
+    return direction == stock::Direction::In ? QStringLiteral("购进单价") : QStringLiteral("出库单价");
+}
+
 QString missingQuantityMessage(stock::Direction direction) {
     return quantityCaption(direction) + QStringLiteral("不能为空或零！");
 }
@@ -50,6 +54,12 @@ void addLine(Database& db, stock::Direction direction, const NewLine& line) {
     const SaveCheckResult verdict = saveCheckFor(name(s.sheet))(db, row, PostMode::Insert);
     if (!verdict.proceed)
         throw UserError(verdict.message);
+    // A quantity below 0 would turn the document round (a stock-in lowering the stock), one
+    // below the places would move nothing; a price below 0 would value the stock below nothing.
+    if (!positiveAmount(quantity))
+        throw UserError(quantityCaption(direction) + QStringLiteral("必须大于零！"));
+    if (price < 0)
+        throw UserError(priceCaption(direction) + QStringLiteral("不能小于零！"));
 
     Query q(db, QStringLiteral("insert into %1 (pyjsm,xmmc,%2,%3,%4,cplb,czy,%5,djh,dw,zt) "
                                "values (:pyjsm,:xmmc,:sl,:dj,:je,:cplb,:czy,:rq,:djh,:dw,:zt)")

@@ -14,6 +14,8 @@ namespace stocksheets {
 
 // "入库数量" / "出库数量": the window's quantity box, and the message that refuses it empty or "0".
 QString quantityCaption(stock::Direction direction);
+// "购进单价" / "出库单价": the window's price box.
+QString priceCaption(stock::Direction direction);
 QString missingQuantityMessage(stock::Direction direction);
 // An empty quantity box, or one holding exactly "0", is refused before anything else.
 bool quantityMissing(const QString& typed);
@@ -33,8 +35,9 @@ struct NewLine {
 
 // Adds a line to the sheet: quantity and price converted, the amount price × quantity to four
 // decimals, the date read (a date alone, or a date and time), then the sheet's save check.
-// Throws UserError, with nothing written, for a number or date that does not convert and for
-// what the check refuses ("项目名称不能为空！", "入库数量不能为0").
+// Throws UserError, with nothing written, for a number or date that does not convert, for
+// what the check refuses ("项目名称不能为空！", "入库数量不能为0"), for a quantity of 0 or
+// less at its four places ("入库数量必须大于零！") and for a price below 0 ("购进单价不能小于零！").
 void addLine(Database& db, stock::Direction direction, const NewLine& line);
 
 // What a save archived: the document's number and its lines (none when the sheet was empty).

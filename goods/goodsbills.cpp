@@ -124,10 +124,12 @@ void deleteBill(Database& db, const BillRow& row, const QString& czy) {
     if (paidByRide && !paidByPeriodCard) {
         Query record(
             db, storedValue
-                    ? QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1,xye=xye+ :t2 "
+                    ? QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=%1,xye=%2 "
                                      "where djh= :djh and khkh= :khkh")
-                    : QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=zjer- :t1 where djh= :djh and "
-                                     "khkh= :khkh"));
+                          .arg(amountSql(QStringLiteral("zjer- :t1")), amountSql(QStringLiteral("xye+ :t2")))
+                    : QStringLiteral("update js_jsmxb set spzkhje= :t0,zjer=%1 where djh= :djh and "
+                                     "khkh= :khkh")
+                          .arg(amountSql(QStringLiteral("zjer- :t1"))));
         record.bindMoney(QStringLiteral("t0"), 0).bindMoney(QStringLiteral("t1"), total);
         if (storedValue)
             record.bindMoney(QStringLiteral("t2"), total);
@@ -135,7 +137,8 @@ void deleteBill(Database& db, const BillRow& row, const QString& czy) {
         record.exec();
     }
     if (storedValue && !paidByPeriodCard) {
-        Query balance(db, QStringLiteral("update fkb set ye=ye+ :ye where khkh= :khkh "));
+        Query balance(db,
+                      QStringLiteral("update fkb set ye=%1 where khkh= :khkh ").arg(amountSql(QStringLiteral("ye+ :ye"))));
         balance.bindMoney(QStringLiteral("ye"), total).bind(QStringLiteral("khkh"), row.khkh);
         balance.exec();
     }

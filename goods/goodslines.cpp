@@ -23,7 +23,7 @@ void check(const GoodsLine& line) {
     for (const double value : {line.dj, line.sl, line.je, line.zk, line.zkhje})
         if (!storableNumber(value))
             throw UserError(numberOutOfRangeMessage(numberText(value)));
-    if (line.sl <= 0)
+    if (!positiveAmount(line.sl))
         throw UserError(QStringLiteral("数量必须大于零！"));
     if (line.dj < 0)
         throw UserError(QStringLiteral("单价不能小于零！"));

@@ -1,8 +1,10 @@
 #include "goods/goodsposting.h"
 
+#include "cards/cardlookup.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "rental/points.h"
+#include "rental/swipe.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ double storedBalance(Database& db, const QString& khkh, Query::Locking locking) 
 }
 
 void checkBalance(Database& db, const GoodsBill& bill) {
-    if (paysFromBalance(bill.card) && storedBalance(db, bill.card.khkh) < bill.total())
+    if (paysFromBalance(bill.card) && amountBelow(storedBalance(db, bill.card.khkh), bill.total()))
         throw UserError(insufficientBalance());
 }
 
@@ -86,12 +88,16 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
     result.total = bill.total();
     result.fromBalance = paysFromBalance(bill.card);
     Transaction t(db);
+    // Reported lost at another desk since the card was looked up.
+    if (isCardLost(db, bill.card.khkh))
+        throw UserError(kCardLostMessage);
     if (result.fromBalance) {
         // The card's row is locked: the balance the receipt shows before and after is the
         // one this debit meets, whatever another desk does to the card meanwhile.
         result.balanceBefore = storedBalance(db, bill.card.khkh, Query::ForUpdate);
         // Debited only while the stored balance covers it.
-        Query debit(db, QStringLiteral("update fkb set ye=ye- :t0 where khkh= :khkh and ye>= :t1"));
+        Query debit(db, QStringLiteral("update fkb set ye=%1 where khkh= :khkh and %2>= :t1")
+                            .arg(amountSql(QStringLiteral("ye- :t0")), amountSql(QStringLiteral("ye"))));
         debit.bindMoney(QStringLiteral("t0"), result.total)
             .bind(QStringLiteral("khkh"), bill.card.khkh)
             .bindMoney(QStringLiteral("t1"), result.total);

@@ -41,7 +41,8 @@ void checkBalance(Database& db, const GoodsBill& bill);
 // The card's password as stored.
 QString storedPassword(Database& db, const QString& khkh);
 
-// "结账": the lines as paid ("是"); a card that pays from its balance has its row locked and
+// "结账": a card reported lost is refused (kCardLostMessage, UserError), read inside the
+// transaction; the lines as paid ("是"); a card that pays from its balance has its row locked and
 // the total debited from its stored balance (refused as checkBalance says when it does not
 // cover it), the balances returned being those of that moment; every other card pays cash
 // and keeps its balance; the points of the total are booked for any card whose type has a

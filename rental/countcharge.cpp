@@ -15,7 +15,7 @@ QString countChargeRefusal(const CountChargeInput& in) {
         return kUsesBelowOneMessage;
     if (in.usesTaken < 1)
         return kUsesTakenBelowOneMessage;
-    if (in.usesLeft < in.usesTaken)
+    if (amountBelow(in.usesLeft, in.usesTaken))
         return kNotEnoughUsesMessage;
     if (in.kzk < 0)
         return kNegativeDiscountMessage;
@@ -59,8 +59,9 @@ void insertRecord(Database& db, const CountChargeInput& in, double before, const
 
 // The uses come off the stored balance, and only while it holds them.
 void takeUses(Database& db, const CountChargeInput& in) {
-    Query q(db, QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye- :t0,bzsm= :bzsm,sdf= :sdf,"
-                               "sdsj= :sdsj,cx= :cx,yjyj= :yjyj  where khkh= :khkh and ye>= :t1 "));
+    Query q(db, QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=%1,bzsm= :bzsm,sdf= :sdf,"
+                               "sdsj= :sdsj,cx= :cx,yjyj= :yjyj  where khkh= :khkh and %2>= :t1 ")
+                    .arg(amountSql(QStringLiteral("ye- :t0")), amountSql(QStringLiteral("ye"))));
     q.bindNull(QStringLiteral("kssj"))
         .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
         .bindMoney(QStringLiteral("t0"), in.usesTaken)
@@ -88,9 +89,9 @@ CountChargeResult chargeCountCard(Database& db, const CountChargeInput& in, cons
     // The card first, the bill number after: the order every settlement takes its locks in.
     settlementStep(QStringLiteral("读取卡信息"), [&] { result.usesBefore = lockCard(db, in.khkh).ye; });
     // The dialog's figure was checked above; the card's own uses decide.
-    if (result.usesBefore < in.usesTaken)
+    if (amountBelow(result.usesBefore, in.usesTaken))
         throw SettlementRefused(kNotEnoughUsesMessage);
-    result.usesAfter = result.usesBefore - in.usesTaken;
+    result.usesAfter = roundMoney(result.usesBefore - in.usesTaken);
     settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
     settlementStep(QStringLiteral("写入消费记录"),
                    [&] { insertRecord(db, in, result.usesBefore, result.djh, operatorName, now); });

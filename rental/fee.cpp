@@ -56,6 +56,8 @@ QString TimedFee::refusal() const {
         return kNoStartTimeMessage;
     case FeeState::BadLockTime:
         return kBadLockTimeMessage;
+    case FeeState::BadEndTime:
+        return kBadEndTimeMessage;
     case FeeState::EndBeforeStart:
         return kEndBeforeStartMessage;
     }
@@ -102,6 +104,10 @@ TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& no
     const bool locked = card.sdf != QStringLiteral("否");
     if (locked && !card.sdsj.isValid()) {
         fee.state = FeeState::BadLockTime;
+        return fee;
+    }
+    if (!locked && !now.isValid()) {
+        fee.state = FeeState::BadEndTime;
         return fee;
     }
     const QDateTime end = asWritten(locked ? card.sdsj : now);

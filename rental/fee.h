@@ -25,12 +25,14 @@ enum class FeeState {
     Ok,
     NoStartTime,    // riding without a start time: it would be priced from the zero date
     BadLockTime,    // locked, but the lock time is empty or unreadable
+    BadEndTime,     // not locked, and the end (now) is no valid date-time
     EndBeforeStart, // the end (lock time, or now) lies before the start: the fee would be 0 or less
 };
 
 inline const QString kNoStartTimeMessage = QStringLiteral("此卡没有开始计时时间，不能结算！");
 inline const QString kBadLockTimeMessage =
     QStringLiteral("此卡的锁定时间不对，不能结算！请先在卡状态查询里重新锁定此卡！");
+inline const QString kBadEndTimeMessage = QStringLiteral("此卡的结束时间不对，不能结算！");
 inline const QString kEndBeforeStartMessage =
     QStringLiteral("此卡的结束时间早于开始计时时间，不能结算！请先在卡状态查询里检查锁定时间！");
 

@@ -1,11 +1,13 @@
 #include "rental/manualcharge.h"
 
+#include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "rental/points.h"
 #include "rental/ridestart.h"
 #include "rental/settlement.h"
+#include "rental/swipe.h"
 #include "rental/vehiclestart.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
@@ -82,7 +84,8 @@ void insertRecord(Database& db, const ManualConsumptionInput& in, const ManualCo
 
 // The stored value pays, relative to itself and only while it holds the amount.
 void debitStoredValue(Database& db, const QString& khkh, double amount) {
-    Query q(db, QStringLiteral("update fkb set ye=ye- :t0  where khkh= :khkh and ye>= :t1 "));
+    Query q(db, QStringLiteral("update fkb set ye=%1  where khkh= :khkh and %2>= :t1 ")
+                    .arg(amountSql(QStringLiteral("ye- :t0")), amountSql(QStringLiteral("ye"))));
     q.bindMoney(QStringLiteral("t0"), amount).bindMoney(QStringLiteral("t1"), amount);
     q.bind(QStringLiteral("khkh"), khkh);
     q.exec();
@@ -140,11 +143,11 @@ QString manualConsumptionRefusal(const ManualConsumptionInput& in) {
         return kCardNumberEmptyMessage;
     if (in.paymentMethod.isEmpty())
         return kNoPaymentMethodMessage;
-    if (in.amount <= 0)
+    if (!positiveAmount(in.amount))
         return kManualAmountMessage;
-    if (in.discounted <= 0)
+    if (!positiveAmount(in.discounted))
         return kManualDiscountedMessage;
-    if (in.storedValueShown && in.balanceShown < in.discounted)
+    if (in.storedValueShown && amountBelow(in.balanceShown, in.discounted))
         return kBalanceBelowTotalMessage;
     return {};
 }
@@ -169,15 +172,18 @@ ManualConsumptionResult saveManualConsumption(Database& db, const ManualConsumpt
     // would charge the card by rules it no longer has.
     if (card->klx != checked.klx || card->kbz != checked.kbz || card->mm != checked.mm)
         throw SettlementRefused(kManualCardChangedMessage);
+    // Reported lost at another desk since the card was looked up.
+    if (isCardLost(db, card->khkh))
+        throw SettlementRefused(kCardLostMessage);
     const QString riding = manualCardRefusal(*card);
     if (!riding.isEmpty())
         throw SettlementRefused(riding);
     r.card = *card;
     if (card->storedValue()) {
-        if (card->ye < in.discounted)
+        if (amountBelow(card->ye, in.discounted))
             throw SettlementRefused(kBalanceBelowTotalMessage);
         r.before = card->ye;
-        r.after = card->ye - in.discounted;
+        r.after = roundMoney(card->ye - in.discounted);
         r.paymentMethod = memberCard;
     } else {
         r.paymentMethod = in.paymentMethod;

@@ -47,8 +47,8 @@ struct ManualConsumptionInput {
 };
 
 // Why the consumption must not run, checked before anything is read: card number, payment
-// method, an amount and an amount after discount above 0, and, for a stored-value card as
-// shown, the balance shown covering the amount. Empty when it may.
+// method, an amount and an amount after discount above 0 at their places (platform/amounts.h),
+// and, for a stored-value card as shown, the balance shown covering the amount. Empty when it may.
 QString manualConsumptionRefusal(const ManualConsumptionInput& input);
 
 // Why this card must not be charged: a riding card (charging it now would end its ride
@@ -66,9 +66,10 @@ struct ManualConsumptionResult {
 
 // In one transaction: the card locked and read again; refused (UserError, nothing written)
 // when it is gone, changed type, kind or password since `checked` was read (and its password
-// asked), rides, or no longer holds the amount; the record with the stored balance before and
-// after, the stored value debited relative to itself only while it holds the amount (a card
-// paid at the desk has its ride columns cleared instead), the points. Throws UserError, DbError.
+// asked), is reported lost (kCardLostMessage), rides, or no longer holds the amount; the
+// record with the stored balance before and after, the stored value debited relative to
+// itself only while it holds the amount (a card paid at the desk has its ride columns cleared
+// instead), the points. Throws UserError, DbError.
 ManualConsumptionResult saveManualConsumption(Database& db, const ManualConsumptionInput& input,
                                               const ManualCard& checked, const QString& operatorName,
                                               const QDateTime& now);

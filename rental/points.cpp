@@ -11,7 +11,7 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
     if (jfl == 0)
         return 0;
 
-    const double points = e.amount * jfl / 100;
+    const double points = roundMoney(e.amount * jfl / 100);
     Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
                                  "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh,:bzsm)"));
     row.bind(QStringLiteral("khkh"), e.khkh)
@@ -19,7 +19,7 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         .bind(QStringLiteral("klx"), e.klx)
         .bindDate(QStringLiteral("drq"), e.day)
         .bindMoney(QStringLiteral("xhje"), e.amount)
-        .bindNumber(QStringLiteral("jf"), points)
+        .bindPoints(QStringLiteral("jf"), points)
         .bind(QStringLiteral("czy"), e.operatorName)
         .bind(QStringLiteral("djh"), e.djh);
     if (e.remark.isEmpty())
@@ -28,8 +28,8 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         row.bind(QStringLiteral("bzsm"), e.remark);
     row.exec();
 
-    Query card(db, QStringLiteral("update fkb set yjf=yjf+ :t1  where khkh= :khkh "));
-    card.bindNumber(QStringLiteral("t1"), increment == PointsIncrement::Rounded ? roundTo(points, 2) : points)
+    Query card(db, QStringLiteral("update fkb set yjf=%1  where khkh= :khkh ").arg(amountSql(QStringLiteral("yjf+ :t1"))));
+    card.bindPoints(QStringLiteral("t1"), increment == PointsIncrement::Rounded ? roundTo(points, 2) : points)
         .bind(QStringLiteral("khkh"), e.khkh);
     card.exec();
     return points;

@@ -20,7 +20,7 @@ QString memberStartRefusal(const MemberStartInput& in, const QDate& today) {
     if (in.deposit < 0)
         return kNegativeDepositMessage;
     const bool noDeposit = in.klx == cardtypes::count || cardtypes::isPeriod(in.klx);
-    if (!noDeposit && in.deposit > in.balance)
+    if (!noDeposit && amountBelow(in.balance, in.deposit))
         return QStringLiteral("卡中金额不足付押金，请先充值！");
     if (in.validUntil.isValid() && today.startOfDay() > in.validUntil)
         return QStringLiteral("卡有效期到了，请先充值再刷卡！");

@@ -1,10 +1,12 @@
 #include "rental/settlement.h"
 
+#include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
 #include "platform/db/query.h"
 #include "rental/points.h"
 #include "rental/receipts.h"
 #include "rental/ridestart.h"
+#include "rental/swipe.h"
 #include "rental/vehiclestart.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
@@ -73,7 +75,7 @@ QString memberSettlementRefusal(const MemberSettlementInput& input) {
         return kCardNumberEmptyMessage;
     if (input.total < 0)
         return kNegativeTotalMessage;
-    if (!cardtypes::isPeriod(input.klx) && input.balanceShown < input.total)
+    if (!cardtypes::isPeriod(input.klx) && amountBelow(input.balanceShown, input.total))
         return kBalanceBelowTotalMessage;
     return typedAmountsRefusal(input);
 }
@@ -193,10 +195,11 @@ void endMemberRide(Database& db, const MemberSettlementInput& in, const LockedCa
                                 "sdsj= :sdsj,cx= :cx,yjrq= :yjrq,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,"
                                 "lxdh= :lxdh") +
                      kStillRiding
-               : QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=ye- :t0,bzsm= :bzsm,sdf= :sdf,"
+               : QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,ye=%1,bzsm= :bzsm,sdf= :sdf,"
                                 "sdsj= :sdsj,cx= :cx,yjyj= :yjyj,dqxhje= :dqxhje,sc= :sc,yjrq= :yjrq,"
-                                "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh") +
-                     kStillRiding + QStringLiteral("and ye>= :t1 ");
+                                "czy= :czy,xhrs= :xhrs,xmz= :xmz,sfzhz= :sfzhz,lxdh= :lxdh")
+                         .arg(amountSql(QStringLiteral("ye- :t0"))) +
+                     kStillRiding + QStringLiteral("and %1>= :t1 ").arg(amountSql(QStringLiteral("ye")));
     Query q(db, statement);
     bindEndedRide(q, in);
     q.bindMoney(QStringLiteral("t0"), debit).bind(QStringLiteral("cx"), QString());
@@ -206,8 +209,8 @@ void endMemberRide(Database& db, const MemberSettlementInput& in, const LockedCa
     }
     q.exec();
     if (q.rowsAffected() != 1)
-        throw SettlementRefused(!period && stored.ye < debit ? kBalanceBelowTotalMessage
-                                                             : kRideSettledElsewhereMessage);
+        throw SettlementRefused(!period && amountBelow(stored.ye, debit) ? kBalanceBelowTotalMessage
+                                                                         : kRideSettledElsewhereMessage);
 }
 
 void insertVehicleRecord(Database& db, const VehicleSettlementInput& in, const QString& djh,
@@ -260,10 +263,13 @@ SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& in,
     if (!refused.isEmpty())
         throw UserError(refused);
     return settleRide(db, in, [&](const QString& djh, const LockedCard& stored, SettlementResult& result) {
+        // Reported lost at another desk since the swipe.
+        if (isCardLost(db, in.khkh))
+            throw SettlementRefused(kCardLostMessage);
         if (!cardtypes::isPeriod(in.klx)) {
             // The card's own balance counts, not the one shown: a top-up or a charge at another
             // desk since the swipe is taken into account.
-            if (stored.ye < roundTo(in.total, 2))
+            if (amountBelow(stored.ye, roundTo(in.total, 2)))
                 throw SettlementRefused(kBalanceBelowTotalMessage);
             result.balanceBefore = stored.ye;
             result.balanceAfter = stored.ye - in.total;

@@ -88,11 +88,12 @@ struct MemberSettlementInput : RideSettlementInput {
 QString memberSettlementRefusal(const MemberSettlementInput& input);
 
 // The member settlement in one transaction: the card locked, still riding from the start
-// shown (else SettlementRefused with kRideSettledElsewhereMessage: another desk settled it),
-// bill number, consumption record with the stored balance before and after, the ride ended
-// only if it still rides from that start, the stored value debited only if it holds the total
-// (a period card's set to 0), the points, the goods lines. Throws SettlementRefused or
-// SettlementError, having written nothing.
+// shown (else SettlementRefused with kRideSettledElsewhereMessage: another desk settled it)
+// and not reported lost (else SettlementRefused with kCardLostMessage), bill number,
+// consumption record with the stored balance before and after, the ride ended only if it
+// still rides from that start, the stored value debited only if it holds the total (a period
+// card's set to 0), the points, the goods lines. Throws SettlementRefused or SettlementError,
+// having written nothing.
 SettlementResult settleMemberRide(Database& db, const MemberSettlementInput& input,
                                   const QString& operatorName, const QDateTime& now);
 

@@ -86,8 +86,12 @@ bool isDataFolder(const QString& folder, const Tdbhouse& house) {
 }
 
 void backupTo(Tdbhouse& house, const QString& folder) {
+    // One backup is the files of one moment: an earlier backup there stays whole, every file
+    // of it, unless all the new copies are complete.
+    QList<std::pair<QString, QString>> copies;
     for (const QString& file : liveFiles(house))
-        sqlitefile::copyAs(file, QDir(folder).filePath(QFileInfo(file).fileName()));
+        copies.append({file, QDir(folder).filePath(QFileInfo(file).fileName())});
+    sqlitefile::copyAllAs(copies);
 }
 
 std::optional<Restores> backupKind(const QString& file) {

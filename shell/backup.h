@@ -26,7 +26,8 @@ bool mainOnServer(const Tdbhouse& house);
 bool isDataFolder(const QString& folder, const Tdbhouse& house);
 
 // Copies each file into the folder under the file's own name. An earlier backup there is
-// replaced only once the new copy is complete. Throws DbError.
+// replaced only once every new copy is complete: a failed backup leaves all of it as it was.
+// Throws DbError.
 void backupTo(Tdbhouse& house, const QString& folder);
 
 // The live file that a backup replaces.

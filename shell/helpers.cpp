@@ -2,16 +2,6 @@
 
 #include "platform/usererror.h"
 
-#include <cmath>
-
-double roundTo(double value, int decimals) {
-    long double factor = 1;
-    for (int i = 0; i < decimals; ++i)
-        factor *= 10;
-    // nearbyint rounds ties to even in the default rounding mode.
-    return static_cast<double>(std::nearbyint(static_cast<long double>(value) * factor) / factor);
-}
-
 namespace {
 
 const QString numerals = QStringLiteral("零壹贰叁肆伍陆柒捌玖");

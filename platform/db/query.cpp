@@ -7,11 +7,6 @@
 #include <QSqlError>
 #include <cmath>
 
-double roundMoney(double amount) {
-    // Scaled in extended precision; nearbyint rounds ties to even in the default mode.
-    return static_cast<double>(std::nearbyint(static_cast<long double>(amount) * 10000.0L) / 10000.0L);
-}
-
 Query::Query(Database& db, const QString& statement, Locking locking) : db_(db), statement_(statement) {
     if (statement.contains(u'\''))
         throw DbError(QStringLiteral("a statement may not hold a quoted literal"), statement);

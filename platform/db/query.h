@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/amounts.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@ class Statement;
 // by name (":khkh") through the typed binders below, which are the one place where values
 // are converted for the database:
 //  - text binds as text; an empty text stays empty text, never NULL
-//  - money is rounded to four decimals (half to even)
+//  - money and points are rounded to their four places, half to even (platform/amounts.h)
 //  - booleans bind as booleans (1/0 on SQLite)
 //  - dates and date-times bind as the text "yyyy-MM-dd HH:mm:ss" in whole seconds, a date
 //    being its midnight, so that they compare correctly on both databases
@@ -47,6 +48,7 @@ public:
     Query& bind(const QString& name, const QString& text);
     Query& bind(const QString& name, const char* text) { return bind(name, QString::fromUtf8(text)); }
     Query& bindMoney(const QString& name, double amount);
+    Query& bindPoints(const QString& name, double points) { return bindMoney(name, points); }
     Query& bindNumber(const QString& name, double value);
     Query& bindInt(const QString& name, qint64 value);
     Query& bindBool(const QString& name, bool value);
@@ -89,6 +91,3 @@ private:
     QString statement_;
     std::unique_ptr<Statement> prepared_; // holds the bound values, kept to bind again
 };
-
-// Money as the database keeps it: four decimals, half to even.
-double roundMoney(double amount);

@@ -87,27 +87,49 @@ void copyInto(const QString& from, const QString& to) {
     }
 }
 
-void copyAs(const QString& from, const QString& to) {
-    const QString part = to + QStringLiteral(".part");
+namespace {
+
+QString partOf(const QString& to) {
+    return to + QStringLiteral(".part");
+}
+
+// The copy of `from`, complete, beside `to`.
+void writePart(const QString& from, const QString& to) {
+    const QString part = partOf(to);
     remove(part);
+    copyInto(from, part);
+    // A copy of a database that runs with a write-ahead log would carry that mode; the copy
+    // is one file of its own, readable wherever it is taken.
+    const Connection copy(part, SQLITE_OPEN_READWRITE);
+    if (sqlite3_exec(copy.handle(), "pragma journal_mode = delete", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw copy.failure(part);
+}
+
+} // namespace
+
+void copyAs(const QString& from, const QString& to) {
+    copyAllAs({{from, to}});
+}
+
+void copyAllAs(const QList<std::pair<QString, QString>>& copies) {
     try {
-        copyInto(from, part);
-        // A copy of a database that runs with a write-ahead log would carry that mode; the copy
-        // is one file of its own, readable wherever it is taken.
-        const Connection copy(part, SQLITE_OPEN_READWRITE);
-        if (sqlite3_exec(copy.handle(), "pragma journal_mode = delete", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-            throw copy.failure(part);
+        for (const auto& [from, to] : copies)
+            writePart(from, to);
     } catch (const DbError&) {
-        remove(part);
+        for (const auto& copy : copies)
+            remove(partOf(copy.second));
         throw;
     }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(to).toStdString(),
-                            error);
-    if (error) {
-        remove(part);
-        throw DbError(QString::fromStdString(error.message()) + QStringLiteral(" (") + to + u')');
+    for (const auto& copy : copies) {
+        const QString& to = copy.second;
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(partOf(to)).toStdString(), QFile::encodeName(to).toStdString(),
+                                error);
+        if (error) {
+            for (const auto& left : copies)
+                remove(partOf(left.second));
+            throw DbError(QString::fromStdString(error.message()) + QStringLiteral(" (") + to + u')');
+        }
     }
 }
 

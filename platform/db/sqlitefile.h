@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 // Whole SQLite database files, copied and read with SQLite's own means. A file that
 // connections hold open is consistent only as SQLite reads it (its journal or write-ahead log
@@ -19,6 +21,11 @@ void copyInto(const QString& from, const QString& to);
 // written beside `to` and renamed over it, so an earlier file of that name stays whole until
 // the new copy is complete. Throws DbError.
 void copyAs(const QString& from, const QString& to);
+
+// Copies of several databases (from, to) as copyAs makes them, the earlier files replaced only
+// once every new copy is complete: a copy that fails leaves every earlier file as it was.
+// Throws DbError.
+void copyAllAs(const QList<std::pair<QString, QString>>& copies);
 
 // Removes a database file with the journal, log and shared-memory files beside it.
 void remove(const QString& file);

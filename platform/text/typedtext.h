@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A text typed into a box, with what its column holds. SQLite would store a longer text whole
+// and PostgreSQL refuse it with its driver's text; the program refuses it alike on both, with
+// a message that names the box.
+struct TypedText {
+    QString field; // the box's caption: "卡号"
+    QString text;
+    int length = 0; // the characters the column holds, its TEXT(n)
+};
+
+// The message that refuses a text too long for its column: "卡号的长度不能超过20个字符！".
+QString textTooLongMessage(const QString& field, int length);
+
+// Throws UserError with textTooLongMessage for the first text longer than its column holds.
+void checkTypedTexts(const QList<TypedText>& texts);
