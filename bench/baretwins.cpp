@@ -107,13 +107,22 @@ void bookPoints(Connection& c, const std::string& khkh, const std::string& khmc,
     type.reset();
     if (jfl == 0)
         return;
-    const double points = amount * jfl / 100;
+    const double points = money(amount * jfl / 100);
     Statement& log = c.statement("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
                                  "values($1,$2,$3,$4,$5,$6,$7,$8,$9)");
     log.text(1, khkh).text(2, khmc).text(3, klx).text(4, now.day).number(5, money(amount)).number(6, points);
     log.text(7, operatorName).text(8, djh).null(9).run();
-    Statement& card = c.statement("update fkb set yjf=yjf+ $1  where khkh= $2 ");
+    Statement& card = c.statement("update fkb set yjf=round(cast(yjf+ $1 as numeric),4)  where khkh= $2 ");
     card.number(1, rounded ? roundTo(points, 2) : points).text(2, khkh).run();
+}
+
+// Whether the card is reported lost, as the saves read it inside their transactions.
+bool lost(Connection& c, const std::string& khkh) {
+    Statement& loss = c.statement("select * from gsb where khkh= $1 and gsflag= $2");
+    loss.text(1, khkh).text(2, "Y").run();
+    const bool found = loss.next();
+    loss.reset();
+    return found;
 }
 
 } // namespace
@@ -251,7 +260,7 @@ std::string settleMemberRide(Connection& c, const std::string& typed, const Mome
         return {};
     }
     const std::string djh = takeNumber(c, "js_jsmxb", "djh", "XH" + now.stem + operatorId, 5, now);
-    if (storedYe < debit) {
+    if (lost(c, khkh) || amountBelow(storedYe, debit)) {
         c.execute("rollback");
         return {};
     }
@@ -268,9 +277,9 @@ std::string settleMemberRide(Connection& c, const std::string& typed, const Mome
 
     // The ride ends only if it still rides from that start, the debit relative and covered.
     Statement& end = c.statement(
-        "update fkb set kssj= $1,sfzy= $2,ye=ye- $3,bzsm= $4,sdf= $5,sdsj= $6,cx= $7,yjyj= $8,dqxhje= $9,"
-        "sc= $10,yjrq= $11,czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16 where khkh= $17 and sfzy= $18 "
-        "and kssj= $19 and ye>= $20 ");
+        "update fkb set kssj= $1,sfzy= $2,ye=round(cast(ye- $3 as numeric),4),bzsm= $4,sdf= $5,sdsj= $6,cx= $7,"
+        "yjyj= $8,dqxhje= $9,sc= $10,yjrq= $11,czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16 where khkh= $17 "
+        "and sfzy= $18 and kssj= $19 and round(cast(ye as numeric),4)>= $20 ");
     end.null(1).text(2, no).number(3, money(debit)).text(4, "").text(5, no).null(6).text(7, "").number(8, 0);
     end.number(9, 0).number(10, 0).null(11).text(12, "").number(13, 0).text(14, "").text(15, "").text(16, "");
     end.text(17, khkh).text(18, yes).text(19, kssj).number(20, money(debit)).run();
@@ -309,6 +318,10 @@ double topUp(Connection& c, const std::string& khkh, const std::string& khmc, co
     const double before = card.number(cc[0]), after = money(before + amount);
     const std::string fd = card.text(cc[1]);
     card.reset();
+    if (lost(c, khkh)) {
+        c.execute("rollback");
+        throw std::runtime_error("lost card " + khkh);
+    }
     const std::string voucher = takeNumber(c, "czpzb", "czpzh", "CZ" + now.stem + operatorId, 4, now);
     Statement& row =
         c.statement("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fd,skfs,"
@@ -317,7 +330,8 @@ double topUp(Connection& c, const std::string& khkh, const std::string& khmc, co
     row.text(7, now.text).number(8, money(amount)).text(9, operatorName).text(10, now.day);
     row.number(11, money(amount)).text(12, branch).text(13, skfs).null(14).text(15, klx).run();
     // Relative to the stored values.
-    Statement& credit = c.statement("update fkb set ye=ye+ $1,cvalue=cvalue+ $2,yxrq= $3 where khkh=$4");
+    Statement& credit = c.statement("update fkb set ye=round(cast(ye+ $1 as numeric),4),"
+                                    "cvalue=round(cast(cvalue+ $2 as numeric),4),yxrq= $3 where khkh=$4");
     credit.number(1, money(amount)).number(2, money(amount)).null(3).text(4, khkh).run();
     if (credit.changes() != 1) {
         c.execute("rollback");
@@ -337,12 +351,17 @@ double checkout(Connection& c, const GoodsBill& bill, const Moment& now, const s
         total += money(line.zkhje);
     total = money(total);
     c.begin();
+    if (lost(c, bill.khkh)) {
+        c.execute("rollback");
+        throw std::runtime_error("lost card " + bill.khkh);
+    }
     // The card locked, then debited only while its balance covers the bill.
     Statement& balance = c.statement(c.lockingRead("select ye from fkb where khkh= $1 "));
     balance.text(1, bill.khkh).run();
     const double before = balance.next() ? balance.number(0) : 0;
     balance.reset();
-    Statement& debit = c.statement("update fkb set ye=ye- $1 where khkh= $2 and ye>= $3");
+    Statement& debit = c.statement(
+        "update fkb set ye=round(cast(ye- $1 as numeric),4) where khkh= $2 and round(cast(ye as numeric),4)>= $3");
     debit.number(1, total).text(2, bill.khkh).number(3, total).run();
     if (debit.changes() != 1) {
         c.execute("rollback");

@@ -408,6 +408,52 @@ TEST_P(CardIssue, DuplicateNumberOrChipSerialIsRefused) {
     EXPECT_EQ(rowCount("fkb"), 1);
 }
 
+// Whoever calls the issue, a card without a number and texts longer than their columns hold are
+// refused alike on both databases (SQLite would store them whole), naming the box; a text as
+// long as its column is issued.
+TEST_P(CardIssue, EmptyNumberAndTooLongTextsAreRefused) {
+    const auto issued = [this](const NewCard& card, CardKind kind) {
+        try {
+            kind == CardKind::Member ? issueMemberCard(db(), card) : issueOtherCard(db(), card);
+        } catch (const UserError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const struct {
+        const char* what;
+        QString NewCard::*field;
+        QString text;
+        QString told;
+    } cases[] = {
+        {"no number", &NewCard::khkh, "", "客户卡号不能为空！"},
+        {"a number of 10,000 characters", &NewCard::khkh, QString(10000, u'8'), "卡号的长度不能超过20个字符！"},
+        {"a number of 21", &NewCard::khkh, QString(21, u'8'), "卡号的长度不能超过20个字符！"},
+        {"a serial of 41", &NewCard::snr, QString(41, u'5'), "ID卡编号的长度不能超过40个字符！"},
+        {"a name of 81", &NewCard::khmc, QString(81, u'张'), "名称的长度不能超过80个字符！"},
+        {"a phone of 41", &NewCard::tell, QString(41, u'1'), "电话的长度不能超过40个字符！"},
+        {"a birthday of 11", &NewCard::csrq, "12-20-12-20", "生日的长度不能超过10个字符！"},
+    };
+    for (const CardKind kind : {CardKind::Member, CardKind::Other}) {
+        for (const auto& c : cases) {
+            NewCard card;
+            card.khkh = "8001";
+            card.snr = "5550001";
+            card.klx = kind == CardKind::Member ? "会员卡" : "临时卡";
+            card.*c.field = c.text;
+            EXPECT_EQ(issued(card, kind), c.told) << c.what;
+            EXPECT_EQ(written(), QList<qint64>({0, 0, 0, 0, 0})) << c.what;
+        }
+    }
+    NewCard full;
+    full.khkh = QString(20, u'8');
+    full.snr = QString(40, u'5');
+    full.khmc = QString(80, u'张');
+    full.klx = "会员卡";
+    EXPECT_EQ(issued(full, CardKind::Member), "");
+    EXPECT_EQ(row("fkb", full.khkh).text("khmc"), full.khmc);
+}
+
 // Cash and balance are read and checked before the password is asked: below 0 (cash -50 would
 // issue a card holding -50) or beyond what the columns hold on either database, the issue
 // is refused and nothing is written.

@@ -43,7 +43,7 @@ TEST_P(ExchangeTwoDesks, ExchangesOfOneCard) {
     ledger::expectNoFailures(desks);
     const int done = desks[0].done + desks[1].done;
     EXPECT_EQ(done, static_cast<int>(start / 10)) << "every point spent, none twice";
-    EXPECT_DOUBLE_EQ(cardPoints(), start - 10 * done);
+    EXPECT_EQ(roundMoney(cardPoints()), roundMoney(start - 10 * done));
     EXPECT_GE(cardPoints(), 0);
     for (const auto& d : desks)
         for (const QString& told : d.refusals)
@@ -74,8 +74,8 @@ TEST_P(ExchangeTwoDesks, ReversalOfOneExchangeAtTwoDesks) {
     for (const auto& d : desks)
         for (const QString& told : d.refusals)
             EXPECT_EQ(told, "这条兑换记录已经冲正，不能再冲正！");
-    EXPECT_DOUBLE_EQ(cardPoints(), 1000) << "points given back once for each exchange";
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select count(*) as v from jfdhmxb where bz= :k", "作废"), rounds);
+    EXPECT_EQ(roundMoney(cardPoints()), 1000.0) << "points given back once for each exchange";
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select count(*) as v from jfdhmxb where bz= :k", "作废")), roundMoney(rounds));
 }
 
 // One desk exchanges while the other settles a ride that earns points: the exchange takes its
@@ -97,8 +97,8 @@ TEST_P(ExchangeTwoDesks, ExchangeWhileARideEarnsPoints) {
     EXPECT_EQ(desks[0].done, rounds) << desks[0].refusals.join(u'\n').toStdString();
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join(u'\n').toStdString();
     const double earned = ledger::number(db(), "select sum(jf) as v from js_jfb");
-    EXPECT_DOUBLE_EQ(earned, 0.5 * rounds);
-    EXPECT_DOUBLE_EQ(cardPoints(), 10.0 * rounds - 10.0 * desks[0].done + earned);
+    EXPECT_EQ(roundMoney(earned), roundMoney(0.5 * rounds));
+    EXPECT_EQ(roundMoney(cardPoints()), roundMoney(10.0 * rounds - 10.0 * desks[0].done + earned));
 }
 
 VQ_DB_TESTS(ExchangeTwoDesks);

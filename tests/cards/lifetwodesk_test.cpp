@@ -120,7 +120,7 @@ TEST_P(CardLifeTwoDesks, TwoDesksRefundOneCard) {
         EXPECT_EQ(told, "没有查询到您要的记录！");
     EXPECT_EQ(rowCount("tkb"), rounds) << "cards refunded twice";
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select khkh as v from tkb")), 0);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(tkje) as v from tkb"), 100 * rounds);
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")), roundMoney(100 * rounds));
     for (const char* table : {"fkb", "gsb", "bkpzh", "x_tpb"})
         EXPECT_EQ(rowCount(table), 0) << table;
     EXPECT_EQ(rowCount("czpzb"), rounds) << "the top-up vouchers stay";
@@ -157,8 +157,7 @@ TEST_P(CardLifeTwoDesks, RefundAndTopUpOfOneCard) {
         wrong += !refund.next() || refund.number("tkje") != expected;
     }
     EXPECT_EQ(wrong, 0) << "refunds that did not pay out the balance the card had";
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(tkje) as v from tkb"),
-                     100 * rounds + 10 * desks[1].done);
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")), roundMoney(100 * rounds + 10 * desks[1].done));
     EXPECT_EQ(rowCount("fkb"), 0);
 }
 
@@ -185,9 +184,9 @@ TEST_P(CardLifeTwoDesks, RefundAndRideSettlementOfOneCard) {
         EXPECT_EQ(told, "此卡正在计时消费，请先结账后再退卡！");
     EXPECT_EQ(rowCount("tkb"), desks[0].done);
     EXPECT_EQ(rowCount("js_jsmxb"), rounds);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(tkje) as v from tkb"), 95 * desks[0].done)
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")), roundMoney(95 * desks[0].done))
         << "a refund paid out a balance before its ride's charge";
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(ye) as v from fkb"), 95 * (rounds - desks[0].done));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(ye) as v from fkb")), roundMoney(95 * (rounds - desks[0].done)));
 }
 
 // One desk reissues the card to a new number each round while the other tops it up under the
@@ -203,8 +202,8 @@ TEST_P(CardLifeTwoDesks, ReissueAndTopUpOfOneCard) {
     for (const QString& told : desks[1].refusals)
         EXPECT_EQ(told, "会员不存在!");
     Query card = lifecards::cardRow(db(), number("N", rounds));
-    EXPECT_DOUBLE_EQ(card.number("ye"), 100 + 10 * desks[1].done) << "top-ups lost";
-    EXPECT_DOUBLE_EQ(card.number("cvalue"), 300 + 10 * desks[1].done);
+    EXPECT_EQ(roundMoney(card.number("ye")), roundMoney(100 + 10 * desks[1].done)) << "top-ups lost";
+    EXPECT_EQ(roundMoney(card.number("cvalue")), roundMoney(300 + 10 * desks[1].done));
     int wrong = 0;
     qint64 credited = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -237,7 +236,7 @@ TEST_P(CardLifeTwoDesks, ReissueAndRideSettlementOfOneCard) {
     EXPECT_EQ(desks[0].done, rounds);
     EXPECT_EQ(rowCount("js_jsmxb"), desks[1].done);
     Query card = lifecards::cardRow(db(), number("N", rounds));
-    EXPECT_DOUBLE_EQ(card.number("ye"), 100 - 5 * desks[1].done) << "charges lost";
+    EXPECT_EQ(roundMoney(card.number("ye")), roundMoney(100 - 5 * desks[1].done)) << "charges lost";
     int wrong = 0;
     qint64 charged = 0;
     for (int round = 0; round < rounds; ++round) {

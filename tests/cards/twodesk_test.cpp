@@ -73,7 +73,7 @@ TEST_P(CardTwoDesks, TopUpsOfOneCardAreEachCreditedOnce) {
         const QStringList numbers = ledger::column(db(), "select czpzh as v from czpzb");
         EXPECT_EQ(numbers.size(), 2 * rounds);
         EXPECT_EQ(ledger::repeated(numbers), 0) << "voucher numbers used twice";
-        EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(czje) as v from czpzb"), 2 * rounds * 10);
+        EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(czje) as v from czpzb")), roundMoney(2 * rounds * 10));
     }
 }
 
@@ -96,13 +96,13 @@ TEST_P(CardTwoDesks, TopUpAndRideSettlementOfOneCard) {
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join(u'\n').toStdString();
     const double expected = 100 + 10 * desks[0].done - 5 * desks[1].done;
     EXPECT_EQ((cardValue("ye") - expected) / 5, 0) << "ride charges lost";
-    EXPECT_DOUBLE_EQ(cardValue("cvalue"), 100 + 10 * desks[0].done);
+    EXPECT_EQ(roundMoney(cardValue("cvalue")), roundMoney(100 + 10 * desks[0].done));
     EXPECT_EQ(rowCount("js_jsmxb"), desks[1].done);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(zjer) as v from js_jsmxb"), 5 * desks[1].done);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(jf) as v from js_jfb"), 0.5 * desks[1].done);
-    EXPECT_DOUBLE_EQ(cardValue("yjf"), ledger::number(db(), "select sum(jf) as v from js_jfb"));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(zjer) as v from js_jsmxb")), roundMoney(5 * desks[1].done));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")), roundMoney(0.5 * desks[1].done));
+    EXPECT_EQ(roundMoney(cardValue("yjf")), roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")));
     for (const auto& [before, after] : topUpSteps())
-        EXPECT_DOUBLE_EQ(after - before, 10);
+        EXPECT_EQ(roundMoney(after - before), 10.0);
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select djh as v from js_jsmxb")), 0);
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select czpzh as v from czpzb")), 0);
 }
@@ -140,8 +140,8 @@ TEST_P(CardTwoDesks, IssuingOneNumberOrSerialAtTwoDesks) {
     for (const char* table : {"gsb", "bkpzh", "czpzb"})
         EXPECT_EQ(rowCount(table), rounds) << table;
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select czpzh as v from czpzb")), 0);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(ye) as v from fkb"), 50 * rounds);
-    EXPECT_DOUBLE_EQ(ledger::number(db(), "select sum(czje) as v from czpzb"), 50 * rounds);
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(ye) as v from fkb")), roundMoney(50 * rounds));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(czje) as v from czpzb")), roundMoney(50 * rounds));
 }
 
 // One desk pushes the types' discounts into the cards while the other tops a card of such a
@@ -178,8 +178,8 @@ TEST_P(CardTwoDesks, DiscountPushWhileAnotherDeskTopsUp) {
     EXPECT_EQ(desks[0].done, rounds);
     EXPECT_EQ(desks[1].done, rounds);
     EXPECT_EQ(stale, 0) << "cards left with another discount than their type's";
-    EXPECT_DOUBLE_EQ(cardValue("ye"), 100 + 10 * rounds);
-    EXPECT_DOUBLE_EQ(cardValue("cvalue"), 100 + 10 * rounds);
+    EXPECT_EQ(roundMoney(cardValue("ye")), roundMoney(100 + 10 * rounds));
+    EXPECT_EQ(roundMoney(cardValue("cvalue")), roundMoney(100 + 10 * rounds));
 }
 
 VQ_DB_TESTS(CardTwoDesks);

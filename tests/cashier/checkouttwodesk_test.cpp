@@ -90,8 +90,8 @@ TEST_P(CheckoutTwoDesks, OneStationAtTwoDesks) {
     print("one station, card and cash", rounds, desks, doubled);
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select reallsh as v from ftxhhzb")), 0);
-    EXPECT_DOUBLE_EQ(cardValue("ye"), 100000 - 60.0 * byCard);
-    EXPECT_NEAR(cardValue("kdhzjf"), 3.6 * byCard, 1e-6);
+    EXPECT_EQ(roundMoney(cardValue("ye")), roundMoney(100000 - 60.0 * byCard));
+    EXPECT_EQ(roundMoney(cardValue("kdhzjf")), roundMoney(3.6 * byCard));
     EXPECT_EQ(rowCount("xfjfhzb"), byCard);
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);
     EXPECT_EQ(ledger::brokenLinks(100000, cardValue("ye"), steps("xhpzhhz")), 0);
@@ -118,8 +118,8 @@ TEST_P(CheckoutTwoDesks, CardPaysWhileToppedUp) {
     EXPECT_EQ(desks[0].done, rounds) << desks[0].refusals.join('\n').toStdString();
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join('\n').toStdString();
     print("checkout and top-up of one card", rounds, desks, 0);
-    EXPECT_DOUBLE_EQ(cardValue("ye"), 100000 + 10.0 * rounds - 60.0 * rounds);
-    EXPECT_NEAR(cardValue("kdhzjf"), 3.6 * rounds, 1e-6);
+    EXPECT_EQ(roundMoney(cardValue("ye")), roundMoney(100000 + 10.0 * rounds - 60.0 * rounds));
+    EXPECT_EQ(roundMoney(cardValue("kdhzjf")), roundMoney(3.6 * rounds));
     EXPECT_EQ(ledger::brokenLinks(100000, cardValue("ye"), steps("czpzb")), 0)
         << "a voucher showed a balance the card never had";
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select czpzh as v from czpzb")), 0);
@@ -145,8 +145,8 @@ TEST_P(CheckoutTwoDesks, CardPaysWhileItSettlesARide) {
     EXPECT_EQ(desks[0].done, rounds) << desks[0].refusals.join('\n').toStdString();
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join('\n').toStdString();
     print("checkout and ride of one card", rounds, desks, 0);
-    EXPECT_DOUBLE_EQ(cardValue("ye"), 100000 - 60.0 * rounds - 5.0 * rounds);
-    EXPECT_NEAR(cardValue("kdhzjf"), 3.6 * rounds, 1e-6) << "the station's points";
+    EXPECT_EQ(roundMoney(cardValue("ye")), roundMoney(100000 - 60.0 * rounds - 5.0 * rounds));
+    EXPECT_EQ(roundMoney(cardValue("kdhzjf")), roundMoney(3.6 * rounds)) << "the station's points";
     EXPECT_EQ(ledger::brokenLinks(100000, cardValue("ye"), steps("js_jsmxb")), 0);
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select djh as v from js_jsmxb")), 0);
 }

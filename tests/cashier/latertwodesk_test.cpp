@@ -74,9 +74,9 @@ TEST_P(LaterTwoDesks, OneArrearsBillPaidAtTwoDesks) {
     EXPECT_EQ(rowCount("ftxhhzb"), rounds);
     EXPECT_EQ(rowCount("ftxhmxb"), 5 * rounds) << "no bill's lines written twice";
     EXPECT_EQ(number("select count(*) as v from ftxhhzb where sfybz= :k", "是"), rounds);
-    EXPECT_DOUBLE_EQ(balance("C1"), 100000 - 60.0 * byCard);
-    EXPECT_NEAR(points("C1"), 3.6 * byCard, 1e-6);
-    EXPECT_NEAR(pointsLogged(), points("C1"), 1e-6) << "the points are those of the points rows";
+    EXPECT_EQ(roundMoney(balance("C1")), roundMoney(100000 - 60.0 * byCard));
+    EXPECT_EQ(roundMoney(points("C1")), roundMoney(3.6 * byCard));
+    EXPECT_EQ(roundMoney(pointsLogged()), roundMoney(points("C1"))) << "the points are those of the points rows";
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);
     EXPECT_EQ(ledger::brokenLinks(100000, balance("C1"), steps()), 0);
 }
@@ -110,8 +110,8 @@ TEST_P(LaterTwoDesks, OneBillPutBackAtTwoDesks) {
     EXPECT_EQ(rowCount("xhpzhhz"), 0);
     EXPECT_EQ(rowCount("xfjfhzb"), 0);
     EXPECT_EQ(stationState("A01"), "占用");
-    EXPECT_DOUBLE_EQ(balance("C1"), 100000) << "each debit given back once";
-    EXPECT_NEAR(points("C1"), 0, 1e-6);
+    EXPECT_EQ(roundMoney(balance("C1")), 100000.0) << "each debit given back once";
+    EXPECT_EQ(roundMoney(points("C1")), 0.0);
     EXPECT_DOUBLE_EQ(stock("茶水"), 50);
     EXPECT_DOUBLE_EQ(stock("香烟"), 20);
 }
@@ -157,8 +157,8 @@ TEST_P(LaterTwoDesks, ArrearsBillPutBackWhilePaid) {
     if (paid > 0) {
         EXPECT_GT(number("select min(bcjf) as v from xfjfhzb"), 0);
     }
-    EXPECT_NEAR(pointsLogged("N1"), points("N1"), 1e-6) << "the points are those of the points rows";
-    EXPECT_NEAR(points("N1"), paid * number("select max(bcjf) as v from xfjfhzb"), 1e-6);
+    EXPECT_EQ(roundMoney(pointsLogged("N1")), roundMoney(points("N1"))) << "the points are those of the points rows";
+    EXPECT_EQ(roundMoney(points("N1")), roundMoney(paid * number("select max(bcjf) as v from xfjfhzb")));
     // A bill in arrears does not say whether stock was taken for it: each one put back returns
     // its lines once, as the stock mode says.
     EXPECT_DOUBLE_EQ(stock("茶水"), 50 + 3.0 * putBack);

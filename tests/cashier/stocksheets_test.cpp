@@ -54,6 +54,13 @@ TEST_P(StockSheets, AddingALine) {
         {Direction::In, "可乐", "1e10", "1e10", "", "超出允许的范围", 0},
         {Direction::Out, "可乐", "3", "1.5", "", "", 4.5},
         {Direction::Out, "可乐", "0.0", "1", "", "出库数量不能为0", 0},
+        // A stock-in of -5 would lower the stock, a stock-out of -5 raise it.
+        {Direction::In, "可乐", "-5", "1", "", "入库数量必须大于零！", 0},
+        {Direction::Out, "可乐", "-5", "1", "", "出库数量必须大于零！", 0},
+        {Direction::In, "可乐", "0.00001", "1", "", "入库数量必须大于零！", 0},
+        {Direction::In, "可乐", "1", "-5", "", "购进单价不能小于零！", 0},
+        {Direction::Out, "可乐", "1", "-5", "", "出库单价不能小于零！", 0},
+        {Direction::In, "可乐", "0.0001", "0", "", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quantity);

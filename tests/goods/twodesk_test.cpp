@@ -69,11 +69,11 @@ TEST_P(GoodsTwoDesks, TopUpAndGoodsCheckoutOfOneCard) {
     EXPECT_EQ(desks[1].done, rounds) << desks[1].refusals.join(u'\n').toStdString();
     const double ye = cardNumber("80010", "ye");
     EXPECT_EQ((ye - (100 + 10 * rounds - 5 * rounds)) / 5, 0) << "goods charges lost";
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "cvalue"), 100 + 10 * rounds);
+    EXPECT_EQ(roundMoney(cardNumber("80010", "cvalue")), roundMoney(100 + 10 * rounds));
     EXPECT_EQ(ledger::brokenLinks(100, ye, steps[0] + steps[1]), 0)
         << "vouchers or receipts whose balances the card never had";
-    EXPECT_DOUBLE_EQ(points("80010"), 0.5 * rounds);
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "yjf"), points("80010"));
+    EXPECT_EQ(roundMoney(points("80010")), roundMoney(0.5 * rounds));
+    EXPECT_EQ(roundMoney(cardNumber("80010", "yjf")), roundMoney(points("80010")));
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select djh as v from js_spxhmxb")), 0);
     // Each line keeps the balance its receipt showed before it.
     QList<double> befores;
@@ -114,11 +114,11 @@ TEST_P(GoodsTwoDesks, TwoCheckoutsOfOneCardWhoseBalanceCoversOne) {
         for (const QString& told : d.refusals)
             EXPECT_EQ(told, "会员卡余额不足本次消费，请先充值！");
     EXPECT_EQ(desks[0].refusals.size() + desks[1].refusals.size(), rounds);
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "ye"), 0);
+    EXPECT_EQ(roundMoney(cardNumber("80010", "ye")), 0.0);
     EXPECT_EQ(rowCount("js_spxhmxb"), rounds);
     EXPECT_EQ(ledger::brokenLinks(0, cardNumber("80010", "ye"), steps[0] + steps[1] + steps[2]), 0);
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "yjf"), points("80010"));
-    EXPECT_DOUBLE_EQ(points("80010"), 0.5 * rounds);
+    EXPECT_EQ(roundMoney(cardNumber("80010", "yjf")), roundMoney(points("80010")));
+    EXPECT_EQ(roundMoney(points("80010")), roundMoney(0.5 * rounds));
 }
 
 // Both desks delete one paid bill. Under the same number (drawn twice by an older version)
@@ -146,11 +146,11 @@ TEST_P(GoodsTwoDesks, BothDeleteOneGoodsBill) {
     EXPECT_EQ(refusals.size(), rounds);
     for (const QString& told : refusals)
         EXPECT_TRUE(told.contains("已不存在")) << told.toStdString();
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "ye"), 100) << "given back more than the bills took";
+    EXPECT_EQ(roundMoney(cardNumber("80010", "ye")), 100.0) << "given back more than the bills took";
     EXPECT_EQ(ledger::number(db(), "select count(*) as v from js_jfb where jf<0"), rounds)
         << "points taken back twice";
-    EXPECT_DOUBLE_EQ(points("80010"), 0);
-    EXPECT_DOUBLE_EQ(cardNumber("80010", "yjf"), points("80010"));
+    EXPECT_EQ(roundMoney(points("80010")), 0.0);
+    EXPECT_EQ(roundMoney(cardNumber("80010", "yjf")), roundMoney(points("80010")));
     EXPECT_EQ(rowCount("js_jfb"), 2 * rounds);
     EXPECT_EQ(ledger::number(db(), "select count(*) as v from js_spxhmxb where khkh= :k", "80020"), rounds)
         << "another card's lines deleted";

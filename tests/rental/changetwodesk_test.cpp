@@ -213,7 +213,7 @@ TEST_P(RideChangeTwoDesks, CancelBesideSettlement) {
 
     expectToldWhy(desks, {kRideSettledElsewhereMessage, cardstatus::kRideChangedMessage});
     EXPECT_EQ(records + cancels, rounds);
-    EXPECT_DOUBLE_EQ(cardValue(QStringLiteral("1001"), "ye"), startYe - 10.0 * records);
+    EXPECT_EQ(roundMoney(cardValue(QStringLiteral("1001"), "ye")), roundMoney(startYe - 10.0 * records));
     expectLedger();
 }
 

@@ -264,6 +264,7 @@ TEST_P(FeeEngine, GuardsAsATable) {
         {"lock before start", rideStart, "是", rideStart.addSecs(-1), rideStart.addSecs(3600),
          FeeState::EndBeforeStart},
         {"swipe before start", rideStart, "否", none, rideStart.addSecs(-60), FeeState::EndBeforeStart},
+        {"swipe at no valid time", rideStart, "否", none, none, FeeState::BadEndTime},
         {"lock at the start", rideStart, "是", rideStart, rideStart.addSecs(3600), FeeState::Ok},
     };
     for (const auto& c : cases) {
@@ -284,6 +285,8 @@ TEST_P(FeeEngine, GuardsAsATable) {
     EXPECT_EQ(computeTimedFee(db(), rider, rideStart).refusal(), kBadLockTimeMessage);
     rider.sdsj = rideStart.addSecs(-60);
     EXPECT_EQ(computeTimedFee(db(), rider, rideStart).refusal(), kEndBeforeStartMessage);
+    rider.sdf = QStringLiteral("否");
+    EXPECT_EQ(computeTimedFee(db(), rider, none).refusal(), kBadEndTimeMessage);
 }
 
 namespace {
@@ -357,6 +360,19 @@ TEST_P(FeeEngine, RideOverSummerTimeChangeIsPricedByItsWrittenTimes) {
         EXPECT_EQ(fee.endText, c.end.toString(c.locked ? QStringLiteral("yyyy-MM-dd H:mm:ss")
                                                        : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
             << n;
+    }
+    // A time text inside the hour that summer time skips reads as no date-time at all: the
+    // swipe at it is refused as an unreadable lock time is, never priced at 0 minutes.
+    const QDateTime skipped =
+        QDateTime::fromString(QStringLiteral("2027-03-28 02:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!skipped.isValid()) {
+        RideCard ride = card(QStringLiteral("单车"));
+        ride.kssj = cases[0].start;
+        const TimedFee fee = computeTimedFee(db(), ride, skipped);
+        EXPECT_EQ(fee.state, FeeState::BadEndTime);
+        EXPECT_EQ(fee.refusal(), kBadEndTimeMessage);
+        EXPECT_EQ(fee.minutes, 0);
+        EXPECT_DOUBLE_EQ(fee.total, 0);
     }
 }
 

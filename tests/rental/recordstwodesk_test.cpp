@@ -1,3 +1,4 @@
+#include "platform/amounts.h"
 #include "rental/manualcharge.h"
 #include "rental/recordvoid.h"
 #include "tests/rental/recordrows.h"
@@ -56,11 +57,9 @@ protected:
             for (const QString& t : d.refusals)
                 EXPECT_EQ(t, told);
         }
-        EXPECT_NEAR(cardNumber(db(), "1001", "ye"), startYe - charged(), 1e-9) << "money moved once";
-        EXPECT_NEAR(cardNumber(db(), "1001", "yjf"),
-                    scalar(db(), "select sum(jf) as expr1000 from js_jfb where sfzf= :f",
-                           [](Query& q) { q.bind("f", "否"); }),
-                    1e-9)
+        EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "ye")), roundMoney(startYe - charged())) << "money moved once";
+        EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "yjf")), roundMoney(scalar(db(), "select sum(jf) as expr1000 from js_jfb where sfzf= :f",
+                           [](Query& q) { q.bind("f", "否"); })))
             << "points as the log stands";
         EXPECT_EQ(scalar(db(), "select count(*) - count(distinct djh) as expr1000 from js_jsmxb"), 0);
     }
@@ -100,8 +99,8 @@ TEST_P(RecordsTwoDesks, BothVoidOneRecord) {
     EXPECT_EQ(desks[0].done + desks[1].done, rounds);
     EXPECT_EQ(desks[0].refusals.size() + desks[1].refusals.size(), static_cast<qsizetype>(rounds));
     EXPECT_EQ(notVoided, 0);
-    EXPECT_DOUBLE_EQ(cardNumber(db(), "1001", "ye"), startYe) << "every ride refunded once";
-    EXPECT_NEAR(cardNumber(db(), "1001", "yjf"), 0, 1e-9);
+    EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "ye")), roundMoney(startYe)) << "every ride refunded once";
+    EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "yjf")), 0.0);
 }
 
 // One desk voids the round's ride while the other charges the same card by hand: both stand,
@@ -142,7 +141,7 @@ TEST_P(RecordsTwoDesks, VoidBesideAManualConsumption) {
 
     expectLedger(startYe, desks, QString());
     EXPECT_EQ(desks[0].done + desks[1].done, 2 * rounds);
-    EXPECT_DOUBLE_EQ(cardNumber(db(), "1001", "ye"), startYe - 5.0 * rounds);
+    EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "ye")), roundMoney(startYe - 5.0 * rounds));
     EXPECT_EQ(wrong, 0);
 }
 

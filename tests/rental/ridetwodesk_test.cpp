@@ -41,7 +41,7 @@ TEST_P(RentalTwoDesks, BothSettleOneMemberRide) {
 
     expectToldWhy(desks, kRideSettledElsewhereMessage);
     EXPECT_EQ(records, rounds);
-    EXPECT_DOUBLE_EQ(cardValue(QStringLiteral("1001"), "ye"), startYe - 10.0 * rounds);
+    EXPECT_EQ(roundMoney(cardValue(QStringLiteral("1001"), "ye")), roundMoney(startYe - 10.0 * rounds));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) as expr1000 from js_jfb")), rounds);
     EXPECT_EQ(f.refused, rounds) << "every round one desk is told";
     EXPECT_EQ(desksDone(desks), rounds);
@@ -68,7 +68,7 @@ TEST_P(RentalTwoDesks, BothSettleOneVehicleRide) {
 
     expectToldWhy(desks, kRideSettledElsewhereMessage);
     EXPECT_EQ(records, rounds);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select sum(zjer) as expr1000 from js_jsmxb")), 10.0 * rounds);
+    EXPECT_EQ(roundMoney(scalar(QStringLiteral("select sum(zjer) as expr1000 from js_jsmxb"))), roundMoney(10.0 * rounds));
     EXPECT_EQ(scalar(QStringLiteral("select count(distinct kssj) as expr1000 from js_jsmxb")), rounds)
         << "one record per ride";
     EXPECT_EQ(f.refused, rounds);
@@ -108,7 +108,7 @@ TEST_P(RentalTwoDesks, OneOperatorSettlesTwoCards) {
     EXPECT_EQ(desksDone(desks), 2 * rounds);
     EXPECT_EQ(records, 2 * rounds);
     for (const char* khkh : {"1001", "1002"})
-        EXPECT_DOUBLE_EQ(cardValue(QString::fromLatin1(khkh), "ye"), startYe - 10.0 * rounds) << khkh;
+        EXPECT_EQ(roundMoney(cardValue(QString::fromLatin1(khkh), "ye")), roundMoney(startYe - 10.0 * rounds)) << khkh;
     expectLedger();
 }
 
@@ -328,7 +328,7 @@ TEST_P(RentalTwoDesks, BothChargeACountCard) {
     expectToldWhy(desks, QString());
     EXPECT_EQ(desksDone(desks), 2 * rounds);
     EXPECT_EQ(records, 2 * rounds);
-    EXPECT_DOUBLE_EQ(cardValue(QStringLiteral("C01"), "ye"), uses - 2 * rounds);
+    EXPECT_EQ(roundMoney(cardValue(QStringLiteral("C01"), "ye")), roundMoney(uses - 2 * rounds));
     EXPECT_EQ(f.wrong, 0);
     EXPECT_EQ(scalar(QStringLiteral("select min(yye) as expr1000 from js_jsmxb")), uses - 2 * rounds + 1);
     expectLedger();

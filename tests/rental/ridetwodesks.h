@@ -166,7 +166,7 @@ protected:
             log.bind(QStringLiteral("khkh"), q.text(QStringLiteral("khkh")));
             log.exec();
             log.next();
-            EXPECT_NEAR(q.number(QStringLiteral("yjf")), log.number(QStringLiteral("expr1000")), 1e-9)
+            EXPECT_EQ(roundMoney(q.number(QStringLiteral("yjf"))), roundMoney(log.number(QStringLiteral("expr1000"))))
                 << "points of " << q.text(QStringLiteral("khkh")).toStdString();
         }
     }

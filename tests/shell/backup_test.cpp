@@ -69,6 +69,38 @@ TEST_P(Backup, ABackupTakenWhileTheProgramWritesIsSound) {
     EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files).filter(".part"), QStringList());
 }
 
+// A backup that fails part-way leaves the earlier backup as it was, byte for byte: not the new
+// scratch copy beside the old main copy. The last file's copy cannot be written (a folder
+// stands where it is written first).
+TEST_P(Backup, AFailedBackupLeavesTheEarlierOneWhole) {
+    addRows(1, 10);
+    ASSERT_TRUE(QDir().mkpath(backupFolder()));
+    backup::backupTo(*dbhouse, backupFolder());
+    const auto bytes = [this] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(backupFolder()).entryList(QDir::Files)) {
+            QFile f(QDir(backupFolder()).filePath(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            files.insert(name, f.readAll());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> earlier = bytes();
+    ASSERT_EQ(earlier.size(), mainIsSQLite() ? 2 : 1);
+
+    addRows(11, 10);
+    const QString last = mainIsSQLite() ? "iddb.sqlite3" : "tesna.sqlite3";
+    ASSERT_TRUE(QDir(backupFolder()).mkdir(last + ".part"));
+    EXPECT_THROW(backup::backupTo(*dbhouse, backupFolder()), DbError);
+    EXPECT_EQ(bytes(), earlier);
+    EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files).filter(".part"), QStringList());
+
+    ASSERT_TRUE(QDir(backupFolder()).rmdir(last + ".part"));
+    backup::backupTo(*dbhouse, backupFolder());
+    EXPECT_NE(bytes(), earlier);
+    EXPECT_EQ(rowsIn(QDir(backupFolder()).filePath("tesna.sqlite3"), "js_spxhmxlsb"), 20);
+}
+
 TEST_P(Backup, RestoredIntoAFreshFolderBringsBackEveryRowOfBothFiles) {
     addRows(1, 30);
     const auto mainBefore = contents(db());
