@@ -276,10 +276,10 @@ std::string settleMemberRide(Connection& c, const std::string& typed, const Mome
     record.number(20, money(goods)).number(21, money(total)).number(22, riders).text(23, "会员卡").run();
 
     // The ride ends only if it still rides from that start, the debit relative and covered.
-    Statement& end = c.statement(
-        "update fkb set kssj= $1,sfzy= $2,ye=round(cast(ye- $3 as numeric),4),bzsm= $4,sdf= $5,sdsj= $6,cx= $7,"
-        "yjyj= $8,dqxhje= $9,sc= $10,yjrq= $11,czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16 where khkh= $17 "
-        "and sfzy= $18 and kssj= $19 and round(cast(ye as numeric),4)>= $20 ");
+    Statement& end = c.statement("update fkb set kssj= $1,sfzy= $2,ye=round(cast(ye- $3 as numeric),4),"
+                                 "bzsm= $4,sdf= $5,sdsj= $6,cx= $7,yjyj= $8,dqxhje= $9,sc= $10,yjrq= $11,"
+                                 "czy= $12,xhrs= $13,xmz= $14,sfzhz= $15,lxdh= $16 where khkh= $17 and "
+                                 "sfzy= $18 and kssj= $19 and round(cast(ye as numeric),4)>= $20 ");
     end.null(1).text(2, no).number(3, money(debit)).text(4, "").text(5, no).null(6).text(7, "").number(8, 0);
     end.number(9, 0).number(10, 0).null(11).text(12, "").number(13, 0).text(14, "").text(15, "").text(16, "");
     end.text(17, khkh).text(18, yes).text(19, kssj).number(20, money(debit)).run();
@@ -360,8 +360,8 @@ double checkout(Connection& c, const GoodsBill& bill, const Moment& now, const s
     balance.text(1, bill.khkh).run();
     const double before = balance.next() ? balance.number(0) : 0;
     balance.reset();
-    Statement& debit = c.statement(
-        "update fkb set ye=round(cast(ye- $1 as numeric),4) where khkh= $2 and round(cast(ye as numeric),4)>= $3");
+    Statement& debit = c.statement("update fkb set ye=round(cast(ye- $1 as numeric),4) where khkh= $2 and "
+                                   "round(cast(ye as numeric),4)>= $3");
     debit.number(1, total).text(2, bill.khkh).number(3, total).run();
     if (debit.changes() != 1) {
         c.execute("rollback");

@@ -70,12 +70,12 @@ inline const QString kCardChangedMeanwhileMessage =
     QStringLiteral("此卡的资料在查询之后已被修改，请重新查询后再修改！");
 
 // Checks the holder's texts against their columns (holderTexts), the type change and the
-// passwords as asked (a wrong old password is refused as "没有查询到您需要的数据"), then, in one transaction: takes the card types in the order every
-// issue takes them, locks the card and its loss-register rows, and refuses a card gone, lost,
-// or no longer as `read` says (another desk changed it). Writes the holder's data, the
-// type with its discount and the password; a member card's photo when it changed and the
-// payment method of its issue row when one is given; the name in the loss register and on
-// the issue voucher, and the name and ID number on the issue row, when they changed. Never
-// the issue date, the voucher's amounts or operator. Returns the card as stored after it.
-// Throws UserError or DbError; nothing is written then.
+// passwords as asked (a wrong old password is refused as "没有查询到您需要的数据"), then, in one
+// transaction: takes the card types in the order every issue takes them, locks the card and
+// its loss-register rows, and refuses a card gone, lost, or no longer as `read` says (another
+// desk changed it). Writes the holder's data, the type with its discount and the password; a
+// member card's photo when it changed and the payment method of its issue row when one is
+// given; the name in the loss register and on the issue voucher, and the name and ID number on
+// the issue row, when they changed. Never the issue date, the voucher's amounts or operator.
+// Returns the card as stored after it. Throws UserError or DbError; nothing is written then.
 CardData changeCardData(Database& db, const CardChange& change);

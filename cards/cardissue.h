@@ -51,9 +51,10 @@ inline const QString kEmptyCardNumberMessage = QStringLiteral("客户卡号不�
 
 // Refuses, before the password is asked and again before anything is written: an empty card
 // number (kEmptyCardNumberMessage), a typed text longer than its column holds (card number,
-// chip serial, holderTexts: textTooLongMessage), a card number already issued, a chip serial that another card carries (the swipe would charge the wrong
-// card), and a member card of a period type without a valid-until date (it would never
-// expire). Throws UserError with the operator's text.
+// chip serial, holderTexts: textTooLongMessage), a card number already issued, a chip serial
+// that another card carries (the swipe would charge the wrong card), and a member card of a
+// period type without a valid-until date (it would never expire). Throws UserError with the
+// operator's text.
 void checkNewCard(Database& db, const NewCard& card, CardKind kind);
 
 // Refuses, before anything is written, cash or a balance that no column can hold or that is

@@ -100,7 +100,8 @@ void reverse(Database& db, qint64 iid) {
     mark.exec();
     if (mark.rowsAffected() != 1)
         throw UserError(QStringLiteral("这条兑换记录已经冲正，不能再冲正！"));
-    Query credit(db, QStringLiteral(" update fkb set yjf=%1 where khkh= :khkh").arg(amountSql(QStringLiteral("yjf+ :t0"))));
+    Query credit(db, QStringLiteral(" update fkb set yjf=%1 where khkh= :khkh")
+                         .arg(amountSql(QStringLiteral("yjf+ :t0"))));
     credit.bindPoints(QStringLiteral("t0"), points).bind(QStringLiteral("khkh"), khkh);
     credit.exec();
     if (credit.rowsAffected() != 1)

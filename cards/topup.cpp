@@ -66,11 +66,12 @@ TopUpDone topUpCard(Database& db, const TopUp& t) {
 
     // Relative to the stored values; a period card holds no balance.
     const QString paidIn = amountSql(QStringLiteral("cvalue+ :value5"));
-    Query credit(db, cardtypes::isPeriod(t.klx)
-                         ? QStringLiteral("update fkb set ye= :yeye,cvalue=%1,yxrq= :yxrq where khkh=:sskhhk")
-                               .arg(paidIn)
-                         : QStringLiteral("update fkb set ye=%1,cvalue=%2,yxrq= :yxrq where khkh=:sskhhk")
-                               .arg(amountSql(QStringLiteral("ye+ :yeye")), paidIn));
+    Query credit(
+        db,
+        cardtypes::isPeriod(t.klx)
+            ? QStringLiteral("update fkb set ye= :yeye,cvalue=%1,yxrq= :yxrq where khkh=:sskhhk").arg(paidIn)
+            : QStringLiteral("update fkb set ye=%1,cvalue=%2,yxrq= :yxrq where khkh=:sskhhk")
+                  .arg(amountSql(QStringLiteral("ye+ :yeye")), paidIn));
     credit.bindMoney("yeye", cardtypes::isPeriod(t.klx) ? 0 : t.amount)
         .bindMoney("value5", t.cash)
         .bindDateTime("yxrq", t.validUntil)

@@ -33,16 +33,16 @@ struct TopUpDone {
 // The top-up window's refusal of a card reported lost.
 inline const QString kTopUpCardLostMessage = QStringLiteral("此卡已挂失!");
 
-// Refuses, before anything is written, an amount or cash that no column can hold, an amount
-// of 0 or less at its places (platform/amounts.h), cash below 0 and a period card without a valid-until date (it would never
-// expire). Throws UserError.
+// Refuses, before anything is written, an amount or cash that no column can hold, an amount of
+// 0 or less at its places (platform/amounts.h), cash below 0 and a period card without a
+// valid-until date (it would never expire). Throws UserError.
 void checkTopUp(const TopUp& topUp);
 
-// The top-up in one transaction: checks it, locks the card's row and reads its stored
-// balance, refuses a card reported lost (kTopUpCardLostMessage), draws the voucher number (left in shared.topUpVoucherNumber too), writes the
-// voucher row with the balance before and after, and credits the card relative to what it
-// holds: balance + amount (0 for a period card), total paid in + cash, the valid-until date
-// as given, and the desk's branch code. Another desk working on the card meanwhile waits for
-// it, or it for the other. Throws UserError (refused, card gone or lost, or no voucher number left)
-// or DbError; nothing is written then.
+// The top-up in one transaction: checks it, locks the card's row and reads its stored balance,
+// refuses a card reported lost (kTopUpCardLostMessage), draws the voucher number (left in
+// shared.topUpVoucherNumber too), writes the voucher row with the balance before and after,
+// and credits the card relative to what it holds: balance + amount (0 for a period card),
+// total paid in + cash, the valid-until date as given, and the desk's branch code. Another
+// desk working on the card meanwhile waits for it, or it for the other. Throws UserError
+// (refused, card gone or lost, or no voucher number left) or DbError; nothing is written then.
 TopUpDone topUpCard(Database& db, const TopUp& topUp);

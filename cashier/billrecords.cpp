@@ -165,7 +165,8 @@ double bookPoints(Database& db, const checkout::Result& result, const billlines:
         .bindDate(QStringLiteral("rq"), day)
         .bind(QStringLiteral("czy"), operatorName);
     row.exec();
-    Query raise(db, QStringLiteral("update fkb set kdhzjf=%1 where khkh= :khkh").arg(amountSql(QStringLiteral("kdhzjf+ :tt"))));
+    Query raise(db, QStringLiteral("update fkb set kdhzjf=%1 where khkh= :khkh")
+                        .arg(amountSql(QStringLiteral("kdhzjf+ :tt"))));
     raise.bindPoints(QStringLiteral("tt"), points).bind(QStringLiteral("khkh"), card.khkh);
     raise.exec();
     return points;

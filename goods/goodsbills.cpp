@@ -137,8 +137,8 @@ void deleteBill(Database& db, const BillRow& row, const QString& czy) {
         record.exec();
     }
     if (storedValue && !paidByPeriodCard) {
-        Query balance(db,
-                      QStringLiteral("update fkb set ye=%1 where khkh= :khkh ").arg(amountSql(QStringLiteral("ye+ :ye"))));
+        Query balance(db, QStringLiteral("update fkb set ye=%1 where khkh= :khkh ")
+                              .arg(amountSql(QStringLiteral("ye+ :ye"))));
         balance.bindMoney(QStringLiteral("ye"), total).bind(QStringLiteral("khkh"), row.khkh);
         balance.exec();
     }

@@ -33,8 +33,8 @@ double discounted(double je, double zk);
 double discountRate(const QString& text);
 // Refuses a line that could not be sold as it stands: a price, quantity, amount or amount
 // after discount that no column can hold, a quantity of 0 or less at its four places (a
-// negative one would credit the card), a price, amount or amount after discount below 0, or a discount below 0.
-// Throws UserError.
+// negative one would credit the card), a price, amount or amount after discount below 0, or a
+// discount below 0. Throws UserError.
 void check(const GoodsLine& line);
 // Binds the line's columns spbh, spmc, dw, dj, sl, je, zk and zkhje.
 void bind(Query& q, const GoodsLine& line);

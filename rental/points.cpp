@@ -28,7 +28,8 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         row.bind(QStringLiteral("bzsm"), e.remark);
     row.exec();
 
-    Query card(db, QStringLiteral("update fkb set yjf=%1  where khkh= :khkh ").arg(amountSql(QStringLiteral("yjf+ :t1"))));
+    Query card(db, QStringLiteral("update fkb set yjf=%1  where khkh= :khkh ")
+                       .arg(amountSql(QStringLiteral("yjf+ :t1"))));
     card.bindPoints(QStringLiteral("t1"), increment == PointsIncrement::Rounded ? roundTo(points, 2) : points)
         .bind(QStringLiteral("khkh"), e.khkh);
     card.exec();

@@ -129,7 +129,8 @@ void setState(Database& db, const Record& r, Direction d) {
 
 void moveMoney(Database& db, const QString& khkh, double amount, Direction d) {
     Query q(db, d == Direction::Void
-                    ? QStringLiteral("update fkb set ye=%1 where khkh= :khkh  ").arg(amountSql(QStringLiteral("ye+ :t0")))
+                    ? QStringLiteral("update fkb set ye=%1 where khkh= :khkh  ")
+                          .arg(amountSql(QStringLiteral("ye+ :t0")))
                     : QStringLiteral("update fkb set ye=%1 where khkh= :khkh and %2>= :t1 ")
                           .arg(amountSql(QStringLiteral("ye- :t0")), amountSql(QStringLiteral("ye"))));
     q.bindMoney(QStringLiteral("t0"), amount).bind(QStringLiteral("khkh"), khkh);
@@ -148,7 +149,8 @@ void movePoints(Database& db, const Record& r, const PointsRows& rows, Direction
     flags.exec();
     if (flags.rowsAffected() != rows.count)
         throw UserError(d == Direction::Void ? kAlreadyVoidedMessage : kNotVoidedMessage);
-    Query card(db, QStringLiteral("update fkb set yjf=%1 where khkh= :khkh  ").arg(amountSql(QStringLiteral("yjf+ :t1"))));
+    Query card(db, QStringLiteral("update fkb set yjf=%1 where khkh= :khkh  ")
+                       .arg(amountSql(QStringLiteral("yjf+ :t1"))));
     card.bindPoints(QStringLiteral("t1"), d == Direction::Void ? -rows.booked : rows.booked)
         .bind(QStringLiteral("khkh"), r.khkh);
     card.exec();

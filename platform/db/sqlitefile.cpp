@@ -123,8 +123,8 @@ void copyAllAs(const QList<std::pair<QString, QString>>& copies) {
     for (const auto& copy : copies) {
         const QString& to = copy.second;
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partOf(to)).toStdString(), QFile::encodeName(to).toStdString(),
-                                error);
+        std::filesystem::rename(QFile::encodeName(partOf(to)).toStdString(),
+                                QFile::encodeName(to).toStdString(), error);
         if (error) {
             for (const auto& left : copies)
                 remove(partOf(left.second));

@@ -427,7 +427,8 @@ TEST_P(CardIssue, EmptyNumberAndTooLongTextsAreRefused) {
         QString told;
     } cases[] = {
         {"no number", &NewCard::khkh, "", "客户卡号不能为空！"},
-        {"a number of 10,000 characters", &NewCard::khkh, QString(10000, u'8'), "卡号的长度不能超过20个字符！"},
+        {"a number of 10,000 characters", &NewCard::khkh, QString(10000, u'8'),
+         "卡号的长度不能超过20个字符！"},
         {"a number of 21", &NewCard::khkh, QString(21, u'8'), "卡号的长度不能超过20个字符！"},
         {"a serial of 41", &NewCard::snr, QString(41, u'5'), "ID卡编号的长度不能超过40个字符！"},
         {"a name of 81", &NewCard::khmc, QString(81, u'张'), "名称的长度不能超过80个字符！"},

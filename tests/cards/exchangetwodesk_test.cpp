@@ -75,7 +75,7 @@ TEST_P(ExchangeTwoDesks, ReversalOfOneExchangeAtTwoDesks) {
         for (const QString& told : d.refusals)
             EXPECT_EQ(told, "这条兑换记录已经冲正，不能再冲正！");
     EXPECT_EQ(roundMoney(cardPoints()), 1000.0) << "points given back once for each exchange";
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select count(*) as v from jfdhmxb where bz= :k", "作废")), roundMoney(rounds));
+    EXPECT_DOUBLE_EQ(ledger::number(db(), "select count(*) as v from jfdhmxb where bz= :k", "作废"), rounds);
 }
 
 // One desk exchanges while the other settles a ride that earns points: the exchange takes its

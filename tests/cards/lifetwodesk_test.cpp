@@ -157,7 +157,8 @@ TEST_P(CardLifeTwoDesks, RefundAndTopUpOfOneCard) {
         wrong += !refund.next() || refund.number("tkje") != expected;
     }
     EXPECT_EQ(wrong, 0) << "refunds that did not pay out the balance the card had";
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")), roundMoney(100 * rounds + 10 * desks[1].done));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")),
+              roundMoney(100 * rounds + 10 * desks[1].done));
     EXPECT_EQ(rowCount("fkb"), 0);
 }
 
@@ -184,9 +185,11 @@ TEST_P(CardLifeTwoDesks, RefundAndRideSettlementOfOneCard) {
         EXPECT_EQ(told, "此卡正在计时消费，请先结账后再退卡！");
     EXPECT_EQ(rowCount("tkb"), desks[0].done);
     EXPECT_EQ(rowCount("js_jsmxb"), rounds);
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")), roundMoney(95 * desks[0].done))
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(tkje) as v from tkb")),
+              roundMoney(95 * desks[0].done))
         << "a refund paid out a balance before its ride's charge";
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(ye) as v from fkb")), roundMoney(95 * (rounds - desks[0].done)));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(ye) as v from fkb")),
+              roundMoney(95 * (rounds - desks[0].done)));
 }
 
 // One desk reissues the card to a new number each round while the other tops it up under the

@@ -19,8 +19,8 @@ TEST_P(StoredAmounts, AFirstStartBringsDriftedCardsToTheirPlaces) {
     SchemaRunner(earlier).apply(old);
     // What 0.7 − 0.4, 2.8 + 0.4 and their like left in the columns, written as they were.
     Query card(old, "insert into fkb(khkh,ye,cvalue,yjyj,yjf,kdhzjf) values(:k,:ye,:cv,:yj,:jf,:dh)");
-    card.bind("k", "C1").bindNumber("ye", 0.7 - 0.4).bindNumber("cv", 0.1 + 0.2).bindNumber("yj", 54.54 - 4.5);
-    card.bindNumber("jf", 2.8 + 0.4).bindNumber("dh", 0.1 * 3).exec();
+    card.bind("k", "C1").bindNumber("ye", 0.7 - 0.4).bindNumber("cv", 0.1 + 0.2);
+    card.bindNumber("yj", 54.54 - 4.5).bindNumber("jf", 2.8 + 0.4).bindNumber("dh", 0.1 * 3).exec();
 
     EXPECT_EQ(SchemaRunner(mainSchemaSteps()).apply(old), 1);
     Query q(old, "select * from fkb where khkh= :k");

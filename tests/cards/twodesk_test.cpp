@@ -73,7 +73,8 @@ TEST_P(CardTwoDesks, TopUpsOfOneCardAreEachCreditedOnce) {
         const QStringList numbers = ledger::column(db(), "select czpzh as v from czpzb");
         EXPECT_EQ(numbers.size(), 2 * rounds);
         EXPECT_EQ(ledger::repeated(numbers), 0) << "voucher numbers used twice";
-        EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(czje) as v from czpzb")), roundMoney(2 * rounds * 10));
+        EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(czje) as v from czpzb")),
+                  roundMoney(2 * rounds * 10));
     }
 }
 
@@ -98,9 +99,12 @@ TEST_P(CardTwoDesks, TopUpAndRideSettlementOfOneCard) {
     EXPECT_EQ((cardValue("ye") - expected) / 5, 0) << "ride charges lost";
     EXPECT_EQ(roundMoney(cardValue("cvalue")), roundMoney(100 + 10 * desks[0].done));
     EXPECT_EQ(rowCount("js_jsmxb"), desks[1].done);
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(zjer) as v from js_jsmxb")), roundMoney(5 * desks[1].done));
-    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")), roundMoney(0.5 * desks[1].done));
-    EXPECT_EQ(roundMoney(cardValue("yjf")), roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(zjer) as v from js_jsmxb")),
+              roundMoney(5 * desks[1].done));
+    EXPECT_EQ(roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")),
+              roundMoney(0.5 * desks[1].done));
+    EXPECT_EQ(roundMoney(cardValue("yjf")),
+              roundMoney(ledger::number(db(), "select sum(jf) as v from js_jfb")));
     for (const auto& [before, after] : topUpSteps())
         EXPECT_EQ(roundMoney(after - before), 10.0);
     EXPECT_EQ(ledger::repeated(ledger::column(db(), "select djh as v from js_jsmxb")), 0);

@@ -76,7 +76,8 @@ TEST_P(LaterTwoDesks, OneArrearsBillPaidAtTwoDesks) {
     EXPECT_EQ(number("select count(*) as v from ftxhhzb where sfybz= :k", "是"), rounds);
     EXPECT_EQ(roundMoney(balance("C1")), roundMoney(100000 - 60.0 * byCard));
     EXPECT_EQ(roundMoney(points("C1")), roundMoney(3.6 * byCard));
-    EXPECT_EQ(roundMoney(pointsLogged()), roundMoney(points("C1"))) << "the points are those of the points rows";
+    EXPECT_EQ(roundMoney(pointsLogged()), roundMoney(points("C1")))
+        << "the points are those of the points rows";
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);
     EXPECT_EQ(ledger::brokenLinks(100000, balance("C1"), steps()), 0);
 }
@@ -157,7 +158,8 @@ TEST_P(LaterTwoDesks, ArrearsBillPutBackWhilePaid) {
     if (paid > 0) {
         EXPECT_GT(number("select min(bcjf) as v from xfjfhzb"), 0);
     }
-    EXPECT_EQ(roundMoney(pointsLogged("N1")), roundMoney(points("N1"))) << "the points are those of the points rows";
+    EXPECT_EQ(roundMoney(pointsLogged("N1")), roundMoney(points("N1")))
+        << "the points are those of the points rows";
     EXPECT_EQ(roundMoney(points("N1")), roundMoney(paid * number("select max(bcjf) as v from xfjfhzb")));
     // A bill in arrears does not say whether stock was taken for it: each one put back returns
     // its lines once, as the stock mode says.

@@ -68,7 +68,8 @@ TEST_P(RentalTwoDesks, BothSettleOneVehicleRide) {
 
     expectToldWhy(desks, kRideSettledElsewhereMessage);
     EXPECT_EQ(records, rounds);
-    EXPECT_EQ(roundMoney(scalar(QStringLiteral("select sum(zjer) as expr1000 from js_jsmxb"))), roundMoney(10.0 * rounds));
+    EXPECT_EQ(roundMoney(scalar(QStringLiteral("select sum(zjer) as expr1000 from js_jsmxb"))),
+              roundMoney(10.0 * rounds));
     EXPECT_EQ(scalar(QStringLiteral("select count(distinct kssj) as expr1000 from js_jsmxb")), rounds)
         << "one record per ride";
     EXPECT_EQ(f.refused, rounds);
@@ -108,7 +109,8 @@ TEST_P(RentalTwoDesks, OneOperatorSettlesTwoCards) {
     EXPECT_EQ(desksDone(desks), 2 * rounds);
     EXPECT_EQ(records, 2 * rounds);
     for (const char* khkh : {"1001", "1002"})
-        EXPECT_EQ(roundMoney(cardValue(QString::fromLatin1(khkh), "ye")), roundMoney(startYe - 10.0 * rounds)) << khkh;
+        EXPECT_EQ(roundMoney(cardValue(QString::fromLatin1(khkh), "ye")), roundMoney(startYe - 10.0 * rounds))
+            << khkh;
     expectLedger();
 }
 

@@ -166,7 +166,8 @@ protected:
             log.bind(QStringLiteral("khkh"), q.text(QStringLiteral("khkh")));
             log.exec();
             log.next();
-            EXPECT_EQ(roundMoney(q.number(QStringLiteral("yjf"))), roundMoney(log.number(QStringLiteral("expr1000"))))
+            EXPECT_EQ(roundMoney(q.number(QStringLiteral("yjf"))),
+                      roundMoney(log.number(QStringLiteral("expr1000"))))
                 << "points of " << q.text(QStringLiteral("khkh")).toStdString();
         }
     }
