@@ -476,6 +476,22 @@ TEST_P(CardDataChange, LostCardAndAnotherNumberAreRefused) {
     EXPECT_EQ(stored("M1", "khmc"), "李四");
 }
 
+// Whoever calls the change: a holder's text longer than its column holds is refused by its
+// box's name on both databases, and the card stays as it was.
+TEST_P(CardDataChange, TooLongTextsAreRefusedByName) {
+    CardChange change;
+    change.read = *findCardBySerial(db(), "S2");
+    change.edited = change.read;
+    change.edited.khmc = QString(81, u'王');
+    try {
+        changeCardData(db(), change);
+        ADD_FAILURE() << "a name of 81 characters was stored";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.text(), "名称的长度不能超过80个字符！");
+    }
+    EXPECT_EQ(stored("M2", "khmc"), "李四");
+}
+
 // A failure half-way through a change leaves the card as it was.
 TEST_P(CardDataChange, FailureInTheMiddleWritesNothing) {
     const struct {

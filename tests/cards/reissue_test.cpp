@@ -184,6 +184,20 @@ TEST_P(ReissueTest, Refusals) {
         EXPECT_EQ(rowCount("gzkgs"), 0);
     }
 
+    // Whoever calls the check: a new number or serial longer than its column holds.
+    const struct {
+        QString khkh, snr, told;
+    } tooLong[] = {{QString(21, u'7'), "S7001", "新会员卡号的长度不能超过20个字符！"},
+                   {"7001", QString(41, u'S'), "新ID卡编号的长度不能超过40个字符！"}};
+    for (const auto& c : tooLong) {
+        try {
+            checkNewNumbers(db(), c.khkh, c.snr);
+            ADD_FAILURE() << c.told.toStdString();
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), c.told);
+        }
+    }
+
     // The password dialog left with Esc: nothing written, nothing said.
     dialogs.clear();
     type({"5001", "1234", "S7001", "7001"});
