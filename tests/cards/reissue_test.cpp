@@ -3,6 +3,7 @@
 #include "cards/memberphoto.h"
 #include "cards/reissue.h"
 #include "platform/crypto/passwordhash.h"
+#include "platform/usererror.h"
 #include "shell/installation.h"
 #include "tests/cards/lifecards.h"
 #include "tests/cards/lifewindow.h"
