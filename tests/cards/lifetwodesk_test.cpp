@@ -1,3 +1,4 @@
+#include "cards/cardloss.h"
 #include "cards/refund.h"
 #include "cards/reissue.h"
 #include "cards/topup.h"
@@ -33,20 +34,16 @@ protected:
         riding.exec();
     }
 
-    // The one card of the reissue tests, whatever its number now, reported lost again.
-    QString lostAgain() {
+    // The one card of the reissue tests, whatever its number now.
+    QString currentNumber() {
         const QStringList numbers = ledger::column(db(), "select khkh as v from fkb");
         EXPECT_EQ(numbers.size(), 1);
-        const QString current = numbers.value(0);
-        Query lost(db(), "update gsb set gsflag= :f where khkh= :k");
-        lost.bind("f", "Y").bind("k", current);
-        lost.exec();
-        return current;
+        return numbers.value(0);
     }
 
-    // The rounds of the reissue tests: the card starts as N0; in each round desk 0 reissues it
-    // from the number it has to the round's next one, while desk 1 does `other` to it under
-    // the number it had. `prepare` sees the card reported lost again before each round.
+    // The rounds of the reissue tests: the card starts as N0; in each round desk 0 reports it
+    // lost and reissues it from the number it has to the round's next one, while desk 1 does
+    // `other` to it under the number it had. `prepare` sees the card before each round.
     std::array<twodesks::Desk, 2>
     raceWithReissue(int rounds,
                     const std::function<void(Database&, const QString& current, int round)>& other,
@@ -56,13 +53,15 @@ protected:
         return twodesks::race(
             dbSettings(), rounds,
             [&](Database& desk, int index, int round) {
-                if (index == 0)
+                if (index == 0) {
+                    reportCardLost(desk, current);
                     reissueCard(desk, {current, number("N", round + 1), number("S", round + 1), mm});
-                else
+                } else {
                     other(desk, current, round);
+                }
             },
             [&](int round) {
-                current = lostAgain();
+                current = currentNumber();
                 if (prepare)
                     prepare(current, round);
             });
@@ -192,9 +191,9 @@ TEST_P(CardLifeTwoDesks, RefundAndRideSettlementOfOneCard) {
               roundMoney(95 * (rounds - desks[0].done)));
 }
 
-// One desk reissues the card to a new number each round while the other tops it up under the
-// number it had: every credited top-up is carried over by the next reissue, and one made
-// after the reissue is refused.
+// One desk reports the card lost and reissues it to a new number each round while the other
+// tops it up under the number it had: every credited top-up is carried over by the next
+// reissue; one made after the loss report is refused as lost, after the reissue as gone.
 TEST_P(CardLifeTwoDesks, ReissueAndTopUpOfOneCard) {
     const int rounds = twodesks::rounds();
     const auto desks = raceWithReissue(rounds, [](Database& desk, const QString& current, int) {
@@ -203,7 +202,7 @@ TEST_P(CardLifeTwoDesks, ReissueAndTopUpOfOneCard) {
     ledger::expectNoFailures(desks);
     EXPECT_EQ(desks[0].done, rounds);
     for (const QString& told : desks[1].refusals)
-        EXPECT_EQ(told, "会员不存在!");
+        EXPECT_TRUE(told == "会员不存在!" || told == kTopUpCardLostMessage) << told.toStdString();
     Query card = lifecards::cardRow(db(), number("N", rounds));
     EXPECT_EQ(roundMoney(card.number("ye")), roundMoney(100 + 10 * desks[1].done)) << "top-ups lost";
     EXPECT_EQ(roundMoney(card.number("cvalue")), roundMoney(300 + 10 * desks[1].done));
@@ -226,9 +225,9 @@ TEST_P(CardLifeTwoDesks, ReissueAndTopUpOfOneCard) {
               0);
 }
 
-// One desk reissues the card while the other settles its ride under the number it had: a
-// ride settled before the reissue is charged and the charge carried over; one after it is
-// refused (the swipe will find the card under its new number).
+// One desk reports the card lost and reissues it while the other settles its ride under the
+// number it had: a ride settled before the loss report is charged and the charge carried over;
+// one after it is refused (the swipe will find the card under its new number).
 TEST_P(CardLifeTwoDesks, ReissueAndRideSettlementOfOneCard) {
     const int rounds = twodesks::rounds();
     const auto desks = raceWithReissue(

@@ -365,15 +365,14 @@ TEST_P(FeeEngine, RideOverSummerTimeChangeIsPricedByItsWrittenTimes) {
     // swipe at it is refused as an unreadable lock time is, never priced at 0 minutes.
     const QDateTime skipped =
         QDateTime::fromString(QStringLiteral("2027-03-28 02:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!skipped.isValid()) {
-        RideCard ride = card(QStringLiteral("单车"));
-        ride.kssj = cases[0].start;
-        const TimedFee fee = computeTimedFee(db(), ride, skipped);
-        EXPECT_EQ(fee.state, FeeState::BadEndTime);
-        EXPECT_EQ(fee.refusal(), kBadEndTimeMessage);
-        EXPECT_EQ(fee.minutes, 0);
-        EXPECT_DOUBLE_EQ(fee.total, 0);
-    }
+    ASSERT_FALSE(skipped.isValid());
+    RideCard ride = card(QStringLiteral("单车"));
+    ride.kssj = cases[0].start;
+    const TimedFee fee = computeTimedFee(db(), ride, skipped);
+    EXPECT_EQ(fee.state, FeeState::BadEndTime);
+    EXPECT_EQ(fee.refusal(), kBadEndTimeMessage);
+    EXPECT_EQ(fee.endText, "");
+    EXPECT_DOUBLE_EQ(fee.total, 0);
 }
 
 VQ_DB_TESTS(FeeEngine);
