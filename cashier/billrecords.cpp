@@ -148,18 +148,19 @@ void writeCommissionAndStock(Database& db, const checkout::Result& result,
     }
 }
 
-double bookPoints(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
-                  const PayingCard& card, const QString& operatorName, const QDate& day) {
-    double earning = 0;
-    for (const BillLine& l : result.lines)
+double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>& earning,
+                  const billlines::ItemRuleMap& rules, const PayingCard& card, const QString& operatorName,
+                  const QDate& day) {
+    double amount = 0;
+    for (const BillLine& l : earning)
         if (billlines::rulesOf(rules, l).earnsPoints)
-            earning += l.zkhje;
-    const double points = earning * card.jfl / 100;
+            amount += l.zkhje;
+    const double points = amount * card.jfl / 100;
     if (points <= 0)
         return 0;
     Query row(db, QStringLiteral(
                       "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"));
-    row.bind(QStringLiteral("reallsh"), result.billNumber)
+    row.bind(QStringLiteral("reallsh"), billNumber)
         .bind(QStringLiteral("khkh"), card.khkh)
         .bindNumber(QStringLiteral("bcjf"), points)
         .bindDate(QStringLiteral("rq"), day)
