@@ -148,14 +148,14 @@ void writeCommissionAndStock(Database& db, const checkout::Result& result,
     }
 }
 
-double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>& earning,
+double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>& lines,
                   const billlines::ItemRuleMap& rules, const PayingCard& card, const QString& operatorName,
                   const QDate& day) {
-    double amount = 0;
-    for (const BillLine& l : earning)
+    double earning = 0;
+    for (const BillLine& l : lines)
         if (billlines::rulesOf(rules, l).earnsPoints)
-            amount += l.zkhje;
-    const double points = amount * card.jfl / 100;
+            earning += l.zkhje;
+    const double points = earning * card.jfl / 100;
     if (points <= 0)
         return 0;
     Query row(db, QStringLiteral(

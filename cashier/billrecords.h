@@ -56,10 +56,10 @@ void writeSummary(Database& db, const checkout::Request& request, const checkout
 void writeCommissionAndStock(Database& db, const checkout::Result& result,
                              const billlines::ItemRuleMap& rules, bool stockDecrement);
 
-// The points the bill earns on the card: the amounts after discount of the `earning` lines of
+// The points the bill earns on the card: the amounts after discount of the `lines` of
 // point-earning items × the card type's rate. Booked (xfjfhzb and the card's kdhzjf, relative)
 // when above 0; returned.
-double bookPoints(Database& db, const QString& billNumber, const QList<billlines::BillLine>& earning,
+double bookPoints(Database& db, const QString& billNumber, const QList<billlines::BillLine>& lines,
                   const billlines::ItemRuleMap& rules, const PayingCard& card, const QString& operatorName,
                   const QDate& day);
 

@@ -133,7 +133,7 @@ TFormktdd::TFormktdd(QWidget* parent)
 }
 
 void TFormktdd::FormShow() {
-    guarded([this] { stationform::fill(ComboBox2, settlementqueries::waiters(dbhouse->adoacccon)); });
+    guarded([this] { stationform::fill(ComboBox2, settlement::waiters(dbhouse->adoacccon)); });
     Edit4->setText(QStringLiteral("1"));
     fillStations();
     listItems();

@@ -133,9 +133,12 @@ BillLine newLine(const Station& at, const FeeItem& item, double quantity, LineKi
     l.fwy = at.fwy;
     l.dyf = QStringLiteral("否");
     l.dw = item.dw;
-    l.xmmcbz = kind == LineKind::Free       ? item.xmmc + QStringLiteral("(赠单)")
-               : kind == LineKind::Returned ? item.xmmc + QStringLiteral("(退单)")
-                                            : item.xmmc;
+    // The printed name carries the mark that the checkout and the reports look for.
+    l.xmmcbz = item.xmmc;
+    if (kind == LineKind::Free)
+        l.xmmcbz += QStringLiteral("(赠单)");
+    else if (kind == LineKind::Returned)
+        l.xmmcbz += QStringLiteral("(退单)");
     l.dl = item.dl;
     l.xl = item.xl;
     l.hbbz = QStringLiteral("N");

@@ -172,9 +172,8 @@ TEST_P(OrderEntry, RemovingALine) {
     const orderentry::Station b01 = open("B01");
     orderentry::addLine(db(), b01, "茶水", 1, orderentry::LineKind::Ordered, "点单员");
     orderentry::addLine(db(), b01, "果盘", 1, orderentry::LineKind::Ordered, "点单员");
-    const qint64 tea = qint64(number("select iid as v from ftxhmxlsb where fjh= :k and xmmc='茶水'", "B01"));
-    const qint64 fruit =
-        qint64(number("select iid as v from ftxhmxlsb where fjh= :k and xmmc='果盘'", "B01"));
+    const qint64 tea = qint64(number("select min(iid) as v from ftxhmxlsb where fjh= :k", "B01"));
+    const qint64 fruit = qint64(number("select max(iid) as v from ftxhmxlsb where fjh= :k", "B01"));
     orderentry::removeLine(db(), b01, tea);
     EXPECT_EQ(openLines("B01").size(), 1);
     EXPECT_EQ(refusal([&] { orderentry::removeLine(db(), b01, tea); }), orderentry::kLineGoneMessage);

@@ -32,8 +32,10 @@ TEST_P(OrderEntryTwoDesks, OneStationOpenedOnce) {
             orderentry::openStation(desk, "B01", {"4", "李明", "", now.date(), now});
         },
         [this](int) {
-            Query q(db(), "update ftb set fjzt= :z,zdlsh= :e where fjh in ('B01','D0','D1')");
-            q.bind("z", "空闲").bind("e", "").exec();
+            for (const char* fjh : {"B01", "D0", "D1"}) {
+                Query q(db(), "update ftb set fjzt= :z,zdlsh= :e where fjh= :f");
+                q.bind("z", "空闲").bind("e", "").bind("f", fjh).exec();
+            }
         });
     ledger::expectNoFailures(desks);
     EXPECT_EQ(desks[0].done + desks[1].done, rounds) << "B01 opened once a round";

@@ -100,8 +100,10 @@ TEST_P(Reversal, RoomTimeFeeThroughReversal) {
 
     EXPECT_EQ(reverse(view("KT0009")), "reversed");
     EXPECT_EQ(stationState("T1"), "占用");
-    EXPECT_EQ(when("select djsj as v from ftb where fjh= 'T1'"), opened)
-        << "its time counts from its opening";
+    Query start(db(), "select djsj from ftb where fjh= :f");
+    start.bind("f", "T1").exec();
+    ASSERT_TRUE(start.next());
+    EXPECT_EQ(start.dateTime("djsj"), opened) << "its time counts from its opening";
     EXPECT_DOUBLE_EQ(number("select zkhje as v from ftxhmxlsb where xmmc= :k", "包厢费用"), 16);
 
     clock.advance(2 * 3600);

@@ -225,7 +225,7 @@ TEST_P(StationDay, FromSetUpToTheDaysFigures) {
     // 日营业查询 of the day.
     openFrom("TFormmrcx", "TFormmrcx");
     click("spSkinButton2");
-    auto* days = find<QueryGrid>("DBGrid1");
+    auto* days = find<DataGrid>("DBGrid1");
     QStringList bills;
     for (int r = 0; r < days->recordCount(); ++r)
         bills << QStringLiteral("%1 %2 %3 %4 %5 %6")

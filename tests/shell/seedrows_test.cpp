@@ -72,10 +72,12 @@ TEST_P(SeedRows, NewMenuItemsJoinAnOlderCatalogue) {
 
     seedNewCatalogueItems(db());
     EXPECT_EQ(rowCount("scd"), before + 1);
-    EXPECT_EQ(column("select ownerename from scd where funcename= 's_ktdd'", "ownerename"),
-              QStringList{"s_qtsygl"});
-    EXPECT_EQ(column("select funccname from scd where funcename= 's_ktdd'", "funccname"),
-              QStringList{"开台点单"});
+    Query item(db(), "select ownerename,funccname from scd where funcename= :f");
+    item.bind("f", "s_ktdd").exec();
+    ASSERT_TRUE(item.next());
+    EXPECT_EQ(item.text("ownerename"), "s_qtsygl");
+    EXPECT_EQ(item.text("funccname"), "开台点单");
+    EXPECT_FALSE(item.next());
     EXPECT_TRUE(operatorGrants(db(), "admin").contains("s_ktdd"));
     EXPECT_EQ(operatorGrants(db(), "7"), QStringList{"s_qtcy"});
 
