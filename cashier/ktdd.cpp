@@ -77,7 +77,11 @@ TFormktdd::TFormktdd(QWidget* parent)
     opening->addWidget(new QLabel(QStringLiteral("手工单号"), this));
     opening->addWidget(Edit3);
     opening->addWidget(openButton_);
-    opening->addWidget(Label1, 1);
+    opening->addStretch();
+    // The open bill's serial and start, under the boxes: the row stays within a small screen.
+    auto* openingRows = new QVBoxLayout;
+    openingRows->addLayout(opening);
+    openingRows->addWidget(Label1);
 
     // 点单: the items by search code, the quantity and the three kinds of line.
     QPushButton* order = namedButton(this, "spSkinButton2", "点单");
@@ -115,7 +119,7 @@ TFormktdd::TFormktdd(QWidget* parent)
     middle->addWidget(panel("点单", this, items), 2);
     middle->addWidget(panel("消费清单", this, lines), 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel("开台", this, opening));
+    layout->addWidget(panel("开台", this, openingRows));
     layout->addLayout(middle, 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TFormktdd::ComboBox1Change);
