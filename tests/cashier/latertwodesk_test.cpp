@@ -75,7 +75,7 @@ TEST_P(LaterTwoDesks, OneArrearsBillPaidAtTwoDesks) {
     EXPECT_EQ(rowCount("ftxhmxb"), 5 * rounds) << "no bill's lines written twice";
     EXPECT_EQ(number("select count(*) as v from ftxhhzb where sfybz= :k", "是"), rounds);
     EXPECT_DOUBLE_EQ(balance("C1"), 100000 - 60.0 * byCard);
-    EXPECT_NEAR(points("C1"), 3.6 * byCard, 1e-6);
+    EXPECT_NEAR(points("C1"), 4.0 * byCard, 1e-6) << "each bill's points on what it owed";
     EXPECT_NEAR(pointsLogged(), points("C1"), 1e-6) << "the points are those of the points rows";
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);
     EXPECT_EQ(ledger::brokenLinks(100000, balance("C1"), steps()), 0);

@@ -30,7 +30,8 @@ protected:
         QStringList columns = r.columns(), params;
         for (const QString& c : columns)
             params << ":" + c;
-        Query q(db(), "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
+        Query q(db(),
+                "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
         for (const QString& c : columns) {
             const QVariant v = r.value(c);
             if (v.typeId() == QMetaType::Bool)
@@ -44,7 +45,8 @@ protected:
     }
 };
 
-// Each refused post: silent or with its message, for every table that has a check.
+// Each refused post with its message, for every table that has a check: a new row without a
+// field it needs names that field.
 TEST_P(SaveChecks, RefusedPostsAsATable) {
     store("ftb", row({{"fjh", "A01"}, {"fjmc", "一号台"}, {"fjzt", "空闲"}}));
     store("sfxmb", row({{"xmmc", "可乐"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}));
@@ -55,18 +57,21 @@ TEST_P(SaveChecks, RefusedPostsAsATable) {
     const struct {
         const char* table;
         RowValues values;
-        const char* message; // "" = silent
+        const char* message;
     } cases[] = {
-        {"ftb", row({{"fjmc", "二号台"}, {"fjzt", "空闲"}}), ""},
-        {"ftb", row({{"fjh", "A02"}, {"fjzt", "空闲"}}), ""},
-        {"ftb", row({{"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", ""}}), ""},
+        {"ftb", row({{"fjmc", "二号台"}, {"fjzt", "空闲"}}), "餐台号不能为空！"},
+        {"ftb", row({{"fjh", "A02"}, {"fjzt", "空闲"}}), "餐台名称不能为空！"},
+        {"ftb", row({{"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", ""}}), "餐台状态不能为空！"},
         {"ftb", row({{"fjh", "A02"}, {"fjmc", "一号台"}, {"fjzt", "空闲"}}), "餐台名称相同不能保存！"},
         {"ftb", row({{"fjh", "A01"}, {"fjmc", "二号台"}, {"fjzt", "空闲"}}), "餐台号相同不能保存！"},
-        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"xl", "碳酸"}}), ""},
-        {"sfxmb", row({{"xmmc", ""}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}), ""},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"xl", "碳酸"}}), "单位不能为空！"},
+        {"sfxmb", row({{"xmmc", ""}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}), "项目名称不能为空！"},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"xl", "碳酸"}, {"dw", "瓶"}}), "大类不能为空！"},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"dw", "瓶"}}), "小类不能为空！"},
         {"sfxmb", row({{"xmmc", "可乐"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "听"}, {"sfcykc", true}}),
          "项目名称相同不能保存！"},
-        {"qddwb", row({{"dwmc", "新公司"}}), ""},
+        {"qddwb", row({{"dwmc", "新公司"}}), "签单单位编号不能为空！"},
+        {"qddwb", row({{"dwbh", "03"}}), "单位名称不能为空！"},
         {"qddwb", row({{"dwbh", "02"}, {"dwmc", "星光公司"}}), "签单单位名称相同不能保存！"},
         {"fyklxb", row({{"jfl", 1}}), "会员类型不能为空！"},
         {"fyklxb", row({{"klx", "vip卡"}}), "会员类型相同不能保存！"},
@@ -75,7 +80,7 @@ TEST_P(SaveChecks, RefusedPostsAsATable) {
         {"cprkb", row({{"xmmc", "可乐"}}), "入库数量不能为0"},
         {"cpckb", row({{"cksl", 1}}), "项目名称不能为空！"},
         {"cpckb", row({{"xmmc", "可乐"}, {"cksl", 0}}), "出库数量不能为0"},
-        {"fwydjb", row({{"ygxm", ""}}), ""},
+        {"fwydjb", row({{"ygxm", ""}}), "服务员姓名不能为空！"},
         {"fwydjb", row({{"ygxm", "张三"}}), "服务员姓名相同不能保存！"},
     };
     for (const auto& c : cases) {
@@ -130,11 +135,19 @@ TEST_P(SaveChecks, EditsKeepNamesUnique) {
     store("fwydjb", row({{"ygxm", "李四"}}));
     const struct {
         const char* table;
-        RowValues values; // iid 2: the second row of its table
+        RowValues values;    // iid 2: the second row of its table
         const char* message; // nullptr: posted
     } cases[] = {
         {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", "占用"}}), nullptr},
-        {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "", }, {"fjzt", ""}}), nullptr},
+        {"ftb",
+         row({{"iid", 2},
+              {"fjh", "A02"},
+              {
+                  "fjmc",
+                  "",
+              },
+              {"fjzt", ""}}),
+         nullptr},
         {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "一号台"}}), "餐台名称相同不能保存！"},
         {"ftb", row({{"iid", 2}, {"fjh", "a01 "}, {"fjmc", "二号台"}}), "餐台号相同不能保存！"},
         {"sfxmb", row({{"iid", 2}, {"xmmc", "雪碧"}, {"dw", ""}}), nullptr},
@@ -162,7 +175,8 @@ TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
         EXPECT_TRUE(q.next()) << name.toStdString();
         return std::tuple(q.text("cplb"), q.text("dw"), q.number("dj"), q.text("pyjsm"), q.number("kcsl"));
     };
-    RowValues off = row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
+    RowValues off =
+        row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
     store("sfxmb", off);
     EXPECT_EQ(rowCount("cpkcb"), 0) << "no stock row while stock-keeping is off";
     off.setValue("iid", 1);
