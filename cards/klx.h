@@ -6,8 +6,7 @@ class TableGrid;
 
 // "会员类型设置": the card types edited directly in the grid. Posting a row runs the data
 // module's check of fyklxb; the check-box columns take effect at once (the grid writes a
-// flipped box with its row). A button copies the
-// types' discounts into the cards already issued.
+// flipped box with its row). A button copies the types' discounts into the cards already issued.
 class TFormklx : public QWidget {
     Q_OBJECT
 public:

@@ -146,9 +146,10 @@ void TFormktdd::FormShow() {
 
 void TFormktdd::fillStations() {
     const QString chosen = shown_ ? shown_->fjh : QString();
-    guarded([this] { stations_ = orderentry::stations(dbhouse->adoacccon); });
+    QList<orderentry::Station> stations;
+    guarded([&] { stations = orderentry::stations(dbhouse->adoacccon); });
     ComboBox1->clear();
-    for (const orderentry::Station& s : stations_)
+    for (const orderentry::Station& s : stations)
         ComboBox1->addItem(s.fjmc + QStringLiteral("  ") + s.fjzt, s.fjh);
     ComboBox1->setCurrentIndex(chosen.isEmpty() ? -1 : ComboBox1->findData(chosen));
 }

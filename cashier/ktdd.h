@@ -42,7 +42,6 @@ private:
     void fillStations();                     // the stations with their states, the one chosen kept
     void showStation();                      // the chosen station's opening, lines and amount
 
-    QList<orderentry::Station> stations_;
     std::optional<orderentry::Station> shown_; // the chosen station as read last
     QPushButton* openButton_;
 };

@@ -124,8 +124,7 @@ QString stationName(Database& db, const ShownBill& bill) {
 }
 
 QStringList arrearsNumbers(Database& db) {
-    Query q(db, QStringLiteral(
-                    "select reallsh from ftxhhzb where sfybz= :no and jzfs= :jzfs order by zdlsh,iid"));
+    Query q(db, QStringLiteral("select reallsh from ftxhhzb where sfybz= :no and jzfs= :jzfs order by zdlsh,iid"));
     q.bind(QStringLiteral("no"), QStringLiteral("否")).bind(QStringLiteral("jzfs"), arrearsState).exec();
     QStringList numbers;
     while (q.next())

@@ -18,8 +18,8 @@
 // otherwise at rate 10, its amounts kept); its summary is written anew with the mode and marked
 // paid later ("是"), its category sums before discount (the card modes': as the card priced
 // them); a card pays as at the checkout (kind, password, loss, balance, member voucher), its
-// points earned on what the bill owed before the card priced it. It draws no number, frees no station,
-// books no commission and moves no stock. Everything happens in one transaction on the bill's
+// points earned on what the bill owed before the card priced it. It draws no number, frees no
+// station, books no commission and moves no stock. Everything happens in one transaction on the bill's
 // own lines, and only while the bill still owes: a bill is paid later once.
 namespace resettle {
 
@@ -64,7 +64,7 @@ struct Request {
     double amount = 0;
     // A discount is given only with the manual-discount password, as at the checkout.
     QString discountPassword;
-    double invoiceAmount = 0;         // 0 when no invoice is asked for
+    double invoiceAmount = 0; // 0 when no invoice is asked for
     QString cardNumber, cardPassword; // the card modes
     QString operatorName;
     QDate businessDate;
@@ -94,7 +94,8 @@ stationreceipt::Receipt receiptOf(const Request& request, const Result& result,
 
 inline const QString kPaidElsewhereMessage =
     QStringLiteral("此帐单已经补交（可能在其他收银台），不能重复补交！");
-inline const QString kPutBackMessage = QStringLiteral("此帐单已经置成未结帐（可能在其他收银台），不能补交！");
+inline const QString kPutBackMessage =
+    QStringLiteral("此帐单已经置成未结帐（可能在其他收银台），不能补交！");
 inline const QString kNoLinesMessage = QStringLiteral("此帐单的消费记录已经不存在，不能补交！");
 inline const QString kPasswordMessage = QStringLiteral("密码不对！");
 
