@@ -34,13 +34,11 @@ TEST_P(LaterPayment, SignedBillByEveryModeThatTakesMoney) {
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转S--> 现金结帐"},
         {"bank card a day later, less 7.5", UnionPay, 7.5, true, 0, 1,
-         "xsje=80 zkd=10 zkhje=50 zjje=0 sgsryhje=7.5 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null "
-         "jzfs=银联卡结帐 "
+         "xsje=80 zkd=10 zkhje=50 zjje=0 sgsryhje=7.5 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=银联卡结帐 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转F--> 银联卡结帐"},
         {"20 of it by voucher", CashAndVoucher, 20, false, 0, 0,
-         "xsje=80 zkd=10 zkhje=57.5 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null "
-         "jzfs=现金+赠卷 "
+         "xsje=80 zkd=10 zkhje=57.5 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转S--> 现金+赠卷"},
         {"cheque with an invoice", Cheque, 0, false, 60, 3,
@@ -141,8 +139,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          Cash,
          "",
          0,
-         "xsje=80 zkd=10 zkhje=70 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 "
-         "khkh= "
+         "xsje=80 zkd=10 zkhje=70 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 khkh= "
          "jzr=补交员 sfybz=是 fjmc=A02 大厅",
          {"果盘 30 10 欠款结帐转F--> 现金结帐 前台", "香烟 20 10 欠款结帐转F--> 现金结帐 前台",
           "茶水 30 10 欠款结帐转F--> 现金结帐 前台", "茶水(赠单) 0 10 欠款结帐转F--> 现金结帐 前台",
@@ -154,8 +151,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          CashAndVoucher,
          "",
          20,
-         "xsje=80 zkd=10 zkhje=70 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 "
-         "khkh= "
+         "xsje=80 zkd=10 zkhje=70 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 khkh= "
          "jzr=补交员 sfybz=是 fjmc=A02 大厅",
          {},
          500,
@@ -165,12 +161,10 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          StoredValue,
          "C1",
          10,
-         "xsje=80 zkd=8 zkhje=50 zjje=0 sgsryhje=10 fpje=0 btje=36 cbje=24 qtje=0 xjjer=null jzfs=储值卡结帐 "
-         "khkh=C1 "
+         "xsje=80 zkd=8 zkhje=50 zjje=0 sgsryhje=10 fpje=0 btje=36 cbje=24 qtje=0 xjjer=null jzfs=储值卡结帐 khkh=C1 "
          "jzr=前台 sfybz=是 fjmc=A02 大厅",
          {"果盘 24 8 欠款结帐转F--> 储值卡结帐 C1 补交员", "香烟 20 10 欠款结帐转F--> 储值卡结帐 C1 补交员",
-          "茶水 24 8 欠款结帐转F--> 储值卡结帐 C1 补交员",
-          "茶水(赠单) 0 10 欠款结帐转F--> 储值卡结帐 C1 补交员",
+          "茶水 24 8 欠款结帐转F--> 储值卡结帐 C1 补交员", "茶水(赠单) 0 10 欠款结帐转F--> 储值卡结帐 C1 补交员",
           "茶水(退单) -8 8 欠款结帐转F--> 储值卡结帐 C1 补交员"},
          450,
          4,
@@ -179,8 +173,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          NonStoredValue,
          "N1",
          0,
-         "xsje=80 zkd=9 zkhje=65 zjje=0 sgsryhje=0 fpje=0 btje=38 cbje=27 qtje=0 xjjer=null "
-         "jzfs=非储值卡结帐 khkh=N1 "
+         "xsje=80 zkd=9 zkhje=65 zjje=0 sgsryhje=0 fpje=0 btje=38 cbje=27 qtje=0 xjjer=null jzfs=非储值卡结帐 khkh=N1 "
          "jzr=前台 sfybz=是 fjmc=A02 大厅",
          {},
          500,
@@ -420,8 +413,7 @@ TEST_P(LaterPayment, OnlyTheBillsOwnLines) {
     addArrearsBill("Q3", clock.now().date());
     Query gone(db(), "delete from ftxhmxb where reallsh= :k");
     gone.bind("k", "Q3").exec();
-    EXPECT_EQ(refusal(laterPayment(resettle::Kind::Arrears, "Q3", paymentmodes::Cash)),
-              resettle::kNoLinesMessage);
+    EXPECT_EQ(refusal(laterPayment(resettle::Kind::Arrears, "Q3", paymentmodes::Cash)), resettle::kNoLinesMessage);
 }
 
 VQ_DB_TESTS(LaterPayment);

@@ -85,15 +85,13 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
     });
     click("spSkinButton4");
     EXPECT_EQ(dialogs.messages().first(), "您确定要补款流水号为KT0001");
-    EXPECT_EQ(
-        summaryOf("KT0001"),
-        "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 "
-        "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅");
+    EXPECT_EQ(summaryOf("KT0001"),
+              "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 "
+              "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅");
     EXPECT_FALSE(find<QueryGrid>("DBGrid1")->isOpen()) << "empty until a unit is chosen again";
     ASSERT_EQ(output.pages.size(), 1);
     EXPECT_EQ(output.pages[0].jobName, "jzdy");
-    EXPECT_TRUE(
-        holds(output.pages[0].text(), {"结帐单号：KT0001", "结帐状态：现金结帐", "消费总金额", "57.5"}))
+    EXPECT_TRUE(holds(output.pages[0].text(), {"结帐单号：KT0001", "结帐状态：现金结帐", "消费总金额", "57.5"}))
         << output.pages[0].text().toStdString();
 
     // The second by bank card, less 2.5 with the manual-discount password.
@@ -113,10 +111,9 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
         pay.spSkinButton5->click();
     });
     click("spSkinButton4");
-    EXPECT_EQ(
-        summaryOf("KT0002"),
-        "xsje=30 zkd=10 zkhje=20 zjje=0 sgsryhje=2.5 fpje=0 btje=0 cbje=0 qtje=30 xjjer=null jzfs=银联卡结帐 "
-        "khkh=U1 jzr=收银员 sfybz=是 fjmc=A02 大厅");
+    EXPECT_EQ(summaryOf("KT0002"),
+              "xsje=30 zkd=10 zkhje=20 zjje=0 sgsryhje=2.5 fpje=0 btje=0 cbje=0 qtje=30 xjjer=null jzfs=银联卡结帐 "
+              "khkh=U1 jzr=收银员 sfybz=是 fjmc=A02 大厅");
     ASSERT_EQ(output.pages.size(), 2);
     EXPECT_TRUE(holds(output.pages[1].text(), {"银联卡结帐", "优惠金额：", "2.5", "优惠后总金额:", "20"}))
         << output.pages[1].text().toStdString();
@@ -143,8 +140,7 @@ TEST_P(LaterWindows, ArrearsBillPaidByCard) {
     EXPECT_EQ(gridColumn("reallsh"), QStringList{"Q1"});
     click("spSkinButton2"); // 预览
     ASSERT_EQ(output.pages.size(), 1);
-    EXPECT_TRUE(holds(output.pages[0].text(),
-                      {"结帐状态：欠款结帐", "结帐单号：Q1", "消费总金额", "80", "结帐人：前台"}))
+    EXPECT_TRUE(holds(output.pages[0].text(), {"结帐状态：欠款结帐", "结帐单号：Q1", "消费总金额", "80", "结帐人：前台"}))
         << output.pages[0].text().toStdString();
     snapshot(form, "TFormqkbj");
 
@@ -185,8 +181,8 @@ TEST_P(LaterWindows, ArrearsBillPaidByCard) {
     EXPECT_FALSE(find<QueryGrid>("DBGrid1")->isOpen());
     ASSERT_EQ(output.pages.size(), 2);
     EXPECT_EQ(output.pages[1].jobName, "fyjzdy");
-    EXPECT_TRUE(holds(output.pages[1].text(), {"会员卡号：C1", "原余额：500", "现余额：450",
-                                               "结帐状态：储值卡结帐", "优惠后总金额:", "50"}))
+    EXPECT_TRUE(holds(output.pages[1].text(),
+                      {"会员卡号：C1", "原余额：500", "现余额：450", "结帐状态：储值卡结帐", "优惠后总金额:", "50"}))
         << output.pages[1].text().toStdString();
 }
 
@@ -229,8 +225,8 @@ TEST_P(LaterWindows, SettleReverseSettle) {
     EXPECT_EQ(w->Edit6->text(), "C1");
     EXPECT_EQ(w->Edit10->text(), "440");
     EXPECT_FALSE(w->Edit8->isVisible());
-    EXPECT_EQ(gridtest::titles(*w->DBGrid1), QStringList({"序号", "消费项目名称", "数量", "销售价",
-                                                          "消费金额", "打几折", "打折后金额", "记帐时间"}));
+    EXPECT_EQ(gridtest::titles(*w->DBGrid1), QStringList({"序号", "消费项目名称", "数量", "销售价", "消费金额",
+                                                          "打几折", "打折后金额", "记帐时间"}));
     EXPECT_EQ(w->DBGrid1->recordCount(), 5);
     snapshot(form, "TFormyjzbwjz");
     type("Edit1", "KT0002"); // the bill under view is reversed, not the one typed after
@@ -273,16 +269,14 @@ TEST_P(LaterWindows, Reprint) {
     EXPECT_EQ(form->windowTitle(), "帐单补打印");
     click("spSkinButton3");
     EXPECT_EQ(gridColumn("zdlsh"), QStringList({"KT0001", "KT0002"})) << "today's bills";
-    EXPECT_EQ(
-        gridtest::titles(*find<QueryGrid>("DBGrid1")),
-        QStringList({"餐台号", "就餐时间", "结帐时间", "总金额", "吧台金额", "厨部金额", "其它金额", "人数",
-                     "发票金额", "结帐单号", "结帐方式", "赠卷金额", "其它优惠金额", "手工单号"}));
+    EXPECT_EQ(gridtest::titles(*find<QueryGrid>("DBGrid1")),
+              QStringList({"餐台号", "就餐时间", "结帐时间", "总金额", "吧台金额", "厨部金额", "其它金额", "人数",
+                           "发票金额", "结帐单号", "结帐方式", "赠卷金额", "其它优惠金额", "手工单号"}));
     snapshot(form, "TFormzdbdy");
     click("spSkinButton1");
     ASSERT_EQ(output.pages.size(), 1);
     EXPECT_EQ(output.pages[0].jobName, "fyjzdy");
-    EXPECT_TRUE(
-        holds(output.pages[0].text(), {"会员卡号：C1", "原余额：500", "现余额：440", "折扣后总金额：", "60"}))
+    EXPECT_TRUE(holds(output.pages[0].text(), {"会员卡号：C1", "原余额：500", "现余额：440", "折扣后总金额：", "60"}))
         << output.pages[0].text().toStdString();
 
     type("Edit1", "KT0002");
@@ -290,8 +284,7 @@ TEST_P(LaterWindows, Reprint) {
     click("spSkinButton1");
     ASSERT_EQ(output.pages.size(), 2);
     EXPECT_EQ(output.pages[1].jobName, "jzdy");
-    EXPECT_TRUE(
-        holds(output.pages[1].text(), {"结帐状态：现金+赠卷", "其中赠卷金额", "20", "消费总金额", "30"}))
+    EXPECT_TRUE(holds(output.pages[1].text(), {"结帐状态：现金+赠卷", "其中赠卷金额", "20", "消费总金额", "30"}))
         << output.pages[1].text().toStdString();
 
     type("Edit1", "");

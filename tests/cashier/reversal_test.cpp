@@ -6,7 +6,9 @@
 // A settled bill put back to unsettled: everything its checkout moved comes back, once.
 class Reversal : public LaterBills<DbTest> {
 protected:
-    reversal::View view(const QString& reallsh) { return *reversal::findBill(db(), {reallsh, {}, {}}); }
+    reversal::View view(const QString& reallsh) {
+        return *reversal::findBill(db(), {reallsh, {}, {}});
+    }
     QString reverse(const reversal::View& shown, bool stockMode = true) {
         try {
             reversal::reopenBill(db(), shown, stockMode);
@@ -24,9 +26,8 @@ protected:
         bool operator==(const Ledger&) const = default;
     };
     Ledger ledger() {
-        return {balance("C1"),       points("N1"),      points("C1"),
-                stock("茶水"),       stock("香烟"),     rowCount("xhpzhhz"),
-                rowCount("xfjfhzb"), rowCount("ygtcb"), summaryOf("KT0001")};
+        return {balance("C1"),        points("N1"),        points("C1"),         stock("茶水"), stock("香烟"),
+                rowCount("xhpzhhz"),  rowCount("xfjfhzb"), rowCount("ygtcb"),    summaryOf("KT0001")};
     }
 };
 
@@ -143,11 +144,7 @@ TEST_P(Reversal, AllPointsOfTheBill) {
         r.cardPassword = "1234";
     });
     Query more(db(), "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:r,:k,:j,:d,:c)");
-    more.bind("r", "KT0001")
-        .bind("k", "C1")
-        .bindNumber("j", 1.4)
-        .bindDate("d", clock.now().date())
-        .bind("c", "x");
+    more.bind("r", "KT0001").bind("k", "C1").bindNumber("j", 1.4).bindDate("d", clock.now().date()).bind("c", "x");
     more.exec();
     db().execute("update fkb set kdhzjf=kdhzjf+1.4");
     EXPECT_NEAR(points("C1"), 5, 1e-9);

@@ -30,8 +30,7 @@ protected:
         QStringList columns = r.columns(), params;
         for (const QString& c : columns)
             params << ":" + c;
-        Query q(db(),
-                "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
+        Query q(db(), "insert into " + table + " (" + columns.join(',') + ") values (" + params.join(',') + ")");
         for (const QString& c : columns) {
             const QVariant v = r.value(c);
             if (v.typeId() == QMetaType::Bool)
@@ -135,19 +134,11 @@ TEST_P(SaveChecks, EditsKeepNamesUnique) {
     store("fwydjb", row({{"ygxm", "李四"}}));
     const struct {
         const char* table;
-        RowValues values;    // iid 2: the second row of its table
+        RowValues values; // iid 2: the second row of its table
         const char* message; // nullptr: posted
     } cases[] = {
         {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", "占用"}}), nullptr},
-        {"ftb",
-         row({{"iid", 2},
-              {"fjh", "A02"},
-              {
-                  "fjmc",
-                  "",
-              },
-              {"fjzt", ""}}),
-         nullptr},
+        {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "", }, {"fjzt", ""}}), nullptr},
         {"ftb", row({{"iid", 2}, {"fjh", "A02"}, {"fjmc", "一号台"}}), "餐台名称相同不能保存！"},
         {"ftb", row({{"iid", 2}, {"fjh", "a01 "}, {"fjmc", "二号台"}}), "餐台号相同不能保存！"},
         {"sfxmb", row({{"iid", 2}, {"xmmc", "雪碧"}, {"dw", ""}}), nullptr},
@@ -175,8 +166,7 @@ TEST_P(SaveChecks, StockKeptFeeItemsCreateAndRefreshTheirStockRow) {
         EXPECT_TRUE(q.next()) << name.toStdString();
         return std::tuple(q.text("cplb"), q.text("dw"), q.number("dj"), q.text("pyjsm"), q.number("kcsl"));
     };
-    RowValues off =
-        row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
+    RowValues off = row({{"xmmc", "红茶"}, {"dl", "饮料"}, {"xl", "茶"}, {"dw", "杯"}, {"cbdj", 2}, {"sfcykc", false}});
     store("sfxmb", off);
     EXPECT_EQ(rowCount("cpkcb"), 0) << "no stock row while stock-keeping is off";
     off.setValue("iid", 1);
