@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,10 +29,6 @@ const char* const hints[] = {
     "年卡季卡月卡为储值卡",
 };
 
-bool isFlagField(const QString& field) {
-    return field == QLatin1StringView("sfymm") || field == QLatin1StringView("sfczk");
-}
-
 } // namespace
 
 TFormklx::TFormklx(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(this)) {
@@ -48,14 +43,12 @@ TFormklx::TFormklx(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(thi
                          {"sfczk", "是否储值卡", 90, false, ColumnKind::Bool}});
     attachSaveCheck(*DBGrid1, QStringLiteral("fyklxb"));
     DBGrid1->installEventFilter(this);
-    DBGrid1->viewport()->installEventFilter(this);
     // Enter typed into a cell commits it and then moves on, as Enter on the grid does.
     connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
                     enterPressed();
             });
-    connect(DBGrid1, &TableGrid::fieldEdited, this, &TFormklx::postToggle);
 
     auto* layout = new QVBoxLayout(this);
     for (const char* hint : hints) {
@@ -136,22 +129,6 @@ void TFormklx::enterPressed() {
         append();
 }
 
-void TFormklx::toggleBooleanCell(const QModelIndex& index) {
-    // The press made the cell current, unless the row being edited could not be left (its
-    // post was refused, and said so): then nothing is toggled.
-    if (DBGrid1->currentIndex() != index)
-        return;
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    DBGrid1->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-}
-
-// A check-box cell is written as soon as it is clicked. A row that cannot be written yet (a
-// new type without its name) stays pending, as after any other refused post.
-void TFormklx::postToggle(const QString& field) {
-    if (isFlagField(field))
-        guarded([this] { DBGrid1->post(); });
-}
-
 bool TFormklx::eventFilter(QObject* watched, QEvent* event) {
     // Enter typed into an open cell editor reaches the grid too; the editor's own commit
     // moves on then.
@@ -160,17 +137,6 @@ bool TFormklx::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             enterPressed();
-            return true;
-        }
-    }
-    // A click anywhere in a check-box cell flips it, not only on the box itself.
-    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = DBGrid1->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && index.isValid() &&
-            (index.column() == DBGrid1->columnOf(QStringLiteral("sfymm")) ||
-             index.column() == DBGrid1->columnOf(QStringLiteral("sfczk")))) {
-            toggleBooleanCell(index);
             return true;
         }
     }

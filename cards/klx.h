@@ -2,12 +2,11 @@
 
 #include <QWidget>
 
-class QModelIndex;
 class TableGrid;
 
 // "会员类型设置": the card types edited directly in the grid. Posting a row runs the data
-// module's check of fyklxb; the check-box columns take effect at once. A button copies the
-// types' discounts into the cards already issued.
+// module's check of fyklxb; the check-box columns take effect at once (the grid writes a
+// flipped box with its row). A button copies the types' discounts into the cards already issued.
 class TFormklx : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +25,6 @@ private:
     void save();          // "保存"
     void pushDiscounts(); // "卡折扣修改后更新发过的会员卡折扣"
     void enterPressed();  // Enter moves on to the next column to fill
-    void toggleBooleanCell(const QModelIndex& index);
-    void postToggle(const QString& field);
 
     TableGrid* DBGrid1;
 };

@@ -148,10 +148,11 @@ void writeCommissionAndStock(Database& db, const checkout::Result& result,
     }
 }
 
-double bookPoints(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
-                  const PayingCard& card, const QString& operatorName, const QDate& day) {
+double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>& lines,
+                  const billlines::ItemRuleMap& rules, const PayingCard& card, const QString& operatorName,
+                  const QDate& day) {
     double earning = 0;
-    for (const BillLine& l : result.lines)
+    for (const BillLine& l : lines)
         if (billlines::rulesOf(rules, l).earnsPoints)
             earning += l.zkhje;
     const double points = roundMoney(earning * card.jfl / 100);
@@ -159,7 +160,7 @@ double bookPoints(Database& db, const checkout::Result& result, const billlines:
         return 0;
     Query row(db, QStringLiteral(
                       "insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"));
-    row.bind(QStringLiteral("reallsh"), result.billNumber)
+    row.bind(QStringLiteral("reallsh"), billNumber)
         .bind(QStringLiteral("khkh"), card.khkh)
         .bindPoints(QStringLiteral("bcjf"), points)
         .bindDate(QStringLiteral("rq"), day)

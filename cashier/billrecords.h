@@ -56,11 +56,12 @@ void writeSummary(Database& db, const checkout::Request& request, const checkout
 void writeCommissionAndStock(Database& db, const checkout::Result& result,
                              const billlines::ItemRuleMap& rules, bool stockDecrement);
 
-// The points the bill earns on the card: the lines of point-earning items after discount × the
-// card type's rate, at the places of platform/amounts.h. Booked (xfjfhzb and the card's
-// kdhzjf, relative) when above 0; returned.
-double bookPoints(Database& db, const checkout::Result& result, const billlines::ItemRuleMap& rules,
-                  const PayingCard& card, const QString& operatorName, const QDate& day);
+// The points the bill earns on the card: the amounts after discount of the `lines` of
+// point-earning items × the card type's rate, at the places of platform/amounts.h. Booked
+// (xfjfhzb and the card's kdhzjf, relative) when above 0; returned.
+double bookPoints(Database& db, const QString& billNumber, const QList<billlines::BillLine>& lines,
+                  const billlines::ItemRuleMap& rules, const PayingCard& card, const QString& operatorName,
+                  const QDate& day);
 
 // The member consumption voucher (xhpzhhz) of a card payment.
 void writeMemberVoucher(Database& db, const checkout::Request& request, const checkout::Result& result,

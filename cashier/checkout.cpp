@@ -248,7 +248,7 @@ Result checkoutBill(Database& db, const Request& r) {
     result.lines = billlines::inReceiptOrder(lines);
 
     if (card)
-        payingcard::charge(db, result, rules, *card, r.mode, r.operatorName, r.now.date());
+        payingcard::charge(db, result, result.lines, rules, *card, r.mode, r.operatorName, r.now.date());
     billrecords::writeLines(db, lines);
     const BillLine& first = result.lines.first();
     const QString payerKey = card ? card->khkh : group == Group::Signed ? r.unitNumber : QString();

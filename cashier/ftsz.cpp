@@ -51,8 +51,7 @@ TFormftsz::TFormftsz(QWidget* parent)
     stationform::pickList(DBGrid1, "fjzt",
                           {stations::freeState, stations::occupiedState, stations::reservedState});
     types_ = stationform::pickList(DBGrid1, "ftlx", {});
-    new GridKeys(DBGrid1, {"fjh", "fjmc", "fjzt", "ftlx", "edrs", "sfjf", "bxfy"}, {"sfjf"},
-                 [this] { addStation(); });
+    new GridKeys(DBGrid1, {"fjh", "fjmc", "fjzt", "ftlx", "edrs", "sfjf", "bxfy"}, [this] { addStation(); });
 
     auto* batch = new QGroupBox(QStringLiteral("批量设置桌号"), this);
     QPushButton* generate = namedButton(batch, "spSkinButton2", "开始生成");

@@ -37,7 +37,7 @@ TFormfwydj::TFormfwydj(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid
     posts_ = stationform::pickList(DBGrid1, "gw");
     departments_ = stationform::pickList(DBGrid1, "bmmc");
     // Enter goes on to the right as far as the address; no row follows it.
-    new GridKeys(DBGrid1, {"ygxm", "ygxb", "nl", "gw", "bmmc", "lxfs", "sfzh", "pyjsm", "jtzz"}, {});
+    new GridKeys(DBGrid1, {"ygxm", "ygxb", "nl", "gw", "bmmc", "lxfs", "sfzh", "pyjsm", "jtzz"});
 
     QPushButton* add = namedButton(this, "spSkinButton1", "新增");
     QPushButton* remove = namedButton(this, "spSkinButton2", "删除");

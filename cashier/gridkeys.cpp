@@ -1,13 +1,11 @@
 #include "cashier/gridkeys.h"
 
-#include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
 #include "shell/guarded.h"
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSet>
 
 bool postOrCancel(TableGrid& grid) {
@@ -41,11 +39,9 @@ void deleteCurrentRow(TableGrid& grid, const QString& question,
     });
 }
 
-GridKeys::GridKeys(TableGrid* grid, QStringList order, QStringList checkBoxes, std::function<void()> atEnd)
-    : QObject(grid), grid_(grid), order_(std::move(order)), checkBoxes_(std::move(checkBoxes)),
-      atEnd_(std::move(atEnd)) {
+GridKeys::GridKeys(TableGrid* grid, QStringList order, std::function<void()> atEnd)
+    : QObject(grid), grid_(grid), order_(std::move(order)), atEnd_(std::move(atEnd)) {
     grid_->installEventFilter(this);
-    grid_->viewport()->installEventFilter(this);
     // Enter typed into an open cell editor commits it and then moves on, as Enter on the grid does.
     QSet<QAbstractItemDelegate*> delegates{grid_->itemDelegate()};
     for (int c = 0; c < grid_->model()->columnCount(); ++c)
@@ -57,7 +53,6 @@ GridKeys::GridKeys(TableGrid* grid, QStringList order, QStringList checkBoxes, s
                     if (hint == QAbstractItemDelegate::SubmitModelCache)
                         enterPressed();
                 });
-    connect(grid_, &TableGrid::fieldEdited, this, &GridKeys::postToggle);
 }
 
 void GridKeys::enterPressed() {
@@ -70,34 +65,6 @@ void GridKeys::enterPressed() {
         atEnd_();
 }
 
-void GridKeys::toggle(const QModelIndex& index) {
-    // The press made the cell current, unless the row being edited could not be left (its
-    // post was refused, and said so): then nothing is flipped.
-    if (grid_->currentIndex() != index)
-        return;
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    grid_->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-}
-
-void GridKeys::postToggle(const QString& field) {
-    if (!checkBoxes_.contains(field))
-        return;
-    const bool fresh = grid_->state() == TableGrid::State::Insert;
-    bool posted = false;
-    try {
-        posted = grid_->post();
-    } catch (const DbError&) {
-        // An error while ticking is not reported; the row goes back below.
-    }
-    if (!posted) {
-        if (!fresh)
-            grid_->cancel();
-        return;
-    }
-    if (afterToggle)
-        afterToggle(field);
-}
-
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress && !grid_->indexWidget(grid_->currentIndex())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -105,17 +72,6 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
             enterPressed();
             return true;
         }
-    }
-    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
-        // A click anywhere in a check-box cell flips it, not only on the box itself.
-        for (const QString& box : checkBoxes_)
-            if (mouse->button() == Qt::LeftButton && index.isValid() &&
-                index.column() == grid_->columnOf(box)) {
-                toggle(index);
-                return true;
-            }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -21,30 +21,22 @@ void appendRow(TableGrid& grid, const QString& firstField);
 void deleteCurrentRow(TableGrid& grid, const QString& question,
                       const std::function<void(qint64 iid)>& remove);
 
-// The keys and clicks of the station cashier's editable lists. Enter moves the cursor to the
-// next column of `order`; Enter in its last column calls `atEnd` (a new row), when given. A
-// click anywhere in a check-box cell flips it, and a flipped box is posted at once: a changed
-// row that cannot be written then goes back to what it was (the save check's message still
-// shows; a database error does not), a new one stays for the operator to complete.
+// The Enter key of the station cashier's editable lists: it moves the cursor to the next
+// column of `order`; Enter in its last column calls `atEnd` (a new row), when given. Check-box
+// cells are the grid's own (TableGrid: flipped by a click or Space and written at once).
 class GridKeys : public QObject {
     Q_OBJECT
 public:
     // Install after the grid's columns and their delegates are set.
-    GridKeys(TableGrid* grid, QStringList order, QStringList checkBoxes, std::function<void()> atEnd = {});
-
-    // Runs after a flipped box has been written, with the box's field.
-    std::function<void(const QString& field)> afterToggle;
+    GridKeys(TableGrid* grid, QStringList order, std::function<void()> atEnd = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void enterPressed();
-    void toggle(const QModelIndex& index);
-    void postToggle(const QString& field);
 
     TableGrid* grid_;
     QStringList order_;
-    QStringList checkBoxes_;
     std::function<void()> atEnd_;
 };

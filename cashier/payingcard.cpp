@@ -70,8 +70,9 @@ QString kindRefusal(int mode, const QString& kbz) {
     return {};
 }
 
-void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap& rules, const Card& card,
-            int mode, const QString& operatorName, const QDate& day) {
+void charge(Database& db, checkout::Result& result, const QList<billlines::BillLine>& earning,
+            const billlines::ItemRuleMap& rules, const Card& card, int mode, const QString& operatorName,
+            const QDate& day) {
     result.cardNumber = card.khkh;
     result.storedValue = mode == paymentmodes::StoredValue;
     if (result.storedValue) {
@@ -79,7 +80,7 @@ void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap
         debit(db, card.khkh, result.net);
         result.balanceAfter = roundMoney(card.ye - result.net);
     }
-    result.points = billrecords::bookPoints(db, result, rules, card, operatorName, day);
+    result.points = billrecords::bookPoints(db, result.billNumber, earning, rules, card, operatorName, day);
 }
 
 void debit(Database& db, const QString& khkh, double amount) {

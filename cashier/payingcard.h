@@ -29,9 +29,10 @@ void checkPassword(Database& db, const QString& khkh, const QString& password);
 Card lock(Database& db, const QString& khkh, int mode);
 
 // The card pays the result's net amount in the card mode: the stored value is debited (the
-// result keeps the balances before and after) and the bill's points are booked.
-void charge(Database& db, checkout::Result& result, const billlines::ItemRuleMap& rules, const Card& card,
-            int mode, const QString& operatorName, const QDate& day);
+// result keeps the balances before and after) and the points of the `earning` lines are booked.
+void charge(Database& db, checkout::Result& result, const QList<billlines::BillLine>& earning,
+            const billlines::ItemRuleMap& rules, const Card& card, int mode, const QString& operatorName,
+            const QDate& day);
 
 // Debits the stored value with the one amount charged, relative to the balance stored, and
 // only while the balance covers it.

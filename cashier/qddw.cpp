@@ -46,7 +46,7 @@ TFormqddw::TFormqddw(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(t
                          {"iid", "", 40, true}});
     attachSaveCheck(*DBGrid1, QStringLiteral("qddwb"));
     DBGrid1->setItemDelegateForColumn(DBGrid1->columnOf(QStringLiteral("zkd")), new RateDelegate(DBGrid1));
-    new GridKeys(DBGrid1, {"dwbh", "dwmc", "zkd", "bz"}, {}, [this] { addUnit(); });
+    new GridKeys(DBGrid1, {"dwbh", "dwmc", "zkd", "bz"}, [this] { addUnit(); });
 
     QPushButton* add = namedButton(this, "spSkinButton1", "新增");
     QPushButton* remove = namedButton(this, "spSkinButton2", "删除");

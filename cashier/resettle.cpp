@@ -178,6 +178,8 @@ Result resettleBill(Database& db, const Request& r) {
         throw UserError(kNoLinesMessage);
     const billlines::ItemRuleMap rules = billlines::itemRules(db, lines);
     const QString settledBy = billlines::inReceiptOrder(lines).first().jzr;
+    // A card earns its points on the amounts the bill owed, before the card priced it again.
+    const QList<BillLine> owed = lines;
 
     // A card pays the lines at its type's rate, as at the checkout; otherwise what the bill owes
     // is paid as it stands.
@@ -205,6 +207,8 @@ Result resettleBill(Database& db, const Request& r) {
         if (card) {
             l.khkh = card->khkh;
             l.jzr = r.operatorName;
+        } else if (r.kind == Kind::Arrears) {
+            l.zkd = 10; // paid as it stands: its amounts stay, no rate is booked
         }
     }
     result.lines = billlines::inReceiptOrder(lines);
@@ -226,7 +230,9 @@ Result resettleBill(Database& db, const Request& r) {
     s.zkd = result.rate;
     s.zkhje = result.net;
     s.khkh = card ? card->khkh : r.kind == Kind::Signed ? bill.khkh : first.khkh;
-    billrecords::setCategorySums(s, lines, false);
+    // The categories of a bill paid as it stands are its amounts before discount; a card's
+    // bill books them as the card priced them.
+    billrecords::setCategorySums(s, lines, !card);
     s.zjje = group == Group::CashAndVoucher ? r.amount : 0;
     s.sgsryhje = group == Group::CashAndVoucher ? 0 : r.amount;
     s.fpje = r.invoiceAmount;
@@ -239,7 +245,7 @@ Result resettleBill(Database& db, const Request& r) {
     billrecords::insertSummary(db, s);
 
     if (card) {
-        payingcard::charge(db, result, rules, *card, r.mode, r.operatorName, r.now.date());
+        payingcard::charge(db, result, owed, rules, *card, r.mode, r.operatorName, r.now.date());
         checkout::Request voucher;
         voucher.operatorName = r.operatorName;
         voucher.now = r.now;

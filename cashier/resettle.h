@@ -14,10 +14,12 @@
 // The later payment of a settled bill that still owes its money: a signed bill of a signing
 // unit (签单补交) or a bill settled in arrears (欠款补交). The bill is settled again in place, by
 // the checkout's rules: it keeps its number; its lines are relabelled with the mode and a mark
-// in their remark (in the card modes priced again at the card's rate); its summary is written
-// anew with the mode and marked paid later ("是"); a card pays as at the checkout (kind,
-// password, loss, balance, points, member voucher). It draws no number, frees no station,
-// books no commission and moves no stock. Everything happens in one transaction on the bill's
+// in their remark (in the card modes priced again at the card's rate; an arrears bill paid
+// otherwise at rate 10, its amounts kept); its summary is written anew with the mode and marked
+// paid later ("是"), its category sums before discount (the card modes': as the card priced
+// them); a card pays as at the checkout (kind, password, loss, balance, member voucher), its
+// points earned on what the bill owed before the card priced it. It draws no number, frees no
+// station, books no commission and moves no stock. Everything happens in one transaction on the bill's
 // own lines, and only while the bill still owes: a bill is paid later once.
 namespace resettle {
 

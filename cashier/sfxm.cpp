@@ -28,10 +28,10 @@ TFormsfxm::TFormsfxm(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(t
     mainCategories_ = stationform::pickList(DBGrid1, "dl");
     subCategories_ = stationform::pickList(DBGrid1, "xl");
     units_ = stationform::pickList(DBGrid1, "dw");
-    auto* keys = new GridKeys(
-        DBGrid1, {"xmmc", "dl", "xl", "dw", "cbdj", "yhhdj", "sfcykc", "sfcyjf", "sfcyyf", "ygtc", "pyjsm"},
-        {"sfcykc", "sfcyjf", "sfcyyf"}, [this] { addItem(); });
-    keys->afterToggle = [this](const QString& field) { toggled(field); };
+    new GridKeys(DBGrid1,
+                 {"xmmc", "dl", "xl", "dw", "cbdj", "yhhdj", "sfcykc", "sfcyjf", "sfcyyf", "ygtc", "pyjsm"},
+                 [this] { addItem(); });
+    connect(DBGrid1, &TableGrid::boxWritten, this, &TFormsfxm::toggled);
 
     QPushButton* add = namedButton(this, "spSkinButton1", "新增");
     QPushButton* remove = namedButton(this, "spSkinButton2", "删除");

@@ -66,7 +66,7 @@ Receipt ofCheckout(const checkout::Request& request, const checkout::Result& res
             r.balanceBefore = numberText(result.balanceBefore);
             r.balanceAfter = numberText(result.balanceAfter);
         }
-        r.amounts.append({QStringLiteral("折扣后总金额："), numberText(roundTo(result.afterDiscount, 2))});
+        r.amounts.append({QStringLiteral("折扣后总金额："), numberText(result.net)});
     } else {
         r.amounts.append(
             {group == Group::Signed ? QStringLiteral("折扣后总金额") : QStringLiteral("消费总金额"),

@@ -21,6 +21,8 @@
 // The stock printouts (TFormkcbb, TFormpdbb, TFormgzsckbbtong1, TFormgzsckbbtong8) are built in
 // stockreports.cpp from the rows their windows list.
 //   TFormqddw      签单单位设置             signing units and their discount rates         (grid)
+//   TFormktdd      开台点单                 a free station opened for a bill; its lines
+//                                           ordered, given free, taken back, removed      orderentry.cpp
 //   TFormsygl      前台收银管理             stations picked for checkout, their lines and
 //                                           room-time fee                                 cashierlist.cpp
 //   TFormsgyh      Formsgyh                 (from TFormsygl) a discount amount granted     discountgrant.cpp
@@ -73,6 +75,7 @@
 #include "cashier/jsfstj.h"
 #include "cashier/jzmxcx.h"
 #include "cashier/kccx.h"
+#include "cashier/ktdd.h"
 #include "cashier/mrcx.h"
 #include "cashier/pdcx.h"
 #include "cashier/qdbj.h"
@@ -117,6 +120,7 @@ void registerCashierWindows() {
     registerWindow("s_cpckcx", {"TFormcpckcx", [] { return new TFormcpckcx; }});
     registerWindow("s_pdcx", {"TFormpdcx", [] { return new TFormpdcx; }});
     registerWindow("s_qddwsz", {"TFormqddw", [] { return new TFormqddw; }});
+    registerWindow("s_ktdd", {"TFormktdd", [] { return new TFormktdd; }});
     registerWindow("s_qtcy", {"TFormsygl", [] { return new TFormsygl; }});
     registerWindow("s_qdbj", {"TFormqdbj", [] { return new TFormqdbj; }});
     registerWindow("s_qkbj", {"TFormqkbj", [] { return new TFormqkbj; }});

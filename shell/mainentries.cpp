@@ -43,6 +43,7 @@ const QList<TopMenu> menus = {
      false,
      {
          {"s_ktgl", "开台管理", Child, Keep, Leaves, Hidden | Off},
+         {"s_ktdd", "开台点单", Child, Keep, Leaves, Hidden | Off | Station},
          {"s_qtcy", "前台收银管理", Child, Keep, Leaves, Hidden | Off | Station},
          {"s_hbct", "合并台号", Child, Keep, Leaves, Hidden | Off | Station},
          {"s_hct", "换台号", Child, Keep, Leaves, Hidden | Off | Station},

@@ -17,6 +17,16 @@ bool exists(Database& db, const QString& statement, const QString& param, const 
     return q.next() && q.number(QStringLiteral("expr1001")) > 0;
 }
 
+// A new row that lacks a field it needs is refused with the field's caption; nothing is
+// written. Empty when every field is there.
+QString missingField(const RowValues& row,
+                     std::initializer_list<std::pair<const char*, const char*>> needed) {
+    for (const auto& [column, caption] : needed)
+        if (row.isEmpty(column))
+            return QString::fromUtf8(caption) + QStringLiteral("不能为空！");
+    return {};
+}
+
 void defaultIfEmpty(RowValues& row, const QString& column, const QVariant& value) {
     if (row.isEmpty(column))
         row.setValue(column, value);
@@ -42,8 +52,10 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "fjh");
     trim(row, "fjmc");
     if (mode == PostMode::Insert) {
-        if (row.isEmpty("fjh") || row.isEmpty("fjmc") || row.isEmpty("fjzt"))
-            return R::abortSilently();
+        if (const QString missing =
+                missingField(row, {{"fjh", "餐台号"}, {"fjmc", "餐台名称"}, {"fjzt", "餐台状态"}});
+            !missing.isEmpty())
+            return R::refuse(missing);
         defaultIfEmpty(row, "edrs", 4);
     }
     if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc and iid<> :iid", "fjmc",
@@ -60,9 +72,11 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
 // (cashier/feeitems.h): created, refreshed, and renamed with it.
 R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "xmmc");
-    if (mode == PostMode::Insert &&
-        (row.isEmpty("xmmc") || row.isEmpty("dl") || row.isEmpty("xl") || row.isEmpty("dw")))
-        return R::abortSilently();
+    if (mode == PostMode::Insert)
+        if (const QString missing =
+                missingField(row, {{"xmmc", "项目名称"}, {"dl", "大类"}, {"xl", "小类"}, {"dw", "单位"}});
+            !missing.isEmpty())
+            return R::refuse(missing);
     if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc",
                       row))
         return R::refuse(QStringLiteral("项目名称相同不能保存！"));
@@ -79,8 +93,9 @@ R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
 R checkQddwb(Database& db, RowValues& row, PostMode mode) {
     if (mode != PostMode::Insert)
         return R::post();
-    if (row.isEmpty("dwbh") || row.isEmpty("dwmc"))
-        return R::abortSilently();
+    if (const QString missing = missingField(row, {{"dwbh", "签单单位编号"}, {"dwmc", "单位名称"}});
+        !missing.isEmpty())
+        return R::refuse(missing);
     defaultIfEmpty(row, "zkd", 10);
     if (exists(db, "select count(*) as expr1001 from qddwb where dwmc= :dwmc", "dwmc", row.text("dwmc")))
         return R::refuse(QStringLiteral("签单单位名称相同不能保存！"));
@@ -113,7 +128,7 @@ R checkStockSheet(RowValues& row, PostMode mode, const char* quantity, const QSt
 R checkFwydjb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "ygxm");
     if (mode == PostMode::Insert && row.isEmpty("ygxm"))
-        return R::abortSilently();
+        return R::refuse(QStringLiteral("服务员姓名不能为空！"));
     if (heldByAnother(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm and iid<> :iid", "ygxm",
                       row))
         return R::refuse(QStringLiteral("服务员姓名相同不能保存！"));

@@ -7,8 +7,8 @@
 #include <functional>
 
 // The checks that run as a grid-edited table's row is posted, before it is written. A check
-// may fill in defaults, the order number and the search code, and may refuse the post:
-// silently, or with a message for the operator.
+// may fill in defaults, the order number and the search code, and may refuse the post with a
+// message for the operator.
 enum class PostMode { Insert, Edit };
 
 struct SaveCheckResult {
@@ -16,7 +16,6 @@ struct SaveCheckResult {
     QString message; // shown when not empty
 
     static SaveCheckResult post() { return {}; }
-    static SaveCheckResult abortSilently() { return {false, {}}; }
     static SaveCheckResult refuse(const QString& message) { return {false, message}; }
 };
 

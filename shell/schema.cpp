@@ -15,7 +15,10 @@ QList<SchemaStep> shellSchemaSteps() {
         SchemaStep::run(QStringLiteral("shell/schema/0140_super_user"), seedSuperUser),
         SchemaStep::sql(QStringLiteral("shell/schema/0150_bill_numbers")),
         // Bill numbers carry the operator id: one id, one operator.
-        SchemaStep::run(QStringLiteral("shell/schema/0160_unique_operator_ids"), operators::makeOperatorIdsUnique,
+        SchemaStep::run(QStringLiteral("shell/schema/0160_unique_operator_ids"),
+                        operators::makeOperatorIdsUnique, SchemaStep::Kind::Structure),
+        // 开台点单 (s_ktdd) came after the first databases were made.
+        SchemaStep::run(QStringLiteral("shell/schema/0170_order_entry_right"), seedNewCatalogueItems,
                         SchemaStep::Kind::Structure),
     };
 }

@@ -44,6 +44,28 @@ void seedRightsCatalogue(Database& db) {
     }
 }
 
+void seedNewCatalogueItems(Database& db) {
+    Query known(db, QStringLiteral("select count(*) as expr1000 from scd where funcename= :funcename"));
+    Query add(db, QStringLiteral("insert into scd(ownerename,funcename,funccname) "
+                                 "values(:ownerename,:funcename,:funccname)"));
+    Query super(db, QStringLiteral("select count(*) as expr1000 from userk where dm= :dm"));
+    super.bind(QStringLiteral("dm"), superUser).exec();
+    const bool hasSuperUser = super.next() && super.integer(QStringLiteral("expr1000")) > 0;
+    for (const mainentries::TopMenu& top : ruledMenus()) {
+        for (const mainentries::Entry& item : top.items) {
+            known.bind(QStringLiteral("funcename"), item.key()).exec();
+            if (known.next() && known.integer(QStringLiteral("expr1000")) > 0)
+                continue;
+            add.bind(QStringLiteral("ownerename"), QString::fromLatin1(top.name))
+                .bind(QStringLiteral("funcename"), item.key())
+                .bind(QStringLiteral("funccname"), item.text())
+                .exec();
+            if (hasSuperUser)
+                grant(db, item.key(), item.text());
+        }
+    }
+}
+
 void seedSuperUser(Database& db) {
     Query q(db, QStringLiteral("insert into userk(dm,loginuser,pd,grant1,userid,yfjejx) "
                                "values(:dm,:loginuser,:pd,:grant1,:userid,:yfjejx)"));

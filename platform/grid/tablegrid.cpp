@@ -9,10 +9,12 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -117,6 +119,7 @@ void TableGrid::open(Database& db) {
     db_ = &db;
     pendingRow_ = -1;
     pendingNew_ = false;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
     QStringList fields;
     QList<QList<QVariant>> fetched;
     try {
@@ -128,7 +131,9 @@ void TableGrid::open(Database& db) {
         throw;
     }
     rows().reset(fields, std::move(fetched));
-    setCurrentRecord(0);
+    // The cursor stays in its column: the next Space or typing goes where it went before.
+    if (recordCount() > 0)
+        setCurrentIndex(model()->index(0, qMin(column, model()->columnCount() - 1)));
 }
 
 void TableGrid::reopen() {
@@ -221,7 +226,46 @@ bool TableGrid::editCell(int row, const QString& field, const QVariant& value, i
     rows().setValue(row, field, typed);
     refreshBoxes();
     emit fieldEdited(field);
+    if (role == Qt::CheckStateRole)
+        writeFlippedBox(field);
     return true;
+}
+
+// A flipped box is written at once, with its row.
+void TableGrid::writeFlippedBox(const QString& field) {
+    const bool fresh = pendingNew_;
+    bool written = false;
+    try {
+        written = post();
+    } catch (const DbError&) {
+        // Not reported: the row goes back below.
+    }
+    if (written)
+        emit boxWritten(field);
+    else if (!fresh)
+        cancel();
+}
+
+bool TableGrid::isBoxCell(const QModelIndex& index) const {
+    return index.isValid() && (model()->flags(index) & Qt::ItemIsUserCheckable);
+}
+
+void TableGrid::flipBox(const QModelIndex& index) {
+    const int column = index.column();
+    const bool onPending = index.row() == pendingRow_;
+    const QVariant key = valueAt(index.row(), keyField_);
+    // Leaving a pending row posts it; when that is refused (the check said why) the cursor
+    // stays on it and nothing is flipped.
+    setCurrentIndex(index);
+    const QModelIndex at = currentIndex();
+    const bool arrived =
+        at.isValid() && at.column() == column &&
+        (onPending ? at.row() == pendingRow_
+                   : at.row() != pendingRow_ && sameValue(valueAt(at.row(), keyField_), key));
+    if (!arrived)
+        return;
+    const bool checked = at.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model()->setData(at, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 // A new row that nothing was typed into goes away when it is left, as a data-aware grid drops
@@ -379,9 +423,45 @@ void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && QAbstractItemView::state() != EditingState &&
+        isBoxCell(currentIndex())) {
+        flipBox(currentIndex());
+        return;
+    }
     if (event->key() == Qt::Key_Escape && QAbstractItemView::state() != EditingState && isEditing()) {
         cancel();
         return;
     }
     DataGrid::keyPressEvent(event);
+}
+
+// The box's delegate would take a press on the box before the cell became current: the grid
+// takes presses in check-box cells itself, and their releases and double clicks with them.
+void TableGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !isBoxCell(index)) {
+        DataGrid::mousePressEvent(event);
+        return;
+    }
+    boxPressed_ = true;
+    event->accept();
+    flipBox(index);
+}
+
+void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && std::exchange(boxPressed_, false)) {
+        event->accept();
+        return;
+    }
+    DataGrid::mouseReleaseEvent(event);
+}
+
+// The press before a double click flipped the box: it flips once.
+void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isBoxCell(indexAt(event->position().toPoint()))) {
+        boxPressed_ = true;
+        event->accept();
+        return;
+    }
+    DataGrid::mouseDoubleClickEvent(event);
 }

@@ -34,7 +34,15 @@ using PostCheck = std::function<PostCheckResult(Database& db, RowValues& row, bo
 //
 // Posting runs the check and the write in one transaction. A new row is written with its
 // non-null values ("insert ... returning <key>"), a changed row with the values that
-// changed; then the table is read again and the written row made current.
+// changed; then the table is read again and the written row made current, the cursor staying
+// in its column.
+//
+// Check-box cells follow the convention of the system's editable lists: a click anywhere in
+// the cell (on the box or beside it), or Space while the cursor is in it, makes it current and
+// flips it, and the row is written at once. A double click flips it once. A row that cannot be
+// written then (the check says why) goes back to what it was when it was saved before; a new
+// row stays, flipped, for the operator to complete. An error of the database while a box is
+// written is not reported and leaves the row as it was.
 class TableGrid : public DataGrid {
     Q_OBJECT
 public:
@@ -80,13 +88,20 @@ public:
 
 signals:
     void fieldEdited(const QString& field); // typed into a cell or a check box clicked
+    void boxWritten(const QString& field);  // a flipped check box, with its row, was written
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool editCell(int row, const QString& field, const QVariant& value, int role);
+    bool isBoxCell(const QModelIndex& index) const;
+    void flipBox(const QModelIndex& index);
+    void writeFlippedBox(const QString& field);
     bool startEditing(int row);
     bool leavePending();
     QVariant write(const RowValues& values, bool inserting);
@@ -101,5 +116,6 @@ private:
     bool pendingNew_ = false;
     QList<QVariant> original_;
     bool posting_ = false;
+    bool boxPressed_ = false; // a press flipped a box: its release (and double click) is ours
     QList<QPair<QPointer<QLineEdit>, QString>> boxes_;
 };

@@ -298,7 +298,8 @@ TEST_P(SigningUnits, AddFindDelete) {
     click("spSkinButton1");
     gridtest::type(*grid, 1, "dwbh", "03");
     click("spSkinButton3");
-    EXPECT_EQ(column("qddwb", "dwbh"), QStringList({"01"})) << "no name: dropped without a word";
+    EXPECT_EQ(dialogs.lastMessage(), "单位名称不能为空！");
+    EXPECT_EQ(column("qddwb", "dwbh"), QStringList({"01"})) << "no name: not written";
 
     click("spSkinButton1");
     gridtest::type(*grid, 1, "dwbh", "02");

@@ -42,7 +42,7 @@ TEST_P(StationEntries, ShownByTheInstallation) {
                                          "会员卡管理", "库存管理", "消费查询管理", "系统维护", "帮助"}));
     EXPECT_EQ(visibleItems(tops[0]), QStringList({"s_sfxmsz", "s_ctsz", "s_sfxmtz", "s_tcsz", "-", "N6",
                                                   "s_qddwsz", "s_fwydj", "-", "s_sfxmcx", "s_qtcs"}));
-    EXPECT_EQ(visibleItems(tops[2]), QStringList({"s_qtcy", "s_hbct", "s_hct", "s_qdbj", "s_qkbj",
+    EXPECT_EQ(visibleItems(tops[2]), QStringList({"s_ktdd", "s_qtcy", "s_hbct", "s_hct", "s_qdbj", "s_qkbj",
                                                   "s_yjzbwjz", "s_zdbdy", "N7", "s_jfdh", "-", "N13"}));
     EXPECT_TRUE(visibleItems(tops[3]).contains("s_fyxhcx"));
     EXPECT_EQ(visibleItems(tops[5]).mid(5, 7),
@@ -98,6 +98,7 @@ TEST_P(StationEntries, EveryWindowOpens) {
         {"s_tcsz", "TFormtcsz", "套餐设置"},
         {"s_sfxmtz", "TFormsfxmdjxg", "收费项目价格批量调整"},
         {"s_qddwsz", "TFormqddw", "签单单位设置"},
+        {"s_ktdd", "TFormktdd", "开台点单"},
         {"s_qtcy", "TFormsygl", "前台收银管理"},
         {"TFormjzmxcx", "TFormjzmxcx", "每笔结帐明细查询"},
         {"TFormmrcx", "TFormmrcx", "日营业查询"},

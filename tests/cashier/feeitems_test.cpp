@@ -51,7 +51,8 @@ TEST_P(FeeItemsWindow, AddingItems) {
                            "是否参与积分", "是否参与折扣", "员工提成/元", "拼音检索码"}));
     typeItem("茶水", "");
     click("spSkinButton3");
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "an item without its unit is dropped without a word";
+    EXPECT_EQ(dialogs.messages(), QStringList{"单位不能为空！"}) << "an item without its unit says why";
+    dialogs.clear();
     EXPECT_EQ(grid->recordCount(), 0);
     EXPECT_EQ(rowCount("sfxmb"), 0);
 

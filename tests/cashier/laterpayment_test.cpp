@@ -30,19 +30,19 @@ TEST_P(LaterPayment, SignedBillByEveryModeThatTakesMoney) {
         QString mark;
     } cases[] = {
         {"cash on the day", Cash, 0, false, 0, 0,
-         "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=35 cbje=22.5 qtje=0 xjjer=null jzfs=现金结帐 "
+         "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转S--> 现金结帐"},
         {"bank card a day later, less 7.5", UnionPay, 7.5, true, 0, 1,
-         "xsje=80 zkd=10 zkhje=50 zjje=0 sgsryhje=7.5 fpje=0 btje=35 cbje=22.5 qtje=0 xjjer=null jzfs=银联卡结帐 "
+         "xsje=80 zkd=10 zkhje=50 zjje=0 sgsryhje=7.5 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=银联卡结帐 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转F--> 银联卡结帐"},
         {"20 of it by voucher", CashAndVoucher, 20, false, 0, 0,
-         "xsje=80 zkd=10 zkhje=57.5 zjje=20 sgsryhje=0 fpje=0 btje=35 cbje=22.5 qtje=0 xjjer=null jzfs=现金+赠卷 "
+         "xsje=80 zkd=10 zkhje=57.5 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转S--> 现金+赠卷"},
         {"cheque with an invoice", Cheque, 0, false, 60, 3,
-         "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=60 btje=35 cbje=22.5 qtje=0 xjjer=null jzfs=支票 "
+         "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=60 btje=50 cbje=30 qtje=0 xjjer=null jzfs=支票 "
          "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅",
          "签单转F--> 支票"},
     };
@@ -139,7 +139,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          Cash,
          "",
          0,
-         "xsje=80 zkd=10 zkhje=70 zjje=0 sgsryhje=0 fpje=0 btje=40 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 khkh= "
+         "xsje=80 zkd=10 zkhje=70 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 khkh= "
          "jzr=补交员 sfybz=是 fjmc=A02 大厅",
          {"果盘 30 10 欠款结帐转F--> 现金结帐 前台", "香烟 20 10 欠款结帐转F--> 现金结帐 前台",
           "茶水 30 10 欠款结帐转F--> 现金结帐 前台", "茶水(赠单) 0 10 欠款结帐转F--> 现金结帐 前台",
@@ -151,7 +151,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          CashAndVoucher,
          "",
          20,
-         "xsje=80 zkd=10 zkhje=70 zjje=20 sgsryhje=0 fpje=0 btje=40 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 khkh= "
+         "xsje=80 zkd=10 zkhje=70 zjje=20 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金+赠卷 khkh= "
          "jzr=补交员 sfybz=是 fjmc=A02 大厅",
          {},
          500,
@@ -167,7 +167,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
           "茶水 24 8 欠款结帐转F--> 储值卡结帐 C1 补交员", "茶水(赠单) 0 10 欠款结帐转F--> 储值卡结帐 C1 补交员",
           "茶水(退单) -8 8 欠款结帐转F--> 储值卡结帐 C1 补交员"},
          450,
-         3.6,
+         4,
          "C1 yhhje=50 yye=500 xye=450 xhje=80 kzk=8"},
         {"card without stored value at its rate 9",
          NonStoredValue,
@@ -177,7 +177,7 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
          "jzr=前台 sfybz=是 fjmc=A02 大厅",
          {},
          500,
-         1.9,
+         2,
          "N1 yhhje=65 yye=0 xye=0 xhje=80 kzk=9"},
     };
     for (const Case& c : cases) {
@@ -211,6 +211,130 @@ TEST_P(LaterPayment, ArrearsBillByEveryKindOfMode) {
         EXPECT_EQ(voucher, c.voucher);
         EXPECT_DOUBLE_EQ(result.net, number("select zkhje as v from ftxhhzb where reallsh= :k", "Q1"));
         EXPECT_TRUE(resettle::arrearsNumbers(db()).isEmpty()) << "paid: out of the list";
+    }
+}
+
+// The rate each line carries after a later payment: an arrears bill paid as it stands is booked
+// at rate 10 with its amounts kept; a card prices it again at the card's rate; a signed bill
+// keeps the rate its unit gave.
+TEST_P(LaterPayment, LineRatesAfterTheLaterPayment) {
+    using namespace paymentmodes;
+    const struct Case {
+        const char* name;
+        resettle::Kind kind;
+        int mode;
+        const char* card;
+        QStringList lines; // printed name, amount after discount, rate
+    } cases[] = {
+        {"arrears in cash",
+         resettle::Kind::Arrears,
+         Cash,
+         "",
+         {"果盘 24 10", "香烟 20 10", "茶水 24 10", "茶水(赠单) 0 10", "茶水(退单) -8 10"}},
+        {"arrears by voucher",
+         resettle::Kind::Arrears,
+         CashAndVoucher,
+         "",
+         {"果盘 24 10", "香烟 20 10", "茶水 24 10", "茶水(赠单) 0 10", "茶水(退单) -8 10"}},
+        {"arrears by a card without stored value",
+         resettle::Kind::Arrears,
+         NonStoredValue,
+         "N1",
+         {"果盘 27 9", "香烟 20 10", "茶水 27 9", "茶水(赠单) 0 10", "茶水(退单) -9 9"}},
+        {"signed, in cash",
+         resettle::Kind::Signed,
+         Cash,
+         "",
+         {"果盘 22.5 7.5", "香烟 20 10", "茶水 22.5 7.5", "茶水(赠单) 0 10", "茶水(退单) -7.5 7.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShop();
+        QString bill = "KT0001";
+        if (c.kind == resettle::Kind::Signed) {
+            settleA01(Signed, [](checkout::Request& r) { r.unitNumber = "U1"; });
+        } else {
+            // An arrears bill whose discountable lines were settled at rate 8.
+            bill = "Q1";
+            addArrearsBill(bill, clock.now().date());
+            Query rated(db(),
+                        "update ftxhmxb set zkd= :z,zkhje=xsje*0.8 where xmmc<> :cigarettes and zkhje<>0");
+            rated.bindNumber("z", 8).bind("cigarettes", "香烟").exec();
+        }
+        resettle::Request r = laterPayment(c.kind, bill, c.mode);
+        r.cardNumber = c.card;
+        resettle::resettleBill(db(), r);
+        QStringList lines;
+        for (const QString& l : linesOf(bill))
+            lines << l.section(' ', 0, 2);
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// The amount rows of the receipt of a later payment, caption and value: A01's bill signed at its
+// unit's 7.5 (57.5 owed), and an arrears bill (70 owed).
+TEST_P(LaterPayment, ReceiptAmountRows) {
+    using namespace paymentmodes;
+    const struct Case {
+        const char* name;
+        resettle::Kind kind;
+        int mode;
+        double amount;
+        const char* card;
+        QStringList rows; // caption=value
+    } cases[] = {
+        {"signed, in cash less 7.5",
+         resettle::Kind::Signed,
+         Cash,
+         7.5,
+         "",
+         {"消费总金额=57.5", "优惠金额：=7.5", "优惠后总金额:=50"}},
+        {"signed, 20 of it by voucher",
+         resettle::Kind::Signed,
+         CashAndVoucher,
+         20,
+         "",
+         {"消费总金额=57.5", "其中赠卷金额=20", "优惠后总金额:=57.5"}},
+        {"signed, by cheque", resettle::Kind::Signed, Cheque, 0, "", {"消费总金额=57.5"}},
+        {"arrears in cash less 0.7",
+         resettle::Kind::Arrears,
+         Cash,
+         0.7,
+         "",
+         {"消费总金额=70", "优惠金额：=0.7", "优惠后总金额:=69.3"}},
+        {"arrears by stored value at 8, less 10",
+         resettle::Kind::Arrears,
+         StoredValue,
+         10,
+         "C1",
+         {"折扣后总金额：=50", "优惠金额：=10", "优惠后总金额:=50"}},
+        {"arrears by a card without stored value at 9",
+         resettle::Kind::Arrears,
+         NonStoredValue,
+         0,
+         "N1",
+         {"折扣后总金额：=65"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShop();
+        QString bill = "KT0001";
+        if (c.kind == resettle::Kind::Signed) {
+            settleA01(Signed, [](checkout::Request& r) { r.unitNumber = "U1"; });
+        } else {
+            bill = "Q1";
+            addArrearsBill(bill, clock.now().date());
+        }
+        resettle::Request r = laterPayment(c.kind, bill, c.mode);
+        r.amount = c.amount;
+        r.discountPassword = "649";
+        r.cardNumber = c.card;
+        r.cardPassword = "1234";
+        const resettle::Result result = resettle::resettleBill(db(), r);
+        QStringList rows;
+        for (const stationreceipt::AmountRow& a : resettle::receiptOf(r, result, {"星光茶楼", ""}).amounts)
+            rows << a.caption + "=" + a.value;
+        EXPECT_EQ(rows, c.rows);
     }
 }
 

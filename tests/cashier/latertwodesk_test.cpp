@@ -75,7 +75,7 @@ TEST_P(LaterTwoDesks, OneArrearsBillPaidAtTwoDesks) {
     EXPECT_EQ(rowCount("ftxhmxb"), 5 * rounds) << "no bill's lines written twice";
     EXPECT_EQ(number("select count(*) as v from ftxhhzb where sfybz= :k", "是"), rounds);
     EXPECT_EQ(roundMoney(balance("C1")), roundMoney(100000 - 60.0 * byCard));
-    EXPECT_EQ(roundMoney(points("C1")), roundMoney(3.6 * byCard));
+    EXPECT_EQ(roundMoney(points("C1")), roundMoney(4.0 * byCard)) << "each bill's points on what it owed";
     EXPECT_EQ(roundMoney(pointsLogged()), roundMoney(points("C1")))
         << "the points are those of the points rows";
     EXPECT_EQ(rowCount("xhpzhhz"), byCard);

@@ -86,7 +86,7 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
     click("spSkinButton4");
     EXPECT_EQ(dialogs.messages().first(), "您确定要补款流水号为KT0001");
     EXPECT_EQ(summaryOf("KT0001"),
-              "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=35 cbje=22.5 qtje=0 xjjer=null jzfs=现金结帐 "
+              "xsje=80 zkd=10 zkhje=57.5 zjje=0 sgsryhje=0 fpje=0 btje=50 cbje=30 qtje=0 xjjer=null jzfs=现金结帐 "
               "khkh=U1 jzr=收银员 sfybz=是 fjmc=A01 大厅");
     EXPECT_FALSE(find<QueryGrid>("DBGrid1")->isOpen()) << "empty until a unit is chosen again";
     ASSERT_EQ(output.pages.size(), 1);
@@ -112,7 +112,7 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
     });
     click("spSkinButton4");
     EXPECT_EQ(summaryOf("KT0002"),
-              "xsje=30 zkd=10 zkhje=20 zjje=0 sgsryhje=2.5 fpje=0 btje=0 cbje=0 qtje=22.5 xjjer=null jzfs=银联卡结帐 "
+              "xsje=30 zkd=10 zkhje=20 zjje=0 sgsryhje=2.5 fpje=0 btje=0 cbje=0 qtje=30 xjjer=null jzfs=银联卡结帐 "
               "khkh=U1 jzr=收银员 sfybz=是 fjmc=A02 大厅");
     ASSERT_EQ(output.pages.size(), 2);
     EXPECT_TRUE(holds(output.pages[1].text(), {"银联卡结帐", "优惠金额：", "2.5", "优惠后总金额:", "20"}))
@@ -174,7 +174,7 @@ TEST_P(LaterWindows, ArrearsBillPaidByCard) {
     });
     click("spSkinButton4");
     EXPECT_DOUBLE_EQ(balance("C1"), 450);
-    EXPECT_NEAR(points("C1"), 3.6, 1e-9);
+    EXPECT_NEAR(points("C1"), 4, 1e-9) << "on what the bill owed, before the card's rate";
     EXPECT_EQ(text("select jzfs as v from ftxhhzb where reallsh= :k", "Q1"), "储值卡结帐");
     EXPECT_EQ(numbers->count(), 1) << "the list holds what is still in arrears";
     EXPECT_EQ(numbers->itemText(0), "Q2");

@@ -153,6 +153,72 @@ TEST_P(StationReceipt, MemberLayout) {
     EXPECT_FALSE(plainCard.contains("优惠金额")) << "no discount amount, no rows for it";
 }
 
+// The amount rows of the receipt, caption and value, in every mode of the checkout: A01's bill,
+// 80 before discount, 70 at its prices (a line of 10 given free).
+TEST_P(StationReceipt, AmountRowsOfEveryMode) {
+    using namespace paymentmodes;
+    const struct Case {
+        const char* name;
+        int mode;
+        std::function<void(checkout::Request&)> choose;
+        QStringList rows; // caption=value
+    } cases[] = {
+        {"cash", Cash, {}, {"消费总金额=70"}},
+        {"cash at rate 8, less 5",
+         Cash,
+         [](checkout::Request& r) {
+             r.manualRate = 8;
+             r.discountAmount = 5;
+         },
+         {"消费总金额=60", "优惠金额：=5", "优惠后总金额:=55"}},
+        {"cash at rate 7.5, less 0.1",
+         Cash,
+         [](checkout::Request& r) {
+             r.manualRate = 7.5;
+             r.discountAmount = 0.1;
+         },
+         {"消费总金额=57.5", "优惠金额：=0.1", "优惠后总金额:=57.4"}},
+        {"bank card, less 0.7",
+         UnionPay,
+         [](checkout::Request& r) { r.discountAmount = 0.7; },
+         {"消费总金额=70", "优惠金额：=0.7", "优惠后总金额:=69.3"}},
+        {"cash and voucher of 20",
+         CashAndVoucher,
+         [](checkout::Request& r) { r.discountAmount = 20; },
+         {"消费总金额=70", "其中赠卷金额=20", "优惠后总金额:=70"}},
+        {"signed at the unit's 7.5",
+         Signed,
+         [](checkout::Request& r) { r.unitNumber = "U1"; },
+         {"折扣后总金额=57.5"}},
+        {"stored value at the card's 8, less 10",
+         StoredValue,
+         [](checkout::Request& r) {
+             r.cardNumber = "C1";
+             r.cardPassword = "1234";
+             r.discountAmount = 10;
+         },
+         {"折扣后总金额：=50", "优惠金额：=10", "优惠后总金额:=50"}},
+        {"card without stored value at its 9",
+         NonStoredValue,
+         [](checkout::Request& r) { r.cardNumber = "N1"; },
+         {"折扣后总金额：=65"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShop();
+        pick("A01");
+        checkout::Request r = request(c.mode);
+        if (c.choose)
+            c.choose(r);
+        const checkout::Result result = checkout::checkoutBill(db(), r);
+        QStringList rows;
+        for (const stationreceipt::AmountRow& a :
+             stationreceipt::ofCheckout(r, result, "星光茶楼", "", 1).amounts)
+            rows << a.caption + "=" + a.value;
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 // The column starts as far from the paper's left edge as the setting says.
 TEST_P(StationReceipt, LeftMargin) {
     if (!pdfTextAvailable())

@@ -1,4 +1,5 @@
 #include "cashier/reversal.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "tests/cashier/laterbills.h"
 
@@ -72,6 +73,44 @@ TEST_P(Reversal, SettleReverseSettleIsOneSettlement) {
         settle();
         EXPECT_EQ(ledger(), once) << "settled again as it was settled once";
     }
+}
+
+// A station that charges room time, settled, put back and picked again: the room-time line is
+// settled with the bill and booked as other; the station is freed; put back, the line is one of
+// the station's open lines again, so that picking it again charges the time already charged and
+// no second fee (base 10, 6 an hour: 185 minutes charge 16).
+TEST_P(Reversal, RoomTimeFeeThroughReversal) {
+    const QDateTime opened = clock.now().addSecs(-185 * 60);
+    addStation("T1", "KT0009", true, 6, 10, opened);
+    addLine("T1", "茶水", 1);
+    pick("T1");
+    const checkout::Result settled = checkout::checkoutBill(db(), request(paymentmodes::Cash));
+    EXPECT_EQ(settled.billNumber, "KT0009");
+    EXPECT_DOUBLE_EQ(settled.net, 26);
+    Query fee(db(), "select sl,yfhdj,zkhje,xhsj,dl,reallsh from ftxhmxb where xmmc= :k");
+    fee.bind("k", "包厢费用").exec();
+    ASSERT_TRUE(fee.next()) << "the fee line is settled with the bill";
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                  .arg(numberText(fee.number("sl")), numberText(fee.number("yfhdj")),
+                       numberText(fee.number("zkhje")), fee.text("xhsj"), fee.text("dl"),
+                       fee.text("reallsh")),
+              "1 16 16 65 其它 KT0009");
+    EXPECT_DOUBLE_EQ(number("select qtje as v from ftxhhzb where reallsh= :k", "KT0009"), 16);
+    EXPECT_DOUBLE_EQ(number("select btje as v from ftxhhzb where reallsh= :k", "KT0009"), 10);
+    EXPECT_EQ(stationState("T1"), "空闲");
+
+    EXPECT_EQ(reverse(view("KT0009")), "reversed");
+    EXPECT_EQ(stationState("T1"), "占用");
+    Query start(db(), "select djsj from ftb where fjh= :f");
+    start.bind("f", "T1").exec();
+    ASSERT_TRUE(start.next());
+    EXPECT_EQ(start.dateTime("djsj"), opened) << "its time counts from its opening";
+    EXPECT_DOUBLE_EQ(number("select zkhje as v from ftxhmxlsb where xmmc= :k", "包厢费用"), 16);
+
+    clock.advance(2 * 3600);
+    pick("T1");
+    EXPECT_DOUBLE_EQ(number("select count(*) as v from ftjzmxlsb where xmmc= :k", "包厢费用"), 1);
+    EXPECT_DOUBLE_EQ(cashierlist::workTotal(db()), 26) << "the fee charged before, no second one";
 }
 
 // Stock comes back only when the bill's checkout took it, whatever the stock mode is now; a

@@ -122,10 +122,10 @@ TEST_P(StationsWindow, AddingOneStation) {
     EXPECT_EQ(grid->text("ftlx"), "包厢");
     EXPECT_EQ(grid->text("bxfy"), "20");
     click("spSkinButton4");
-    EXPECT_TRUE(dialogs.messages().isEmpty())
-        << "a station without its number stays, unsaved, without a word";
-    EXPECT_EQ(grid->state(), TableGrid::State::Insert);
+    EXPECT_EQ(dialogs.messages(), QStringList{"餐台号不能为空！"}) << "a station without its number says so";
+    EXPECT_EQ(grid->state(), TableGrid::State::Insert) << "and stays, unsaved";
     EXPECT_EQ(rowCount("ftb"), 1);
+    dialogs.clear();
 
     const int row = grid->currentRecord();
     gridtest::type(*grid, row, "fjh", "a01");

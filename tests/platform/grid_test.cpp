@@ -4,6 +4,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/typing.h"
 
@@ -155,10 +156,10 @@ TEST_P(Grid, TableGridInsertsChangesAndDeletesRows) {
     gridtest::type(grid, 1, "name", "可乐");
     gridtest::type(grid, 1, "price", "2.50");
     gridtest::type(grid, 1, "sj", "2026-12-1");
-    gridtest::toggle(grid, 1, "ok");
-    EXPECT_EQ(stored("name"), QStringList{"旧"}); // nothing is written before the post
-    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(stored("name"), QStringList{"旧"}); // nothing typed is written before the post
+    gridtest::toggle(grid, 1, "ok");              // a flipped box is written at once, with its row
     EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    ASSERT_TRUE(grid.post()) << "nothing is pending";
     EXPECT_EQ(stored("name"), (QStringList{"旧", "可乐"}));
     EXPECT_EQ(stored("price"), (QStringList{"1", "2.5"}));
     EXPECT_EQ(stored("qty"), (QStringList{"1", "null"}));
@@ -318,6 +319,57 @@ TEST_P(Grid, TableGridTypingAndBoundBoxes) {
     box.setText({});
     typeText(&box, "丁");
     EXPECT_EQ(grid.state(), TableGrid::State::Edit);
+}
+
+// A check-box cell is flipped by a click on its box or Space and written at once. A saved row
+// whose write is refused goes back (the check says why), and one whose write fails goes back
+// without a word; the cursor keeps its column through every write.
+TEST_P(Grid, TableGridWritesAFlippedBoxAtOnce) {
+    add("甲", 1);
+    add("乙", 2, true);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.setPostCheck([](Database&, RowValues& row, bool) {
+        return row.text("name") == "乙" && !row.flag("ok") ? PostCheckResult{false, "乙必须可用！"}
+                                                           : PostCheckResult{};
+    });
+    QSignalSpy written(&grid, &TableGrid::boxWritten);
+    const auto oks = [this] {
+        Query q(db(), "select ok from gridprobe order by iid");
+        q.exec();
+        QList<bool> flags;
+        while (q.next())
+            flags << q.flag("ok");
+        return flags;
+    };
+    grid.show();
+    grid.open(db());
+
+    gridtest::clickBox(grid, 0, "ok");
+    EXPECT_EQ(oks(), (QList<bool>{true, true}));
+    EXPECT_EQ(grid.currentField(), "ok");
+    EXPECT_EQ(written.size(), 1);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(oks(), (QList<bool>{false, true}));
+    EXPECT_EQ(grid.currentField(), "ok");
+
+    gridtest::clickBox(grid, 1, "ok");
+    EXPECT_EQ(dialogs.messages(), QStringList{"乙必须可用！"});
+    EXPECT_TRUE(grid.flag("ok")) << "the refused row goes back";
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    EXPECT_EQ(oks(), (QList<bool>{false, true}));
+
+    dialogs.clear();
+    {
+        FailingWrites broken(db(), "gridprobe", FailingWrites::Write::Update);
+        gridtest::clickBox(grid, 0, "ok");
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "a failed write while ticking is not reported";
+    EXPECT_FALSE(grid.valueAt(0, "ok").toBool());
+    EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+    EXPECT_EQ(oks(), (QList<bool>{false, true}));
+    EXPECT_EQ(written.size(), 2);
 }
 
 VQ_DB_TESTS(Grid);

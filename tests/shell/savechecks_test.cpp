@@ -44,7 +44,8 @@ protected:
     }
 };
 
-// Each refused post: silent or with its message, for every table that has a check.
+// Each refused post with its message, for every table that has a check: a new row without a
+// field it needs names that field.
 TEST_P(SaveChecks, RefusedPostsAsATable) {
     store("ftb", row({{"fjh", "A01"}, {"fjmc", "一号台"}, {"fjzt", "空闲"}}));
     store("sfxmb", row({{"xmmc", "可乐"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}));
@@ -55,18 +56,21 @@ TEST_P(SaveChecks, RefusedPostsAsATable) {
     const struct {
         const char* table;
         RowValues values;
-        const char* message; // "" = silent
+        const char* message;
     } cases[] = {
-        {"ftb", row({{"fjmc", "二号台"}, {"fjzt", "空闲"}}), ""},
-        {"ftb", row({{"fjh", "A02"}, {"fjzt", "空闲"}}), ""},
-        {"ftb", row({{"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", ""}}), ""},
+        {"ftb", row({{"fjmc", "二号台"}, {"fjzt", "空闲"}}), "餐台号不能为空！"},
+        {"ftb", row({{"fjh", "A02"}, {"fjzt", "空闲"}}), "餐台名称不能为空！"},
+        {"ftb", row({{"fjh", "A02"}, {"fjmc", "二号台"}, {"fjzt", ""}}), "餐台状态不能为空！"},
         {"ftb", row({{"fjh", "A02"}, {"fjmc", "一号台"}, {"fjzt", "空闲"}}), "餐台名称相同不能保存！"},
         {"ftb", row({{"fjh", "A01"}, {"fjmc", "二号台"}, {"fjzt", "空闲"}}), "餐台号相同不能保存！"},
-        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"xl", "碳酸"}}), ""},
-        {"sfxmb", row({{"xmmc", ""}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}), ""},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"xl", "碳酸"}}), "单位不能为空！"},
+        {"sfxmb", row({{"xmmc", ""}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "瓶"}}), "项目名称不能为空！"},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"xl", "碳酸"}, {"dw", "瓶"}}), "大类不能为空！"},
+        {"sfxmb", row({{"xmmc", "雪碧"}, {"dl", "饮料"}, {"dw", "瓶"}}), "小类不能为空！"},
         {"sfxmb", row({{"xmmc", "可乐"}, {"dl", "饮料"}, {"xl", "碳酸"}, {"dw", "听"}, {"sfcykc", true}}),
          "项目名称相同不能保存！"},
-        {"qddwb", row({{"dwmc", "新公司"}}), ""},
+        {"qddwb", row({{"dwmc", "新公司"}}), "签单单位编号不能为空！"},
+        {"qddwb", row({{"dwbh", "03"}}), "单位名称不能为空！"},
         {"qddwb", row({{"dwbh", "02"}, {"dwmc", "星光公司"}}), "签单单位名称相同不能保存！"},
         {"fyklxb", row({{"jfl", 1}}), "会员类型不能为空！"},
         {"fyklxb", row({{"klx", "vip卡"}}), "会员类型相同不能保存！"},
@@ -75,7 +79,7 @@ TEST_P(SaveChecks, RefusedPostsAsATable) {
         {"cprkb", row({{"xmmc", "可乐"}}), "入库数量不能为0"},
         {"cpckb", row({{"cksl", 1}}), "项目名称不能为空！"},
         {"cpckb", row({{"xmmc", "可乐"}, {"cksl", 0}}), "出库数量不能为0"},
-        {"fwydjb", row({{"ygxm", ""}}), ""},
+        {"fwydjb", row({{"ygxm", ""}}), "服务员姓名不能为空！"},
         {"fwydjb", row({{"ygxm", "张三"}}), "服务员姓名相同不能保存！"},
     };
     for (const auto& c : cases) {

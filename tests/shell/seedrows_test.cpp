@@ -3,6 +3,7 @@
 #include "shell/installation.h"
 #include "shell/mainentries.h"
 #include "shell/operatorlogin.h"
+#include "shell/seedrows.h"
 #include "tests/support/dbfixture.h"
 
 #include <QSet>
@@ -55,6 +56,34 @@ TEST_P(SeedRows, SuperUserWithHashedPasswordAndEveryGrant) {
     EXPECT_EQ(QSet<QString>(granted.begin(), granted.end()),
               QSet<QString>(catalogue.begin(), catalogue.end()));
     EXPECT_EQ(granted.size(), catalogue.size());
+}
+
+// A database made before 开台点单 existed: its catalogue gains the item in its group and the
+// super user the right; another operator's grants and the rows already there stay.
+TEST_P(SeedRows, NewMenuItemsJoinAnOlderCatalogue) {
+    for (const char* statement :
+         {"delete from scd where funcename= :f", "delete from yhqxb where funcename= :f"}) {
+        Query q(db(), statement);
+        q.bind("f", "s_ktdd").exec();
+    }
+    Query other(db(), "insert into yhqxb(loginuser,funcename,funccname) values(:u,:f,:c)");
+    other.bind("u", "7").bind("f", "s_qtcy").bind("c", "前台收银管理").exec();
+    const int before = int(rowCount("scd"));
+
+    seedNewCatalogueItems(db());
+    EXPECT_EQ(rowCount("scd"), before + 1);
+    Query item(db(), "select ownerename,funccname from scd where funcename= :f");
+    item.bind("f", "s_ktdd").exec();
+    ASSERT_TRUE(item.next());
+    EXPECT_EQ(item.text("ownerename"), "s_qtsygl");
+    EXPECT_EQ(item.text("funccname"), "开台点单");
+    EXPECT_FALSE(item.next());
+    EXPECT_TRUE(operatorGrants(db(), "admin").contains("s_ktdd"));
+    EXPECT_EQ(operatorGrants(db(), "7"), QStringList{"s_qtcy"});
+
+    seedNewCatalogueItems(db()); // once there, nothing more
+    EXPECT_EQ(rowCount("scd"), before + 1);
+    EXPECT_EQ(operatorGrants(db(), "admin").count("s_ktdd"), 1);
 }
 
 // A hash fits both password columns whole: steps widen what the tables were first made with.

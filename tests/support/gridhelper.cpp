@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,19 @@ QModelIndex cellOf(const DataGrid& grid, int row, const QString& field) {
 void clickAt(DataGrid& grid, const QModelIndex& index) {
     grid.scrollTo(index);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+// Where the cell's box is drawn, as the view's delegate places it.
+QPoint boxCentre(DataGrid& grid, const QModelIndex& index) {
+    grid.scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.widget = &grid;
+    return grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid).center();
 }
 
 } // namespace
@@ -58,6 +73,21 @@ void toggle(DataGrid& grid, int row, const QString& field) {
     const Qt::CheckState now = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
     grid.setCurrentIndex(index);
     grid.model()->setData(index, now == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void clickBox(DataGrid& grid, int row, const QString& field) {
+    const QModelIndex index = cellOf(grid, row, field);
+    ASSERT_TRUE(index.isValid());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, boxCentre(grid, index));
+}
+
+void doubleClickBox(DataGrid& grid, int row, const QString& field) {
+    const QModelIndex index = cellOf(grid, row, field);
+    ASSERT_TRUE(index.isValid());
+    const QPoint at = boxCentre(grid, index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList titles(const DataGrid& grid) {

@@ -13,8 +13,12 @@ namespace gridtest {
 void click(DataGrid& grid, int row);
 // Opens the cell's editor, types the text over its content and presses Enter.
 void type(DataGrid& grid, int row, const QString& field, const QString& text);
-// Clicks a check-box cell.
+// Flips a check-box cell's value as its box would (no click).
 void toggle(DataGrid& grid, int row, const QString& field);
+// Clicks the box of a check-box cell, on the box itself, as the operator does; a double click
+// there as the mouse makes one: press, release, double click, release.
+void clickBox(DataGrid& grid, int row, const QString& field);
+void doubleClickBox(DataGrid& grid, int row, const QString& field);
 
 // The titles of the visible columns, in order, as the header shows them.
 QStringList titles(const DataGrid& grid);
