@@ -46,7 +46,8 @@ QList<QPair<QString, QString>> dialogOptions(QPrinter& printer) {
 
 PrintPreview::PrintPreview(const PrintDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("printPreview"));
-    setWindowTitle(doc.jobName);
+    // The printout's own title; the job name is a file's, not for the operator.
+    setWindowTitle(doc.title.isEmpty() ? QStringLiteral("打印预览") : doc.title);
     if (doc_.setUpPage)
         doc_.setUpPage(printer_);
     view_ = new QPrintPreviewWidget(&printer_, this);
