@@ -24,9 +24,9 @@ public:
     QLineEdit* Edit7; // 消费金额 (never filled)
     QLineEdit* Edit8; // 找零金额 (never filled)
     QLabel* Label9;   // the message
-    QPushButton* read;
-    QPushButton* inifalse; // empties the boxes and hides them
-    QPushButton* initrue;  // empties the boxes and shows them
+    QPushButton* read;     // 读卡
+    QPushButton* inifalse; // 隐藏: empties the boxes and hides them
+    QPushButton* initrue;  // 显示: empties the boxes and shows them
 
 private:
     void readCard();

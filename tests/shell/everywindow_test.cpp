@@ -64,7 +64,9 @@ protected:
     }
 
     // A text with no Chinese in it and a word of Latin letters: a file or class name, or English.
+    // The product's name is the one word of its own.
     static bool foreign(QString text) {
+        text.remove(QStringLiteral("Veloquant"));
         static const QRegularExpression han(QStringLiteral("\\p{Han}"));
         static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
         if (Qt::mightBeRichText(text)) {
@@ -141,7 +143,10 @@ protected:
 
 TEST_P(EveryWindow, FitsTheScreenAndSpeaksChinese) {
     loginAsSuperUser();
-    window->showMaximized();
+    window->showMaximized(); // as the program shows it
+    QCoreApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(window->frameGeometry().height(), screen.height() - 8) << "maximised to " << rectText(screen);
     expectFits(window.get(), QStringLiteral("the main window"));
     EXPECT_TRUE(visibleArea(window.get()).contains(globalRect(window->statusBar())));
     snapshot(window.get(), QStringLiteral("Formmain"));
