@@ -34,7 +34,8 @@ SettlementForm::SettlementForm(const char* formClass, const char* caption, const
                                bool timed, QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
-      Panel1(new QGroupBox(QStringLiteral("查询条件"), this)), row_(new QHBoxLayout), buttons_(new QHBoxLayout) {
+      Panel1(new QGroupBox(QStringLiteral("查询条件"), this)), row_(new QHBoxLayout),
+      buttons_(new QHBoxLayout) {
     setObjectName(QString::fromLatin1(formClass));
     setWindowTitle(QString::fromUtf8(caption));
     setWindowState(Qt::WindowMaximized);

@@ -13,8 +13,8 @@
 //   timestamps  "yyyy-MM-dd HH:mm:ss", midnight included: the start and end of a ride or a
 //               station bill in its dialogs and on its receipts
 QString numberText(double value);
-QString dateText(const QDate& date);             // "" for an invalid date
-QString dateTimeText(const QDateTime& dateTime); // "" for an invalid date-time
+QString dateText(const QDate& date);              // "" for an invalid date
+QString dateTimeText(const QDateTime& dateTime);  // "" for an invalid date-time
 QString timestampText(const QDateTime& dateTime); // "" for an invalid date-time
 
 // Typed text back to a value. Blanks around the text are ignored. A text that is not a

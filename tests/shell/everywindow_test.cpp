@@ -46,21 +46,26 @@ protected:
     void expectInside(const QWidget* frame, const QString& what) {
         const QRect area = visibleArea(frame);
         const QRect outer = frame->isWindow() ? frame->frameGeometry() : globalRect(frame);
-        EXPECT_TRUE(area.contains(outer)) << qPrintable(what) << ": the window " << rectText(outer)
-                                          << " lies outside " << rectText(area);
+        EXPECT_TRUE(area.contains(outer))
+            << qPrintable(what) << ": the window " << rectText(outer) << " lies outside " << rectText(area);
         for (const QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->size().isEmpty())
                 continue;
             const QWidget* scrolled = scrolledInto(b, frame);
             const QRect shown = globalRect(scrolled ? scrolled : b);
-            EXPECT_TRUE(area.contains(shown)) << qPrintable(what) << ": the button " << qPrintable(b->objectName())
-                                              << " \"" << qPrintable(b->text()) << "\" " << rectText(shown)
-                                              << " lies outside " << rectText(area);
+            EXPECT_TRUE(area.contains(shown))
+                << qPrintable(what) << ": the button " << qPrintable(b->objectName()) << " \""
+                << qPrintable(b->text()) << "\" " << rectText(shown) << " lies outside " << rectText(area);
         }
     }
 
     static std::string rectText(const QRect& r) {
-        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        return QStringLiteral("%1,%2 %3×%4")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
     }
 
     // A text with no Chinese in it and a word of Latin letters: a file or class name, or English.
@@ -158,9 +163,11 @@ TEST_P(EveryWindow, FitsTheScreenAndSpeaksChinese) {
             QAction* action = item(e.key());
             ASSERT_NE(action, nullptr);
             EXPECT_TRUE(action->isEnabled()) << e.name << ": the super user has every right";
-            openAndCheck(QString::fromUtf8(top.caption) + " > " + e.text(), e.key(), [action] { action->trigger(); });
+            openAndCheck(QString::fromUtf8(top.caption) + " > " + e.text(), e.key(),
+                         [action] { action->trigger(); });
         }
-    for (const QList<mainentries::Button>* buttons : {&mainentries::panelButtons(), &mainentries::outlookButtons()})
+    for (const QList<mainentries::Button>* buttons :
+         {&mainentries::panelButtons(), &mainentries::outlookButtons()})
         for (const mainentries::Button& b : *buttons) {
             auto* button = window->findChild<QPushButton*>(QString::fromLatin1(b.name));
             ASSERT_NE(button, nullptr) << b.name;

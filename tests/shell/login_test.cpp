@@ -209,7 +209,9 @@ TEST_P(Login, DialogOpensWithTheSavedServerAndCode) {
             if (l->text().contains("提示") || l->text().contains("双击"))
                 hints << l->text();
         if (GetParam() == Backend::PostgreSQL)
-            EXPECT_EQ(hints, QStringList{"提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"});
+            EXPECT_EQ(
+                hints,
+                QStringList{"提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"});
         else
             EXPECT_TRUE(hints.isEmpty()) << hints.join('|').toStdString();
     });

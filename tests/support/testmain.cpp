@@ -14,8 +14,8 @@ QByteArray screenConfiguration() {
     if (size.isEmpty())
         size = "1366x768";
     const QList<QByteArray> wh = size.split('x');
-    return R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" + wh.value(0) +
-           R"(, "height": )" + wh.value(1) + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    return R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" + wh.value(0) + R"(, "height": )" +
+           wh.value(1) + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 }
 
 } // namespace
