@@ -53,10 +53,11 @@ TFormczcx::TFormczcx(QWidget* parent)
     addField(filters, this, "客户名称", Edit2);
     addField(filters, this, "日期从", fromBox);
     addField(filters, this, "到", toBox);
-    addField(filters, this, "收款方式", ComboBox2);
-    addField(filters, this, "卡类型", ComboBox1);
     filters->addStretch();
+    // The two choices start the buttons' row, so that a narrow screen holds both rows.
     auto* buttons = new QHBoxLayout;
+    addField(buttons, this, "收款方式", ComboBox2);
+    addField(buttons, this, "卡类型", ComboBox1);
     addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     stackUp(this, {filters, buttons}, DBGrid1, sb1);
 

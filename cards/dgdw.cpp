@@ -61,9 +61,10 @@ Tdgdwfm::Tdgdwfm(QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, &Tdgdwfm::resetCardPassword);
 }
 
+// The card comes first: Enter in its box moves on to the old password.
 void Tdgdwfm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Edit1->setFocus();
+    Edit4->setFocus();
 }
 
 void Tdgdwfm::enterInOld() {

@@ -41,14 +41,18 @@ TFormjfdhcx::TFormjfdhcx(QWidget* parent)
     sb1->setText(0, QStringLiteral("兑换积分合计"));
 
     auto* strip = new QGroupBox(QStringLiteral("查询条件"), this);
-    auto* row = new QHBoxLayout(strip);
+    auto* row = new QHBoxLayout;
     queryparts::addField(row, this, "日期从", fromBox);
     queryparts::addField(row, this, "到", toBox);
     queryparts::addField(row, this, "会员卡号", Edit3);
     row->addWidget(rb1);
     row->addWidget(rb2);
-    row->addSpacing(12);
-    queryparts::addButtons(row, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    row->addStretch();
+    auto* buttons = new QHBoxLayout;
+    queryparts::addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    auto* rows = new QVBoxLayout(strip); // the buttons under the fields: a narrow screen holds both
+    rows->addLayout(row);
+    rows->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(strip);
     layout->addWidget(DBGrid1, 1);

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 TFormfyxhcx::TFormfyxhcx(QWidget* parent)
-    : SettlementForm("TFormfyxhcx", "Formfyxhcx", "日期从", false, parent), Edit3(new QLineEdit(this)),
+    : SettlementForm("TFormfyxhcx", "会员消费查询", "日期从", false, parent), Edit3(new QLineEdit(this)),
       spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton3(namedButton(this, "spSkinButton3", "消费明细")),

@@ -5,7 +5,7 @@
 class QLineEdit;
 class SettlementGrid;
 
-// "会员消费查询" (titled "Formfyxhcx"): the member cards' consumption vouchers of a range of
+// "会员消费查询": the member cards' consumption vouchers of a range of
 // business days, of one card where typed, with the amounts summed; the lines of a voucher's
 // bill; printed as "会员消息汇总表".
 class TFormfyxhcx : public SettlementForm {

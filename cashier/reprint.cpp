@@ -36,7 +36,7 @@ stationreceipt::Receipt fromLines(Database& db, const QString& reallsh, const ba
     if (!r.lines.isEmpty()) {
         const BillLine& first = r.lines.first();
         r.station = first.fjh;
-        r.startTime = dateTimeText(first.djsj);
+        r.startTime = timestampText(first.djsj);
         r.status = first.jzfs;
         r.billNumber = first.reallsh;
         r.waiter = first.fwy;

@@ -26,6 +26,7 @@ const QColor navy(0, 0, 128);
 constexpr double barWidthShare = 0.7; // of a bar's place on the axis
 constexpr double markLine = 20;       // from the bar's end to its mark
 constexpr int legendRows = 40;        // the legend lists no more bars than this
+constexpr int legendGap = 8;          // around the legend, to the plot and to the chart's edge
 
 QFont chartFont(int points, bool bold = false) {
     QFont f(QStringLiteral("宋体"), points);
@@ -253,7 +254,7 @@ void SalesChart::layoutFrame() {
         widest = std::max(widest, metrics.horizontalAdvance(p.label + QStringLiteral("  ") + numberText(p.value)));
     const double legendWidth = shown.isEmpty() ? 0 : widest + 30;
     const double footHeight = metrics.height() + 8;
-    chart()->setMargins(QMargins(8, 8, int(legendWidth + depthPixels()) + 12, int(footHeight)));
+    chart()->setMargins(QMargins(8, 8, int(legendWidth + depthPixels()) + 2 * legendGap, int(footHeight)));
     settle();
     foot_->setPos(10, chart()->size().height() - footHeight);
     drawBars();
@@ -442,8 +443,9 @@ void SalesChart::drawLegend() {
     const QRectF area = chart()->plotArea();
     const int fits = std::max(1, int((area.height() - 8) / rowHeight));
     const int rows = std::min({int(shown.size()), fits, legendRows});
-    const double left = area.right() + depthPixels() + 14;
-    const double width = chart()->margins().right() - depthPixels() - 12;
+    // Between the plot (with its depth) and the chart's right edge, a gap on either side.
+    const double left = area.right() + depthPixels() + legendGap;
+    const double width = chart()->margins().right() - depthPixels() - 2 * legendGap;
     legend_->setRect(QRectF(left, area.top(), width, rows * rowHeight + 6));
     legend_->show();
     for (int i = 0; i < rows; ++i) {

@@ -34,11 +34,16 @@ SettlementForm::SettlementForm(const char* formClass, const char* caption, const
                                bool timed, QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
-      Panel1(new QGroupBox(QStringLiteral("查询条件"), this)), row_(new QHBoxLayout(Panel1)) {
+      Panel1(new QGroupBox(QStringLiteral("查询条件"), this)), row_(new QHBoxLayout),
+      buttons_(new QHBoxLayout) {
     setObjectName(QString::fromLatin1(formClass));
     setWindowTitle(QString::fromUtf8(caption));
     setWindowState(Qt::WindowMaximized);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    // The range on one row, the window's fields and buttons under it: a narrow screen holds both.
+    auto* rows = new QVBoxLayout(Panel1);
+    rows->addLayout(row_);
+    rows->addLayout(buttons_);
     queryparts::pairDates(fromBox, toBox);
     toBox->setNextBox(nullptr);
     fromBox->setDate(appclock::today());
@@ -48,33 +53,36 @@ SettlementForm::SettlementForm(const char* formClass, const char* caption, const
         dt1 = timePicker("dt1", QTime(0, 0, 1), this);
         dt2 = timePicker("dt2", QTime(23, 59, 59), this);
     }
-    addField(fromCaption, fromBox);
-    if (dt1)
-        addWidget(dt1);
-    addField("到", toBox);
-    if (dt2)
-        addWidget(dt2);
+    const auto addRangeEnd = [this](const char* caption, DateBox* box, QTimeEdit* time) {
+        row_->addWidget(new QLabel(QString::fromUtf8(caption), Panel1));
+        row_->addWidget(box);
+        if (time)
+            row_->addWidget(time);
+        row_->addSpacing(6);
+    };
+    addRangeEnd(fromCaption, fromBox, dt1);
+    addRangeEnd("到", toBox, dt2);
 }
 
 void SettlementForm::addField(const char* caption, QWidget* field) {
-    row_->addWidget(new QLabel(QString::fromUtf8(caption), Panel1));
-    row_->addWidget(field);
-    row_->addSpacing(6);
+    buttons_->addWidget(new QLabel(QString::fromUtf8(caption), Panel1));
+    addWidget(field);
 }
 
 void SettlementForm::addWidget(QWidget* widget) {
-    row_->addWidget(widget);
-    row_->addSpacing(6);
+    buttons_->addWidget(widget);
+    buttons_->addSpacing(6);
 }
 
 void SettlementForm::addButtons(const QList<QPushButton*>& buttons) {
-    row_->addSpacing(12);
+    buttons_->addSpacing(6);
     for (QPushButton* b : buttons)
-        row_->addWidget(b);
+        buttons_->addWidget(b);
 }
 
 void SettlementForm::finish(const QList<QWidget*>& lists, const QStringList& captions) {
     row_->addStretch();
+    buttons_->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
     for (QWidget* list : lists)

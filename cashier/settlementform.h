@@ -34,7 +34,7 @@ protected:
     SettlementForm(const char* formClass, const char* caption, const char* fromCaption, bool timed,
                    QWidget* parent);
 
-    // The query panel, after the range: a caption and its field, or buttons.
+    // The query panel's second row, under the range: a caption and its field, then the buttons.
     void addField(const char* caption, QWidget* field);
     void addWidget(QWidget* widget);
     void addButtons(const QList<QPushButton*>& buttons);
@@ -65,5 +65,6 @@ protected:
 
 private:
     QHBoxLayout* row_;
+    QHBoxLayout* buttons_;
     int totals_ = 0;
 };

@@ -48,7 +48,7 @@ Receipt ofCheckout(const checkout::Request& request, const checkout::Result& res
     if (!r.lines.isEmpty()) {
         const BillLine& first = r.lines.first();
         r.waiter = first.fwy;
-        r.startTime = dateTimeText(first.djsj);
+        r.startTime = timestampText(first.djsj);
         r.persons = QString::number(first.rs);
         r.settler = first.jzr;
         r.manualNumber = first.sgdh;
@@ -91,7 +91,7 @@ ReportRow headerRow(const Receipt& r, const QDateTime& printedAt) {
                 {QStringLiteral("kssj"), r.startTime},
                 {QStringLiteral("jzzt"), r.status},
                 {QStringLiteral("rs"), r.persons},
-                {QStringLiteral("dysj"), dateTimeText(printedAt)},
+                {QStringLiteral("dysj"), timestampText(printedAt)},
                 {QStringLiteral("jzr"), r.settler},
                 {QStringLiteral("sgdh"), r.manualNumber},
                 {QStringLiteral("leftpx"), QString::number(pixels(std::max(r.leftMarginMm - 1, 0)))}};

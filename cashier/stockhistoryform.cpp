@@ -87,7 +87,8 @@ StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
     });
 
     auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
-    auto* row = new QHBoxLayout(conditions);
+    auto* rows = new QVBoxLayout(conditions);
+    auto* row = new QHBoxLayout;
     row->addWidget(stockform::label("产品类别", this));
     row->addWidget(ComboBox1);
     row->addWidget(stockform::label("单据号", this));
@@ -96,11 +97,16 @@ StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
     row->addWidget(Edit2);
     row->addWidget(stockform::label("到", this));
     row->addWidget(Edit3);
-    row->addWidget(stockform::label("拼音检索", this));
-    row->addWidget(Edit4);
-    row->addWidget(rb1);
-    row->addWidget(rb2);
     row->addStretch();
+    // The search code and its choices on a second row, so that a narrow screen holds both.
+    auto* second = new QHBoxLayout;
+    second->addWidget(stockform::label("拼音检索", this));
+    second->addWidget(Edit4);
+    second->addWidget(rb1);
+    second->addWidget(rb2);
+    second->addStretch();
+    rows->addLayout(row);
+    rows->addLayout(second);
 
     QPushButton* search = namedButton(this, "spSkinButton3", "查询");
     QPushButton* print = namedButton(this, "spSkinButton1", "打印");

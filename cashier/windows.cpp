@@ -53,7 +53,7 @@
 //   TFormsffx      收费项目销售分析         sales by fee item, best sellers first            sffx.cpp
 //   TFormtdcx      商品退单赠单查询         lines taken back or given free                   tdcx.cpp
 //   TFormqdcx      签单挂帐查询             bills on account of signing units, repaid lines  qdcx.cpp
-//   TFormfyxhcx    Formfyxhcx               member cards' consumption vouchers               fyxhcx.cpp
+//   TFormfyxhcx    会员消费查询             member cards' consumption vouchers               fyxhcx.cpp
 // These read what checkout wrote through cashier/settlementqueries.h; their printouts are
 // built in settlementreports.cpp from the rows the lists hold. The first four are reached from
 // the outlook bar under their class names: their guarding items (s_mbjzmxcx, s_ryycx, s_flsrcx,

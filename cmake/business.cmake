@@ -16,6 +16,9 @@ target_include_directories(vq_business PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vq_business PUBLIC vq_platform Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Charts
                       Qt6::Multimedia Qt6::MultimediaWidgets)
 target_precompile_headers(vq_business PRIVATE <QtCore> <QtGui> <QtWidgets> <QtSql>)
+# The program's icon, at the sizes a desktop asks for.
+file(GLOB VQ_ICON_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/shell/icon/*.png)
+qt_add_resources(vq_business vq_icon PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_ICON_FILES})
 if(VQ_SCHEMA_FILES)
   qt_add_resources(vq_business vq_schema PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_SCHEMA_FILES})
 endif()

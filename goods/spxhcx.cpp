@@ -65,6 +65,10 @@ TFormspxhcx::TFormspxhcx(QWidget* parent)
     dateBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Edit13->setText(QStringLiteral("10"));
     eklx->hide();
+    // The line's boxes keep their places while the goods lookup button comes and goes.
+    QSizePolicy keep = BitBtn12->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    BitBtn12->setSizePolicy(keep);
     BitBtn12->hide();
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{QStringLiteral("spbh"), QStringLiteral("商品编号"), 100},

@@ -62,11 +62,12 @@ TFormspxxcx::TFormspxxcx(QWidget* parent)
     });
     connect(spSkinButton4, &QPushButton::clicked, this, &QWidget::close);
 
-    // Every item; the count shows after a search.
-    guarded([this] {
-        DBGrid1->open(dbhouse->adoacccon, goodscatalogue::listByNumber,
-                      [](Query& q) { goodscatalogue::bindSearch(q, QString()); });
-    });
+    search(); // every item, with its count
+}
+
+// The count follows the list whenever it is read again: a search, a save, a delete.
+void TFormspxxcx::showCount() {
+    sb1->setText(1, QString::number(DBGrid1->recordCount()));
 }
 
 void TFormspxxcx::search() {
@@ -74,12 +75,15 @@ void TFormspxxcx::search() {
         const QString text = Edit1->text();
         DBGrid1->open(dbhouse->adoacccon, goodscatalogue::listByNumber,
                       [text](Query& q) { goodscatalogue::bindSearch(q, text); });
-        sb1->setText(1, QString::number(DBGrid1->recordCount()));
+        showCount();
     });
 }
 
 void TFormspxxcx::reopen() {
-    guarded([this] { DBGrid1->reopen(); });
+    guarded([this] {
+        DBGrid1->reopen();
+        showCount();
+    });
 }
 
 void TFormspxxcx::addItem() {
@@ -105,8 +109,6 @@ void TFormspxxcx::deleteItem() {
                              MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
         return;
     const qint64 iid = DBGrid1->integer(QStringLiteral("iid"));
-    guarded([&] {
-        goodscatalogue::deleteItem(dbhouse->adoacccon, iid);
-        DBGrid1->reopen();
-    });
+    if (guarded([&] { goodscatalogue::deleteItem(dbhouse->adoacccon, iid); }))
+        reopen();
 }

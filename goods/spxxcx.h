@@ -30,4 +30,5 @@ private:
     void changeItem();
     void deleteItem();
     void reopen();
+    void showCount();
 };

@@ -83,9 +83,10 @@ void TFormxzsp::saveGoodsItem() {
     }
     emit saved();
     showMessage(QStringLiteral("保存成功！"));
-    // Ready for the next item; the unit usually repeats.
+    // Ready for the next item, which starts discountable as a new one does; the unit usually
+    // repeats.
     Edit1->clear();
     Edit2->clear();
     Edit4->clear();
-    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setCurrentIndex(0);
 }

@@ -16,13 +16,6 @@ QDateTime asWritten(const QDateTime& t) {
     return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()), QTimeZone::utc());
 }
 
-// The program's date-time form: "yyyy-MM-dd H:mm:ss", the time left off at exactly midnight.
-QString programDateTimeText(const QDateTime& t) {
-    if (t.time() == QTime(0, 0))
-        return t.toString(QStringLiteral("yyyy-MM-dd"));
-    return t.toString(QStringLiteral("yyyy-MM-dd H:mm:ss"));
-}
-
 double goodsOnAccount(Database& db, const QString& khkh) {
     Query q(db, QStringLiteral(
                     "select sum(zkhje) as expr1001 from js_spxhmxb where khkh= :khkh and sfjz= :sfjz"));
@@ -117,7 +110,7 @@ TimedFee computeTimedFee(Database& db, const RideCard& card, const QDateTime& no
         return fee;
     }
 
-    fee.endText = locked ? programDateTimeText(end) : end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    fee.endText = timestampText(end); // the lock time too, as the start beside it
     fee.minutes = seconds / 60;
     fee.hours = roundTo(static_cast<double>(fee.minutes) / 60.0, 1);
 

@@ -21,8 +21,8 @@ TFormftgl::TFormftgl(QWidget* parent)
       Edit3(formparts::box("Edit3", this, true)), Edit4(formparts::box("Edit4", this, true)),
       Edit5(formparts::box("Edit5", this, true)), Edit6(formparts::box("Edit6", this, true)),
       Edit7(formparts::box("Edit7", this, true)), Edit8(formparts::box("Edit8", this, true)),
-      Label9(new QLabel(this)), read(namedButton(this, "read", "read")),
-      inifalse(namedButton(this, "inifalse", "inifalse")), initrue(namedButton(this, "initrue", "initrue")) {
+      Label9(new QLabel(this)), read(namedButton(this, "read", "读卡")),
+      inifalse(namedButton(this, "inifalse", "隐藏")), initrue(namedButton(this, "initrue", "显示")) {
     setObjectName(QStringLiteral("TFormftgl"));
     setWindowTitle(QStringLiteral("开台管理"));
     setWindowState(Qt::WindowMaximized);

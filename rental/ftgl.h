@@ -15,18 +15,18 @@ class TFormftgl : public QWidget {
 public:
     explicit TFormftgl(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1; // 卡号
-    QLineEdit* Edit2; // 姓名 (never filled)
-    QLineEdit* Edit3; // 车型
-    QLineEdit* Edit4; // 卡中金额
-    QLineEdit* Edit5; // 卡类型
-    QLineEdit* Edit6; // 应收押金
-    QLineEdit* Edit7; // 消费金额 (never filled)
-    QLineEdit* Edit8; // 找零金额 (never filled)
-    QLabel* Label9;   // the message
-    QPushButton* read;
-    QPushButton* inifalse; // empties the boxes and hides them
-    QPushButton* initrue;  // empties the boxes and shows them
+    QLineEdit* Edit1;      // 卡号
+    QLineEdit* Edit2;      // 姓名 (never filled)
+    QLineEdit* Edit3;      // 车型
+    QLineEdit* Edit4;      // 卡中金额
+    QLineEdit* Edit5;      // 卡类型
+    QLineEdit* Edit6;      // 应收押金
+    QLineEdit* Edit7;      // 消费金额 (never filled)
+    QLineEdit* Edit8;      // 找零金额 (never filled)
+    QLabel* Label9;        // the message
+    QPushButton* read;     // 读卡
+    QPushButton* inifalse; // 隐藏: empties the boxes and hides them
+    QPushButton* initrue;  // 显示: empties the boxes and shows them
 
 private:
     void readCard();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -87,8 +88,10 @@ TFormjcghcx::TFormjcghcx(QWidget* owner, const LendingOpening& opening)
       pg1(new QTabWidget(this)) {
     setObjectName(QStringLiteral("TFormjcghcx"));
     setWindowTitle(QStringLiteral("物品借出与归还管理"));
+    // The size it takes when the operator restores it, no larger than the screen; set before
+    // the maximised state, which a later resize would drop.
+    resize(QSize(1024, 700).boundedTo(screen()->availableGeometry().size() - QSize(20, 60)));
     setWindowState(Qt::WindowMaximized);
-    resize(1024, 700); // the size it takes when the operator restores it
     pg1->setObjectName(QStringLiteral("pg1"));
     TabSheet1 = buildLendingPage();
     TabSheet2 = buildReturnPage();

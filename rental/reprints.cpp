@@ -27,7 +27,7 @@ ReportRow reprintRow(const RowValues& r) {
     const QDateTime end = Query::parseDateTime(r.value(QStringLiteral("jssj")));
     row.insert(QStringLiteral("jssj"), end.isValid() ? QVariant(end) : QVariant());
     // The buffers keep the start as the text a receipt shows.
-    row.insert(QStringLiteral("kssj"), dateTimeText(Query::parseDateTime(r.value(QStringLiteral("kssj")))));
+    row.insert(QStringLiteral("kssj"), timestampText(Query::parseDateTime(r.value(QStringLiteral("kssj")))));
     row.insert(QStringLiteral("cx"), r.value(QStringLiteral("sflb")));
     row.insert(QStringLiteral("xhje"), r.value(QStringLiteral("zje")));
     row.insert(QStringLiteral("yhhje"), r.value(QStringLiteral("zkhje")));

@@ -92,7 +92,7 @@ template <typename Fill> void fillCardBoxes(Fill& f, const SwipedCard& card) {
     f.ye = numberText(card.ye);
     f.klx = card.klx;
     f.kzk = numberText(card.kzk);
-    f.kssj = dateTimeText(card.kssj);
+    f.kssj = timestampText(card.kssj);
 }
 
 } // namespace

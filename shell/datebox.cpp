@@ -15,6 +15,8 @@ DateBox::DateBox(const QString& boxName, const QString& buttonName, QWidget* par
                  const QString& buttonCaption)
     : QWidget(parent), box_(new QLineEdit(this)), button_(new QPushButton(buttonCaption, this)) {
     box_->setObjectName(boxName);
+    // However tight the window, a whole date stays readable.
+    box_->setMinimumWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
     button_->setObjectName(buttonName);
     button_->setAutoDefault(false);
     button_->setFixedWidth(button_->fontMetrics().horizontalAdvance(buttonCaption) + 16);

@@ -12,31 +12,55 @@ Installation& installation() {
     return instance;
 }
 
+namespace {
+
+// The text keys in the order the file lists them; the port, a number, follows the SQLite file.
+const struct {
+    const char* key;
+    QString Installation::*field;
+} textKeys[] = {
+    {"database", &Installation::database},
+    {"sqlite_file", &Installation::sqliteFile},
+    {"database_name", &Installation::databaseName},
+    {"user", &Installation::user},
+    {"mifare_key", &Installation::mifareKeyHex},
+    {"printer", &Installation::printer},
+    {"print_folder", &Installation::printFolder},
+    {"mifare_card_file", &Installation::mifareCardFile},
+    {"default_card_password", &Installation::defaultCardPassword},
+    {"card_reset_password", &Installation::cardResetPassword},
+    {"admin_password", &Installation::adminPassword},
+    {"manual_discount_password", &Installation::manualDiscountPassword},
+    {"station_cashier", &Installation::stationCashier},
+    {"drawer_device", &Installation::drawerDevice},
+    {"sms_outbox", &Installation::smsOutbox},
+    {"idcard_card_folder", &Installation::idCardCardFolder},
+    {"idcard_work_folder", &Installation::idCardWorkFolder},
+};
+
+const QString portKey = QStringLiteral("port");
+
+} // namespace
+
 void Installation::load(const IniFile& ini) {
-    auto read = [&ini](const char* key, QString& field) {
-        field = ini.value(section, QString::fromLatin1(key), field);
-    };
-    read("database", database);
-    read("sqlite_file", sqliteFile);
-    read("database_name", databaseName);
-    read("user", user);
-    read("mifare_key", mifareKeyHex);
-    read("printer", printer);
-    read("print_folder", printFolder);
-    read("mifare_card_file", mifareCardFile);
-    read("default_card_password", defaultCardPassword);
-    read("card_reset_password", cardResetPassword);
-    read("admin_password", adminPassword);
-    read("manual_discount_password", manualDiscountPassword);
-    read("station_cashier", stationCashier);
-    read("drawer_device", drawerDevice);
-    read("sms_outbox", smsOutbox);
-    read("idcard_card_folder", idCardCardFolder);
-    read("idcard_work_folder", idCardWorkFolder);
+    for (const auto& k : textKeys)
+        this->*k.field = ini.value(section, QString::fromLatin1(k.key), this->*k.field);
     bool ok = false;
-    const int p = ini.value(section, QStringLiteral("port")).toInt(&ok);
+    const int p = ini.value(section, portKey).toInt(&ok);
     if (ok && p > 0)
         port = p;
+}
+
+bool Installation::writeDefaults(IniFile& ini) {
+    if (ini.sections().contains(section, Qt::CaseInsensitive))
+        return false;
+    const Installation shipped;
+    for (const auto& k : textKeys) {
+        ini.setValue(section, QString::fromLatin1(k.key), shipped.*k.field);
+        if (k.field == &Installation::sqliteFile)
+            ini.setValue(section, portKey, QString::number(shipped.port));
+    }
+    return true;
 }
 
 bool Installation::usesPostgreSQL() const {

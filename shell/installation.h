@@ -8,8 +8,8 @@ class IniFile;
 
 // The installation's own settings: which database the program works on, device paths and
 // the keys that the original program carried as constants. They live in the section
-// "Installation" of the ini file; the program reads them and never writes them, so the
-// shipped values below hold until the installer sets others.
+// "Installation" of the ini file; the program reads them, and writes them only once, with the
+// shipped values below, into a file that lacks the section.
 struct Installation {
     QString database = QStringLiteral("sqlite");             // "sqlite" or "postgresql"
     QString sqliteFile = QStringLiteral("dat/iddb.sqlite3"); // relative to the program folder
@@ -45,6 +45,9 @@ struct Installation {
     QString idCardWorkFolder = QStringLiteral("dat/idcard");
 
     void load(const IniFile& ini);
+    // The first start: an ini file without the section gets it, with every key at its shipped
+    // value, so that the installer finds what can be set. True when the section was added.
+    static bool writeDefaults(IniFile& ini);
 
     bool usesPostgreSQL() const;
     bool showsStationCashier() const;

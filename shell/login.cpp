@@ -68,11 +68,10 @@ Tloginfm::Tloginfm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(buttons);
-    const QString hints[] = {
-        QStringLiteral("默认用户代码：admin  默认口令：") + installation().adminPassword,
-        QStringLiteral("提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"),
-        QStringLiteral("双击它就可以了！"),
-    };
+    QStringList hints{QStringLiteral("默认用户代码：admin  默认口令：") + installation().adminPassword};
+    // The embedded database needs no program of its own; a server must be running first.
+    if (installation().usesPostgreSQL())
+        hints << QStringLiteral("提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库");
     for (const QString& hint : hints) {
         auto* label = new QLabel(hint);
         label->setStyleSheet(QStringLiteral("color: #b00000;"));

@@ -115,8 +115,11 @@ QWidget* TFormmain::buildLeftPanel() {
     autoSwipe->setObjectName(QStringLiteral("cbb1"));
     autoSwipe->setVisible(false);
     layout->addWidget(autoSwipe);
-    layout->addWidget(buildOutlookBar(panel));
-    layout->addStretch(1);
+    // The outlook bar takes the height the buttons leave; without it the buttons stay at the top.
+    QToolBox* outlook = buildOutlookBar(panel);
+    layout->addWidget(outlook, 1);
+    if (outlook->isHidden())
+        layout->addStretch(1);
 
     // The swipe edit holds the focus out of sight, above the panel's top edge.
     eiid_ = new QLineEdit(panel);
@@ -147,20 +150,17 @@ QToolBox* TFormmain::buildOutlookBar(QWidget* panel) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    int height = 0;
     for (const Button& b : mainentries::outlookButtons()) {
         QPushButton* button = guardedButton(b);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // as wide as the panel
         layout->addWidget(button);
-        height += button->sizeHint().height() + layout->spacing();
     }
+    layout->addStretch(1);
     bar->addItem(page, QStringLiteral("前台收银"));
-    // Room for the page's title and every button, without scrolling.
-    bar->setMinimumHeight(height + 4 * bar->fontMetrics().height() + 8);
-    for (QScrollArea* area : bar->findChildren<QScrollArea*>()) {
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a low screen the buttons scroll within the bar rather than push the window's foot
+    // off the screen.
+    for (QScrollArea* area : bar->findChildren<QScrollArea*>())
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
     return bar;
 }
 

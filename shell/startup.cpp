@@ -5,8 +5,10 @@
 #include "platform/devices/smssender.h"
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
+#include "platform/qtchinese.h"
 #include "platform/report/reportoutput.h"
 #include "rental/mmsr.h"
+#include "shell/backup.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
 #include "shell/installation.h"
@@ -14,10 +16,41 @@
 #include "shell/ts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
+void prepareApplication(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Veloquant"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/shell/icon/veloquant-%1.png").arg(size));
+    app.setWindowIcon(icon);
+    if (!installQtChinese())
+        std::fprintf(stderr, "Qt's Chinese translations are not installed: Qt's own dialogs stay English\n");
+}
+
+void prepareProgramFolder(const QString& iniFileName) {
+    IniFile ini(iniFileName);
+    ini.load();
+    if (Installation::writeDefaults(ini)) {
+        try {
+            ini.save();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    const QString backups = backup::defaultFolder();
+    if (!QDir().mkpath(backups))
+        std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(backups));
+}
+
 int runApplication(QApplication& app) {
+    prepareApplication(app);
     globalSettings = new TGlobal(TGlobal::defaultIniFileName());
+    prepareProgramFolder(globalSettings->iniFileName);
     {
         IniFile ini(globalSettings->iniFileName);
         ini.load();
@@ -33,7 +66,6 @@ int runApplication(QApplication& app) {
     setIdCardReader(&idReader);
     static OutboxSmsSender sms(installation().smsOutbox);
     setSmsSender(&sms);
-    app.setApplicationName(QStringLiteral("Veloquant"));
 
     // Created in this order; the main window comes first and touches no data until shown.
     auto mainWindow = std::make_unique<TFormmain>();

@@ -100,14 +100,19 @@ bool paintHtml(QPrinter& printer, const QString& html, const PageSetup& page, co
 } // namespace
 
 PrintDocument htmlDocument(const QString& html, const PageSetup& page, const QString& jobName) {
-    return {jobName, [html, page](QPrinter& p, const QPageRanges& ranges) { return paintHtml(p, html, page, ranges); },
+    QTextDocument titled;
+    titled.setHtml(html);
+    return {jobName,
+            titled.metaInformation(QTextDocument::DocumentTitle),
+            [html, page](QPrinter& p, const QPageRanges& ranges) { return paintHtml(p, html, page, ranges); },
             {}};
 }
 
 PrintDocument reportDocument(const BandedReport& report, const QString& jobName) {
-    return {jobName,
-            [report](QPrinter& p, const QPageRanges& ranges) { return paintBandedReport(p, report, ranges) > 0; },
-            [report](QPrinter& p) { setReportPage(p, report); }};
+    return {
+        jobName, report.title,
+        [report](QPrinter& p, const QPageRanges& ranges) { return paintBandedReport(p, report, ranges) > 0; },
+        [report](QPrinter& p) { setReportPage(p, report); }};
 }
 
 bool paintDocument(QPrinter& printer, const PrintDocument& doc, const QPageRanges& ranges) {

@@ -14,6 +14,7 @@ struct PrintTarget;
 // when there are any) and says false when the painter did not begin or did not finish.
 struct PrintDocument {
     QString jobName;
+    QString title; // the printout's own title, as its preview shows it; may be empty
     std::function<bool(QPrinter&, const QPageRanges&)> paint;
     // The paper and orientation, set before a preview shows its first page; may be empty.
     std::function<void(QPrinter&)> setUpPage;

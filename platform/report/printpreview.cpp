@@ -7,6 +7,7 @@
 #include <QPrintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -46,7 +47,8 @@ QList<QPair<QString, QString>> dialogOptions(QPrinter& printer) {
 
 PrintPreview::PrintPreview(const PrintDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("printPreview"));
-    setWindowTitle(doc.jobName);
+    // The printout's own title; the job name is a file's, not for the operator.
+    setWindowTitle(doc.title.isEmpty() ? QStringLiteral("打印预览") : doc.title);
     if (doc_.setUpPage)
         doc_.setUpPage(printer_);
     view_ = new QPrintPreviewWidget(&printer_, this);
@@ -78,7 +80,9 @@ PrintPreview::PrintPreview(const PrintDocument& doc, QWidget* parent) : QDialog(
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(view_);
-    resize(720, 800);
+    // A page's height where the screen has it; on a low screen what it has, with room left
+    // for the window's title bar.
+    resize(QSize(720, 800).boundedTo(screen()->availableGeometry().size() - QSize(40, 80)));
 }
 
 void PrintPreview::print() {

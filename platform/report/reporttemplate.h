@@ -25,7 +25,8 @@ struct PageSetup {
 // row's column khkh; the part between "{{#lines}}" and "{{/lines}}" is repeated for each
 // detail row, whose columns its fields name. Values are HTML-escaped; numbers print as
 // decimal text without trailing zeros, date-times as "yyyy-MM-dd HH:mm:ss" (a midnight as
-// the date alone). An unknown field prints nothing.
+// the date alone). An unknown field prints nothing. The <title> names the printout: its print
+// preview carries it.
 class ReportTemplate {
 public:
     // nullopt when the file is missing or unreadable (printTemplate tells the operator).

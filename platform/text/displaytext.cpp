@@ -49,6 +49,10 @@ QString dateTimeText(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd H:mm:ss"));
 }
 
+QString timestampText(const QDateTime& dateTime) {
+    return dateTime.isValid() ? dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
 double numberFromText(const QString& text) {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);

@@ -10,9 +10,12 @@
 //               read with Query::number() is 0 when empty, so it shows "0"
 //   dates       "yyyy-MM-dd"
 //   date-times  "yyyy-MM-dd H:mm:ss"; exactly midnight shows the date alone
+//   timestamps  "yyyy-MM-dd HH:mm:ss", midnight included: the start and end of a ride or a
+//               station bill in its dialogs and on its receipts
 QString numberText(double value);
-QString dateText(const QDate& date);             // "" for an invalid date
-QString dateTimeText(const QDateTime& dateTime); // "" for an invalid date-time
+QString dateText(const QDate& date);              // "" for an invalid date
+QString dateTimeText(const QDateTime& dateTime);  // "" for an invalid date-time
+QString timestampText(const QDateTime& dateTime); // "" for an invalid date-time
 
 // Typed text back to a value. Blanks around the text are ignored. A text that is not a
 // number or a date throws UserError with a message naming the text; so does a number that no

@@ -42,7 +42,7 @@ protected:
 // replace it; the window says so and closes.
 TEST_P(CardPassword, ChangeWithTheOldPassword) {
     EXPECT_EQ(window->windowTitle(), "口令修改");
-    EXPECT_EQ(window->focusWidget(), window->Edit1);
+    EXPECT_EQ(window->focusWidget(), window->Edit4) << "the card number comes first";
     EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Password);
     type("5001", " 1234 ", "abc 9", "abc 9");
     snapshot(window.get(), "filled");

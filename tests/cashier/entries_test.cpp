@@ -108,7 +108,7 @@ TEST_P(StationEntries, EveryWindowOpens) {
         {"s_sfxmfs", "TFormsffx", "收费项目销售分析"},
         {"s_sptdcx", "TFormtdcx", "商品退单赠单查询"},
         {"s_gdcx", "TFormqdcx", "签单挂帐查询"},
-        {"s_fyxhcx", "TFormfyxhcx", "Formfyxhcx"},
+        {"s_fyxhcx", "TFormfyxhcx", "会员消费查询"},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.entry);

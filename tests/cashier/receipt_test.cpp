@@ -84,7 +84,7 @@ TEST_P(StationReceipt, PlainLayout) {
     const QStringList lines = text(page, "jzdy");
     EXPECT_EQ(lines.mid(0, 9),
               QStringList({"星光茶楼", "结算单", "餐台号：A01", "结帐单号：KT0001", "服务员：王芳",
-                           "开始时间：2026-12-16 9:00:00", "结帐状态：现金结帐", "人数：3",
+                           "开始时间：2026-12-16 09:00:00", "结帐状态：现金结帐", "人数：3",
                            "结账时间：2026-12-16 10:00:00"}))
         << lines.join('\n').toStdString();
     const QString all = lines.join('\n');
@@ -134,7 +134,7 @@ TEST_P(StationReceipt, MemberLayout) {
     const QStringList lines = text(page, "fyjzdy");
     EXPECT_EQ(lines.mid(0, 12),
               QStringList({"星光茶楼", "结算单", "餐台号：A01", "结帐单号：KT0001", "服务员：王芳",
-                           "会员卡号：C1", "原余额：500", "现余额：450", "开始时间：2026-12-16 9:00:00",
+                           "会员卡号：C1", "原余额：500", "现余额：450", "开始时间：2026-12-16 09:00:00",
                            "结帐状态：储值卡结帐", "人数：3", "结账时间:2026-12-16 10:00:00"}))
         << lines.join('\n').toStdString();
     const QString all = lines.join('\n');

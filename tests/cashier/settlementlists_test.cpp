@@ -206,7 +206,7 @@ TEST_P(SettlementQueryWindows, SignedBillsOnAccount) {
 
 TEST_P(SettlementQueryWindows, MemberVouchers) {
     ASSERT_NE(open("s_fyxhcx", "TFormfyxhcx"), nullptr);
-    EXPECT_EQ(form->windowTitle(), "Formfyxhcx");
+    EXPECT_EQ(form->windowTitle(), "会员消费查询") << "its menu item's caption, not its class name";
     EXPECT_EQ(form->findChild<QWidget*>("dt1"), nullptr);
     click("spSkinButton2");
     EXPECT_EQ(gridtest::titles(*list()),

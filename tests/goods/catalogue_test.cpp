@@ -46,7 +46,7 @@ TEST_P(GoodsCatalogue, ItemDialogAddsAndChangesByNumberAndName) {
         EXPECT_EQ(boxText(d, "Edit2"), "");
         EXPECT_EQ(boxText(d, "Edit4"), "");
         EXPECT_EQ(boxText(d, "Edit3"), "瓶") << "the unit stays for the next item";
-        EXPECT_EQ(control<QComboBox>(d, "ComboBox1")->currentIndex(), -1);
+        EXPECT_EQ(control<QComboBox>(d, "ComboBox1")->currentText(), "是") << "as a new item starts";
 
         fill(d, "A001", "可乐", "听", "4", 1); // the same item
         click(d, "BitBtn1");
@@ -66,6 +66,28 @@ TEST_P(GoodsCatalogue, ItemDialogAddsAndChangesByNumberAndName) {
     EXPECT_EQ(rows[1].dj, 0);
     EXPECT_EQ(rows[2].spbh, "");
     EXPECT_EQ(list.findChild<QueryGrid*>("DBGrid1")->recordCount(), 3) << "the list shows every save";
+}
+
+// Items typed one after the other, the flag left as the dialog offers it: each is saved.
+TEST_P(GoodsCatalogue, TwoItemsSavedOneAfterTheOther) {
+    TFormspxxcx list;
+    list.show();
+    dialogs.modal([&](QDialog& d) {
+        for (const char* name : {"矿泉水", "毛巾"}) {
+            setBox(d, "Edit2", QString::fromUtf8(name));
+            setBox(d, "Edit4", "2.5");
+            click(d, "BitBtn1");
+            EXPECT_EQ(dialogs.lastMessage(), "保存成功！") << name;
+        }
+        click(d, "BitBtn2");
+    });
+    click(list, "spSkinButton2");
+    const QList<Row> rows = items();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].spmc, "矿泉水");
+    EXPECT_EQ(rows[1].spmc, "毛巾");
+    EXPECT_EQ(rows[1].sfdz, "是");
+    EXPECT_EQ(list.findChild<StatusPanels*>("sb1")->text(1), "2") << "the count follows each save";
 }
 
 // Each refusal says why and writes nothing, a price that is not a number included.
@@ -121,8 +143,8 @@ TEST_P(GoodsCatalogue, ChangeKeepsNumberAndName) {
     EXPECT_EQ(items()[0].sfdz, "否");
 }
 
-// The search matches the beginning of the number or the name; the count shows only after a
-// search. Deleting asks first; on an empty list change, delete and export do nothing.
+// The search matches the beginning of the number or the name; the count shows from the
+// opening on. Deleting asks first; on an empty list change, delete and export do nothing.
 TEST_P(GoodsCatalogue, SearchDeleteAndEmptyList) {
     addItem("B01", "毛巾", "条", 12, "否");
     addItem("A01", "可乐", "瓶", 3, "是");
@@ -133,7 +155,7 @@ TEST_P(GoodsCatalogue, SearchDeleteAndEmptyList) {
     auto* status = list.findChild<StatusPanels*>("sb1");
     EXPECT_EQ(grid->recordCount(), 3);
     EXPECT_EQ(grid->text("spbh"), "A01") << "ordered by number";
-    EXPECT_EQ(status->text(1), "");
+    EXPECT_EQ(status->text(1), "3");
 
     const struct {
         const char* text;
@@ -154,6 +176,7 @@ TEST_P(GoodsCatalogue, SearchDeleteAndEmptyList) {
     EXPECT_EQ(dialogs.lastMessage(), "您确定要删除选择的这行记录吗？");
     EXPECT_EQ(rowCount("js_spmcb"), 2);
     EXPECT_EQ(grid->recordCount(), 2);
+    EXPECT_EQ(status->text(1), "2");
 
     setBox(list, "Edit1", "X");
     click(list, "spSkinButton5");

@@ -28,7 +28,8 @@ protected:
         templatePath = dir.filePath("fyksbb.rmf");
         QFile t(templatePath);
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write("<p>快乐车行</p><p>会员卡开始计时单</p><p>卡号：{{khkh}} 余额：{{ye}}</p>");
+        t.write("<head><title>会员卡开始计时单</title></head>"
+                "<p>快乐车行</p><p>会员卡开始计时单</p><p>卡号：{{khkh}} 余额：{{ye}}</p>");
         t.close();
         setPrintTarget({printer, folder()});
     }
@@ -154,8 +155,9 @@ TEST_F(Printing, PrintFolderThatCannotBeWritten) {
                   "”不能写入）。");
 }
 
-// The preview's print button opens the print dialog on a file in the print folder, named after
-// the job; printed to that file, the receipt is there and the preview closes.
+// The preview, titled as the printout, prints through the print dialog, which speaks Chinese
+// and offers a file in the print folder, named after the job; printed to that file, the
+// receipt is there and the preview closes.
 TEST_F(Printing, PreviewPrintsToAFileInThePrintFolder) {
     const struct {
         const char* situation;
@@ -176,11 +178,13 @@ TEST_F(Printing, PreviewPrintsToAFileInThePrintFolder) {
         bool toFile = false;
         dialogs.modal([](QDialog& preview) {
             ASSERT_EQ(preview.objectName(), "printPreview");
+            EXPECT_EQ(preview.windowTitle(), "会员卡开始计时单");
             preview.findChild<QAction*>("print")->trigger();
         });
         dialogs.modal([&](QDialog& dialog) {
             auto* print = qobject_cast<QPrintDialog*>(&dialog);
             ASSERT_NE(print, nullptr);
+            EXPECT_EQ(dialog.windowTitle(), "打印") << "Qt's own texts in Chinese";
             offered = dialog.findChild<QLineEdit*>("filename")->text();
             toFile = print->printer()->outputFormat() == QPrinter::PdfFormat;
             dialog.accept();

@@ -222,14 +222,14 @@ TEST_P(FeeEngine, LockedCardIsPricedToItsLockTime) {
     rider.sdsj = rideStart.addSecs(41 * 60);
     const TimedFee locked = computeTimedFee(db(), rider, rideStart.addDays(3));
     ASSERT_TRUE(locked.ok());
-    EXPECT_EQ(locked.endText, QStringLiteral("2026-12-16 8:41:00"));
+    EXPECT_EQ(locked.endText, QStringLiteral("2026-12-16 08:41:00")) << "as the start beside it";
     EXPECT_EQ(locked.minutes, 41);
     EXPECT_DOUBLE_EQ(locked.timeFee, 2);
 
     // A lock later than the swipe still ends the ride at the lock time.
     rider.sdsj = QDateTime(QDate(2026, 12, 17), QTime(0, 0));
     const TimedFee atMidnight = computeTimedFee(db(), rider, rideStart.addSecs(60));
-    EXPECT_EQ(atMidnight.endText, QStringLiteral("2026-12-17"));
+    EXPECT_EQ(atMidnight.endText, QStringLiteral("2026-12-17 00:00:00"));
     EXPECT_EQ(atMidnight.minutes, 16 * 60);
 }
 
@@ -357,9 +357,7 @@ TEST_P(FeeEngine, RideOverSummerTimeChangeIsPricedByItsWrittenTimes) {
         EXPECT_DOUBLE_EQ(fee.hours, written / 60.0) << n;
         // Two hours: step 4 of the ladder; a day and two hours: the day's price and step 4.
         EXPECT_DOUBLE_EQ(fee.timeFee, written > 1440 ? 124 + 4 : 4) << n;
-        EXPECT_EQ(fee.endText, c.end.toString(c.locked ? QStringLiteral("yyyy-MM-dd H:mm:ss")
-                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-            << n;
+        EXPECT_EQ(fee.endText, c.end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << n;
     }
     // A time text inside the hour that summer time skips reads as no date-time at all: the
     // swipe at it is refused as an unreadable lock time is, never priced at 0 minutes.

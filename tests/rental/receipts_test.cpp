@@ -220,10 +220,11 @@ TEST_P(RideReceipts, SettlementReceiptAmounts) {
     EXPECT_DOUBLE_EQ(row.value("lastye").toDouble(), 88.7) << "goods included";
     EXPECT_DOUBLE_EQ(row.value("zjer").toDouble(), 11.3);
     EXPECT_DOUBLE_EQ(row.value("spzkhje").toDouble(), 6.5);
-    EXPECT_EQ(row.value("kssj").toString(), "2026-12-16 9:19:00") << "the start as shown";
+    EXPECT_EQ(row.value("kssj").toString(), "2026-12-16 09:19:00") << "the start as shown, as the end";
     EXPECT_EQ(row.value("skfs").toString(), "会员卡");
     const QString text = output->pages.last().text();
-    for (const char* shown : {"快乐车行", "会员卡结束计时单", "1001", "张三", "单车", "2026-12-16 10:00:00",
+    for (const char* shown : {"快乐车行", "会员卡结束计时单", "1001", "张三", "单车", "2026-12-16 09:19:00",
+                              "2026-12-16 10:00:00",
                               "11.3", "88.7", "管理员", "头盔"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
 }

@@ -445,6 +445,7 @@ TEST_P(Swipe, OtherCardsFollowTheirRoutes) {
     swipeRoutes().vehicleSettlement = [&](QWidget*, const RideSettleFill& f) {
         followed << "settle";
         EXPECT_EQ(f.khkh, "V01");
+        EXPECT_EQ(f.kssj, "2026-12-16 09:00:00") << "as the end, with its leading zero";
         EXPECT_EQ(f.endText, "2026-12-16 10:00:00");
         EXPECT_EQ(f.xmz, "李四");
         EXPECT_EQ(f.zwmc, "微信");

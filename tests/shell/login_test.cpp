@@ -2,6 +2,7 @@
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -194,6 +195,7 @@ TEST_P(Login, LeaveButtonEndsTheProgram) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// The hint to start the database program shows, once, only where there is one: a server.
 TEST_P(Login, DialogOpensWithTheSavedServerAndCode) {
     globalSettings->strjczy = "op9";
     const QString server = globalSettings->server_name;
@@ -202,6 +204,16 @@ TEST_P(Login, DialogOpensWithTheSavedServerAndCode) {
         EXPECT_EQ(d.findChild<QLineEdit*>("Edit1")->text(), "op9");
         EXPECT_EQ(d.findChild<QLineEdit*>("Edit3")->text(), server);
         EXPECT_EQ(d.findChild<QLineEdit*>("Edit2")->echoMode(), QLineEdit::Password);
+        QStringList hints;
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            if (l->text().contains("提示") || l->text().contains("双击"))
+                hints << l->text();
+        if (GetParam() == Backend::PostgreSQL)
+            EXPECT_EQ(
+                hints,
+                QStringList{"提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"});
+        else
+            EXPECT_TRUE(hints.isEmpty()) << hints.join('|').toStdString();
     });
 }
 

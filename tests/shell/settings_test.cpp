@@ -1,8 +1,12 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/gbk.h"
 #include "shell/global.h"
+#include "shell/installation.h"
+#include "shell/startup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,4 +95,44 @@ TEST(Settings, RefusedWriteRaisesAndKeepsTheValue) {
     settings.strdyr = "是";
     EXPECT_THROW(settings.saveSettings(), std::runtime_error);
     EXPECT_EQ(settings.strdyr, "是");
+}
+
+// The first start in a program folder writes the installation section with every key at its
+// shipped value, after which the settings read from the file are the shipped ones, and makes
+// the backup folder; a later start leaves the installer's section as it stands.
+TEST(Settings, FirstStartWritesTheInstallationSectionAndMakesTheBackupFolder) {
+    QTemporaryDir dir;
+    struct Home {
+        QByteArray before = qgetenv("VELOQUANT_HOME");
+        ~Home() { before.isNull() ? qunsetenv("VELOQUANT_HOME") : qputenv("VELOQUANT_HOME", before); }
+    } restored;
+    qputenv("VELOQUANT_HOME", dir.path().toLocal8Bit());
+    const QString path = dir.filePath("veloquant.ini");
+
+    prepareProgramFolder(path);
+    EXPECT_TRUE(QFileInfo(dir.filePath("backup")).isDir());
+    QStringList lines = fileLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "[Installation]");
+    for (const char* key : {"database=sqlite", "sqlite_file=dat/iddb.sqlite3", "port=8829", "database_name=iddb",
+                            "user=", "printer=", "print_folder=print", "admin_password=1",
+                            "station_cashier=hidden", "idcard_work_folder=dat/idcard"})
+        EXPECT_TRUE(lines.contains(key)) << key;
+    IniFile ini(path);
+    ini.load();
+    Installation read;
+    read.stationCashier = "shown";
+    read.port = 1;
+    read.load(ini);
+    EXPECT_EQ(read.stationCashier, "hidden");
+    EXPECT_EQ(read.port, 8829);
+    EXPECT_EQ(read.mifareKeyHex, Installation().mifareKeyHex);
+
+    ini.setValue("installation", "database", "postgresql");
+    ini.save();
+    lines = fileLines(path);
+    QDir(dir.filePath("backup")).removeRecursively();
+    prepareProgramFolder(path);
+    EXPECT_EQ(fileLines(path), lines) << "written once";
+    EXPECT_TRUE(QFileInfo(dir.filePath("backup")).isDir()) << "made again when it is gone";
 }

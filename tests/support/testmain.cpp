@@ -1,13 +1,35 @@
+#include "shell/startup.h"
+
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The offscreen platform's one screen, as its configuration file describes it: the smallest
+// screen the program is made for, 1366×768, or the size VQ_SCREEN names ("1024x768").
+QByteArray screenConfiguration() {
+    QByteArray size = qgetenv("VQ_SCREEN");
+    if (size.isEmpty())
+        size = "1366x768";
+    const QList<QByteArray> wh = size.split('x');
+    return R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" + wh.value(0) + R"(, "height": )" +
+           wh.value(1) + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+}
+
+} // namespace
+
 // Every test program runs with an offscreen QApplication, so that windows can be built,
-// driven and grabbed without a display.
+// driven and grabbed without a display, and shows what the program shows of itself.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screen;
+    if (!screen.open() || screen.write(screenConfiguration()) < 0 || !screen.flush())
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
+    prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
