@@ -50,8 +50,8 @@ protected:
         return table;
     }
 
-    // The items the shipped menu enables without any right.
-    static bool enabledWithoutRights(const QString& item) { return item == "N8" || item == "N15"; }
+    // The items the shipped menu enables; an operator with any right has only what it was granted.
+    static bool shippedEnabled(const QString& item) { return item == "N8" || item == "N15"; }
 
     QPushButton* find(const GuardedButton& b) {
         if (!b.outlook)
@@ -107,12 +107,13 @@ protected:
     }
 };
 
-// One login per guarding item, granted alone: exactly the buttons that item guards open, with
-// those of the items enabled without rights; every other button refuses.
+// One login per guarding item, granted alone: exactly the buttons that item guards open, and
+// every other button refuses. Without any grant the shipped menu holds: the buttons of the
+// items it enables open.
 TEST_P(EntryGuards, EachButtonOpensExactlyWhenItsItemIsGranted) {
     QStringList granted{QString()}; // first with no grant at all
     for (const GuardedButton& b : buttons())
-        if (!enabledWithoutRights(b.guard) && !granted.contains(b.guard))
+        if (!granted.contains(b.guard))
             granted << b.guard;
     for (const QString& item : granted) {
         SCOPED_TRACE(item.isEmpty() ? std::string("no grant") : item.toStdString());
@@ -120,7 +121,7 @@ TEST_P(EntryGuards, EachButtonOpensExactlyWhenItsItemIsGranted) {
         if (HasFatalFailure())
             return;
         for (const GuardedButton& b : buttons())
-            press(b, b.guard == item || enabledWithoutRights(b.guard));
+            press(b, item.isEmpty() ? shippedEnabled(b.guard) : b.guard == item);
     }
 }
 
