@@ -165,11 +165,11 @@ TEST_P(RecordVoid, ManualConsumptionVoidedAndUndone) {
     const struct {
         const char* what;
         QString khkh;
-        double kzk;         // the card's discount, as the window applies it
-        double amount;      // 消费金额
-        QString method;     // 收款方式
-        QString card;       // whose balance the void credits
-        QString taken;      // what the stored value pays
+        double kzk;     // the card's discount, as the window applies it
+        double amount;  // 消费金额
+        QString method; // 收款方式
+        QString card;   // whose balance the void credits
+        QString taken;  // what the stored value pays
         QString pointsTaken;
     } cases[] = {
         // 8 tenths of 12.3457 is 9.87656: the record and the debit keep 9.8766, the points

@@ -19,11 +19,11 @@ protected:
 
     // A button, the menu item that guards it, and the window it opens.
     struct GuardedButton {
-        const char* name;    // a left-panel button's objectName, or an outlook button's caption
+        const char* name; // a left-panel button's objectName, or an outlook button's caption
         bool outlook;
-        const char* guard;   // the menu item it duplicates
-        const char* opens;   // the window's class
-        bool modal = false;  // run modally instead of an MDI child
+        const char* guard;  // the menu item it duplicates
+        const char* opens;  // the window's class
+        bool modal = false; // run modally instead of an MDI child
     };
 
     static const QList<GuardedButton>& buttons() {

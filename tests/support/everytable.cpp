@@ -51,7 +51,8 @@ QList<Column> columnsOf(Database& db, const QString& table) {
     while (q.next()) {
         const QString type = q.text(QStringLiteral("type"));
         // On SQLite only an integer primary key is filled by the database.
-        const bool identity = q.integer(QStringLiteral("ident")) == 1 && (!sqlite || type.toLower() == u"integer");
+        const bool identity =
+            q.integer(QStringLiteral("ident")) == 1 && (!sqlite || type.toLower() == u"integer");
         columns.append({q.text(QStringLiteral("name")), kindOf(db.backend(), type, identity)});
     }
     return columns;
@@ -119,8 +120,8 @@ void addThreeRows(Database& db, const QDate& day) {
             parameters << u':' + c.name;
         }
         // Table and column names come from the database's own catalogue.
-        const QString statement =
-            QStringLiteral("insert into %1(%2) values(%3)").arg(table, names.join(u','), parameters.join(u','));
+        const QString statement = QStringLiteral("insert into %1(%2) values(%3)")
+                                      .arg(table, names.join(u','), parameters.join(u','));
         for (int n = 1; n <= 3; ++n) {
             Query q(db, statement);
             for (const Column& c : columns)
