@@ -198,28 +198,15 @@ TEST_P(InitialisationWindow, ABadDateOrAFailureDeletesNothing) {
 
 // The window over every table of both database files: each check box empties exactly the
 // tables of its group (consumption by its day), and no other row of either file changes.
-class InitialisationOfEveryTable : public DbTest {
+class InitialisationOfEveryTable : public SystemInitialisation {
 protected:
-    const QDate day = QDate(2026, 12, 16);
-
     // Both files hold their seed rows and three rows in every table, dated the day before,
     // the day itself and the day after.
-    void fill() {
+    void fillEveryTable() {
         SchemaRunner(mainSchemaSteps()).resetRows(db());
         SchemaRunner(scratchSchemaSteps()).resetRows(scratch());
         everytable::addThreeRows(db(), day);
         everytable::addThreeRows(scratch(), day);
-    }
-
-    // The days of a table's rows, in order.
-    QList<QDate> days(const QString& table) {
-        // The table names come from the test's own table of cases.
-        Query q(db(), QStringLiteral("select drq from %1 order by drq").arg(table));
-        q.exec();
-        QList<QDate> result;
-        while (q.next())
-            result << q.date(QStringLiteral("drq"));
-        return result;
     }
 };
 
@@ -247,7 +234,7 @@ TEST_P(InitialisationOfEveryTable, EachBoxEmptiesItsTablesAndNothingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fill();
+        fillEveryTable();
         const QMap<QString, QStringList> mainBefore = everytable::contents(db());
         const QMap<QString, QStringList> scratchBefore = everytable::contents(scratch());
         for (const QString& table : c.emptied + c.left.keys())
