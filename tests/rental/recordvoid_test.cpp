@@ -1,7 +1,9 @@
 #include "goods/goodsbills.h"
+#include "rental/manualcharge.h"
 #include "rental/recordvoid.h"
 #include "tests/rental/recordrows.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/fourplaces.h"
 
 using namespace recordtest;
 using ridetest::addCard;
@@ -147,6 +149,78 @@ TEST_P(RecordVoid, CountCharge) {
     EXPECT_DOUBLE_EQ(ye("C01"), 10);
     undo(djh);
     EXPECT_DOUBLE_EQ(ye("C01"), 8);
+}
+
+// A manual consumption voided and the void undone, on a member card paying a four-decimal
+// amount at its discount and on a temporary card paying at the desk: the void gives back
+// exactly what the save took and the undoing takes it again, the balance, the points and the
+// record each back to the figure of the moment, while an earlier consumption of the card
+// keeps its points.
+TEST_P(RecordVoid, ManualConsumptionVoidedAndUndone) {
+    addTemporaryType(db(), 5);
+    addCard(db(), temporaryCard()); // T01: 30 on it, paid at the desk
+    Query points(db(), "update fkb set yjf= :yjf");
+    points.bindNumber("yjf", 2.5).exec();
+
+    const struct {
+        const char* what;
+        QString khkh;
+        double kzk;     // the card's discount, as the window applies it
+        double amount;  // 消费金额
+        QString method; // 收款方式
+        QString card;   // whose balance the void credits
+        QString taken;  // what the stored value pays
+        QString pointsTaken;
+    } cases[] = {
+        // 8 tenths of 12.3457 is 9.87656: the record and the debit keep 9.8766, the points
+        // 10 % of the amount as it is.
+        {"member card", "1001", 8, 12.3457, "会员卡", "1001", "9.8766", "0.9877"},
+        {"temporary card", "T01", 10, 12.3456, "现金", "", "0.0000", "0.6173"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto save = [&](double amount) {
+            ManualConsumptionInput in;
+            in.khkh = c.khkh;
+            in.kzk = c.kzk;
+            in.amount = amount;
+            in.discounted = c.kzk / 10 * amount; // as the window computes it, not rounded
+            in.paymentMethod = c.method;
+            in.balanceShown = ye(c.khkh);
+            in.storedValueShown = c.method == "会员卡";
+            return saveManualConsumption(db(), in, *readManualCard(db(), c.khkh), "管理员", settledAt).djh;
+        };
+        const QString earlier = save(1.1);
+        const QString yeBefore = fourPlaces(ye(c.khkh)), yjfBefore = fourPlaces(yjf(c.khkh));
+        const QString djh = save(c.amount);
+        const QString yeAfter = fourPlaces(ye(c.khkh)), yjfAfter = fourPlaces(yjf(c.khkh));
+        EXPECT_EQ(fourPlaces(ye(c.khkh) + c.taken.toDouble()), yeBefore);
+        EXPECT_EQ(fourPlaces(yjf(c.khkh) - c.pointsTaken.toDouble()), yjfBefore);
+
+        const VoidOutcome voided = voidIt(djh);
+        EXPECT_EQ(voided.card, c.card);
+        EXPECT_EQ(fourPlaces(voided.money), c.taken);
+        EXPECT_EQ(fourPlaces(voided.points), c.pointsTaken);
+        EXPECT_EQ(voided.goodsLines, 0);
+        EXPECT_EQ(fourPlaces(ye(c.khkh)), yeBefore);
+        EXPECT_EQ(fourPlaces(yjf(c.khkh)), yjfBefore);
+        EXPECT_EQ(recordText(db(), djh, "sfzf"), "是");
+        EXPECT_EQ(pointsRows(db(), djh, "是"), 1);
+        EXPECT_EQ(pointsRows(db(), djh, "否"), 0);
+        EXPECT_EQ(recordText(db(), earlier, "sfzf"), "否");
+        EXPECT_EQ(pointsRows(db(), earlier, "否"), 1);
+
+        const VoidOutcome undone = unvoidConsumption(db(), recordId(db(), djh));
+        EXPECT_EQ(undone.card, c.card);
+        EXPECT_EQ(fourPlaces(undone.money), c.taken);
+        EXPECT_EQ(fourPlaces(undone.points), c.pointsTaken);
+        EXPECT_EQ(fourPlaces(ye(c.khkh)), yeAfter);
+        EXPECT_EQ(fourPlaces(yjf(c.khkh)), yjfAfter);
+        EXPECT_EQ(recordText(db(), djh, "sfzf"), "否");
+        EXPECT_EQ(pointsRows(db(), djh, "否"), 1);
+        EXPECT_EQ(pointsRows(db(), djh, "是"), 0);
+    }
+    EXPECT_EQ(fourPlaces(ye("T01")), "30.0000") << "a card paid at the desk keeps its balance";
 }
 
 // Each refusal tells why and writes nothing: the card, the points log and the record stay.

@@ -103,8 +103,8 @@ TEST_P(Backup, AFailedBackupLeavesTheEarlierOneWhole) {
 
 TEST_P(Backup, RestoredIntoAFreshFolderBringsBackEveryRowOfBothFiles) {
     addRows(1, 30);
-    const auto mainBefore = contents(db());
-    const auto scratchBefore = contents(scratch());
+    const auto mainBefore = everytable::contents(db());
+    const auto scratchBefore = everytable::contents(scratch());
     ASSERT_TRUE(QDir().mkpath(backupFolder()));
     backup::backupTo(*dbhouse, backupFolder());
 
@@ -116,9 +116,9 @@ TEST_P(Backup, RestoredIntoAFreshFolderBringsBackEveryRowOfBothFiles) {
     dbhouse->openLocal(QDir(freshDat).filePath("tesna.sqlite3"));
     if (mainIsSQLite()) {
         dbhouse->openMain(testdb::settings(Backend::SQLite, fresh.path()));
-        ASSERT_NE(contents(db()), mainBefore);
+        ASSERT_NE(everytable::contents(db()), mainBefore);
     }
-    ASSERT_NE(contents(scratch()), scratchBefore);
+    ASSERT_NE(everytable::contents(scratch()), scratchBefore);
 
     backup::restoreFrom(*dbhouse, QDir(backupFolder()).filePath("tesna.sqlite3"),
                         backup::Restores::ScratchFile);
@@ -126,10 +126,10 @@ TEST_P(Backup, RestoredIntoAFreshFolderBringsBackEveryRowOfBothFiles) {
         backup::restoreFrom(*dbhouse, QDir(backupFolder()).filePath("iddb.sqlite3"),
                             backup::Restores::MainDatabase);
 
-    EXPECT_EQ(contents(scratch()), scratchBefore);
+    EXPECT_EQ(everytable::contents(scratch()), scratchBefore);
     EXPECT_EQ(scratch().settings().sqlitePath, QDir(freshDat).filePath("tesna.sqlite3"));
     if (mainIsSQLite()) {
-        EXPECT_EQ(contents(db()), mainBefore);
+        EXPECT_EQ(everytable::contents(db()), mainBefore);
         EXPECT_EQ(db().settings().sqlitePath, QDir(freshDat).filePath("iddb.sqlite3"));
     }
     // The connections work on the restored files, and no kept copy is left.
@@ -152,8 +152,8 @@ TEST_P(Backup, ARestoreThatCannotBeOpenedPutsBackWhatWasThere) {
     } cases[] = {{"tesna.sqlite3", "rental/scratch/0100_receipt_buffers", backup::Restores::ScratchFile},
                  {"iddb.sqlite3", "shell/schema/0120_operator_log", backup::Restores::MainDatabase}};
     addRows(10, 3); // the live files now differ from the backup
-    const auto mainBefore = contents(db());
-    const auto scratchBefore = contents(scratch());
+    const auto mainBefore = everytable::contents(db());
+    const auto scratchBefore = everytable::contents(scratch());
     for (const auto& c : cases) {
         if (c.kind == backup::Restores::MainDatabase && !mainIsSQLite())
             continue;
@@ -168,9 +168,9 @@ TEST_P(Backup, ARestoreThatCannotBeOpenedPutsBackWhatWasThere) {
             q.exec();
         }
         EXPECT_THROW(backup::restoreFrom(*dbhouse, file, c.kind), DbError) << c.file;
-        EXPECT_EQ(contents(scratch()), scratchBefore) << c.file;
+        EXPECT_EQ(everytable::contents(scratch()), scratchBefore) << c.file;
         if (mainIsSQLite()) {
-            EXPECT_EQ(contents(db()), mainBefore) << c.file;
+            EXPECT_EQ(everytable::contents(db()), mainBefore) << c.file;
         }
         EXPECT_EQ(QDir(dat()).entryList(QDir::Files).filter(".replaced"), QStringList()) << c.file;
     }
@@ -188,8 +188,8 @@ TEST_P(Backup, FilesWithAWriteAheadLogAreBackedUpAsOneFileEach) {
         ASSERT_EQ(q.value(0).toString(), "wal");
     }
     addRows(1, 10);
-    const auto mainBefore = contents(db());
-    const auto scratchBefore = contents(scratch());
+    const auto mainBefore = everytable::contents(db());
+    const auto scratchBefore = everytable::contents(scratch());
     ASSERT_TRUE(QDir().mkpath(backupFolder()));
     backup::backupTo(*dbhouse, backupFolder());
     const QStringList copies = QDir(backupFolder()).entryList(QDir::Files, QDir::Name);
@@ -203,9 +203,9 @@ TEST_P(Backup, FilesWithAWriteAheadLogAreBackedUpAsOneFileEach) {
         ASSERT_TRUE(kind.has_value()) << copy.toStdString();
         backup::restoreFrom(*dbhouse, file, *kind);
     }
-    EXPECT_EQ(contents(scratch()), scratchBefore);
+    EXPECT_EQ(everytable::contents(scratch()), scratchBefore);
     if (mainIsSQLite()) {
-        EXPECT_EQ(contents(db()), mainBefore);
+        EXPECT_EQ(everytable::contents(db()), mainBefore);
     }
     // Reading the backups left no log beside them.
     EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files, QDir::Name), copies);

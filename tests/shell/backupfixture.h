@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/everytable.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,26 +39,6 @@ protected:
             .bindNumber("sl", n)
             .bindMoney("je", n);
         line.exec();
-    }
-
-    // Every row of every table, as text, by table.
-    static QMap<QString, QStringList> contents(Database& database) {
-        QMap<QString, QStringList> tables;
-        for (const QString& table : dialect::tableNames(database)) {
-            // The table names come from the database's own catalogue.
-            Query q(database, QStringLiteral("select * from ") + table);
-            q.exec();
-            QStringList rows;
-            while (q.next()) {
-                QStringList values;
-                for (const QString& column : q.columns())
-                    values << q.value(column).toString();
-                rows << values.join(u'|');
-            }
-            rows.sort();
-            tables.insert(table, rows);
-        }
-        return tables;
     }
 
     // The rows of one table of a database file.

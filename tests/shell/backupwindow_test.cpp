@@ -116,8 +116,8 @@ TEST_P(BackupWindow, OnlyTheSuperUserSeesTheRestore) {
 TEST_P(BackupWindow, RestoresAChosenBackupAfterYes) {
     ASSERT_TRUE(QDir().mkpath(backupFolder()));
     form->BitBtn1->click();
-    const auto mainBackedUp = contents(db());
-    const auto scratchBackedUp = contents(scratch());
+    const auto mainBackedUp = everytable::contents(db());
+    const auto scratchBackedUp = everytable::contents(scratch());
     addRows(20, 3);
 
     open();
@@ -138,14 +138,14 @@ TEST_P(BackupWindow, RestoresAChosenBackupAfterYes) {
 
         dialogs.clear();
         dialogs.answer(Answer::No);
-        const auto mainNow = contents(db());
-        const auto scratchNow = contents(scratch());
+        const auto mainNow = everytable::contents(db());
+        const auto scratchNow = everytable::contents(scratch());
         form->BitBtn2->click();
         EXPECT_EQ(dialogs.shown().size(), 1);
         EXPECT_EQ(dialogs.shown().first().text,
                   QStringLiteral("您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"));
-        EXPECT_EQ(contents(scratch()), scratchNow);
-        EXPECT_EQ(contents(db()), mainNow);
+        EXPECT_EQ(everytable::contents(scratch()), scratchNow);
+        EXPECT_EQ(everytable::contents(db()), mainNow);
 
         dialogs.clear();
         dialogs.answer(Answer::Yes);
@@ -153,11 +153,11 @@ TEST_P(BackupWindow, RestoresAChosenBackupAfterYes) {
         EXPECT_EQ(dialogs.lastMessage(), QStringLiteral("数据已经恢复!")) << name.toStdString();
         EXPECT_FALSE(form->isVisible());
     }
-    EXPECT_EQ(contents(scratch()), scratchBackedUp);
+    EXPECT_EQ(everytable::contents(scratch()), scratchBackedUp);
     if (mainIsSQLite()) {
-        EXPECT_EQ(contents(db()), mainBackedUp);
+        EXPECT_EQ(everytable::contents(db()), mainBackedUp);
     } else {
-        EXPECT_NE(contents(db()), mainBackedUp) << "a server's database is not touched";
+        EXPECT_NE(everytable::contents(db()), mainBackedUp) << "a server's database is not touched";
     }
 }
 
@@ -174,8 +174,8 @@ TEST_P(BackupWindow, RefusesWhatIsNoBackupAndReplacesNothing) {
         other.execute("create table js_spxhmxlsb (khkh text)");
     }
     addRows(30, 2);
-    const auto mainNow = contents(db());
-    const auto scratchNow = contents(scratch());
+    const auto mainNow = everytable::contents(db());
+    const auto scratchNow = everytable::contents(scratch());
 
     const QString noBackup = QStringLiteral("所选文件不是本系统的备份数据文件，不能恢复！");
     const struct {
@@ -197,8 +197,8 @@ TEST_P(BackupWindow, RefusesWhatIsNoBackupAndReplacesNothing) {
         EXPECT_EQ(dialogs.lastMessage(), c.message) << c.file.toStdString();
         EXPECT_EQ(dialogs.shown().last().caption, QStringLiteral("提示"));
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(contents(scratch()), scratchNow) << c.file.toStdString();
-        EXPECT_EQ(contents(db()), mainNow) << c.file.toStdString();
+        EXPECT_EQ(everytable::contents(scratch()), scratchNow) << c.file.toStdString();
+        EXPECT_EQ(everytable::contents(db()), mainNow) << c.file.toStdString();
         EXPECT_EQ(QDir(dat()).entryList(QDir::Files).filter(".replaced"), QStringList());
     }
 }
@@ -216,13 +216,13 @@ TEST_P(BackupWindow, AServersDatabaseIsNotRestoredHere) {
         embedded.close();
         ASSERT_TRUE(QFile::rename(path, file));
     }
-    const auto mainNow = contents(db());
+    const auto mainNow = everytable::contents(db());
     chooseRestoreFile(file);
     dialogs.answer(Answer::Yes);
     form->BitBtn2->click();
     EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("数据库服务器自己的备份工具")))
         << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(contents(db()), mainNow);
+    EXPECT_EQ(everytable::contents(db()), mainNow);
 }
 
 VQ_DB_TESTS(BackupWindow);

@@ -4,6 +4,7 @@
 #include "shell/datebox.h"
 #include "shell/initialisation.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/everytable.h"
 #include "tests/support/failingwrites.h"
 
 #include <QCheckBox>
@@ -195,5 +196,76 @@ TEST_P(InitialisationWindow, ABadDateOrAFailureDeletesNothing) {
     EXPECT_EQ(counts(), before);
 }
 
+// The window over every table of both database files: each check box empties exactly the
+// tables of its group (consumption by its day), and no other row of either file changes.
+class InitialisationOfEveryTable : public SystemInitialisation {
+protected:
+    // Both files hold their seed rows and three rows in every table, dated the day before,
+    // the day itself and the day after.
+    void fillEveryTable() {
+        SchemaRunner(mainSchemaSteps()).resetRows(db());
+        SchemaRunner(scratchSchemaSteps()).resetRows(scratch());
+        everytable::addThreeRows(db(), day);
+        everytable::addThreeRows(scratch(), day);
+    }
+};
+
+TEST_P(InitialisationOfEveryTable, EachBoxEmptiesItsTablesAndNothingElse) {
+    const QList<QDate> otherDays = {day.addDays(-1), day.addDays(1)};
+    const QList<QDate> later = {day.addDays(1)};
+    const struct {
+        const char* name;
+        bool boxes[4]; // 办理新卡表, 充值凭证表, 换号和挂失补办, 消费表
+        QStringList emptied;
+        QMap<QString, QList<QDate>> left; // dated tables: the days of the rows left
+    } cases[] = {
+        {"nothing", {false, false, false, false}, {}, {}},
+        {"cards", {true, false, false, false}, {"tkb", "fkb", "bkpzh", "gsb"}, {}},
+        {"top-ups", {false, true, false, false}, {"czpzb"}, {}},
+        {"reissues", {false, false, true, false}, {"gzkgs"}, {}},
+        {"consumption",
+         {false, false, false, true},
+         {},
+         {{"x_wpjmxb", otherDays}, {"x_qxb", otherDays}, {"js_jsmxb", later}, {"js_jfb", later}}},
+        {"all",
+         {true, true, true, true},
+         {"tkb", "fkb", "bkpzh", "gsb", "czpzb", "gzkgs"},
+         {{"x_wpjmxb", otherDays}, {"x_qxb", otherDays}, {"js_jsmxb", later}, {"js_jfb", later}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillEveryTable();
+        const QMap<QString, QStringList> mainBefore = everytable::contents(db());
+        const QMap<QString, QStringList> scratchBefore = everytable::contents(scratch());
+        for (const QString& table : c.emptied + c.left.keys())
+            ASSERT_FALSE(mainBefore.value(table).isEmpty()) << table.toStdString();
+
+        TFormcsh form;
+        form.show();
+        const QList<QCheckBox*> boxes = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(c.boxes[i]);
+        form.dateBox->setDate(day);
+        dialogs.clear();
+        dialogs.answer(Answer::Yes);
+        form.BitBtn1->click();
+        EXPECT_EQ(dialogs.lastMessage(), QStringLiteral("系统初始化完毕!"));
+
+        EXPECT_EQ(everytable::contents(scratch()), scratchBefore) << "the scratch file is not touched";
+        const QMap<QString, QStringList> mainAfter = everytable::contents(db());
+        ASSERT_EQ(mainAfter.keys(), mainBefore.keys());
+        for (const QString& table : mainBefore.keys()) {
+            SCOPED_TRACE(table.toStdString());
+            if (c.emptied.contains(table))
+                EXPECT_TRUE(mainAfter[table].isEmpty());
+            else if (c.left.contains(table))
+                EXPECT_EQ(days(table), c.left[table]);
+            else
+                EXPECT_EQ(mainAfter[table], mainBefore[table]);
+        }
+    }
+}
+
 VQ_DB_TESTS(SystemInitialisation);
 VQ_DB_TESTS(InitialisationWindow);
+VQ_DB_TESTS(InitialisationOfEveryTable);
