@@ -391,7 +391,7 @@ TEST_P(CardStatusWindow, ALockedRideSettlesAtItsLockTime) {
     clock.advance(3 * 3600);
     dialogs.modal([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "TFormfyjs");
-        expectBoxes(d, {{"Edit4", "2026-12-16 9:50:00"}, {"Edit9", "5"}, {"Edit11", "4"}, {"Edit15", "4"}});
+        expectBoxes(d, {{"Edit4", "2026-12-16 09:50:00"}, {"Edit9", "5"}, {"Edit11", "4"}, {"Edit15", "4"}});
         click(d, "BitBtn1");
     });
     swipe("1001");

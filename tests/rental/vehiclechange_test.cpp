@@ -138,7 +138,7 @@ TEST_P(VehicleChange, MemberRideGoesOnAndSettles) {
     dialogs.clear();
     dialogs.modal([](QDialog& d) {
         expectBoxes(
-            d, {{"Edit12", "2026-12-16 9:19:00"}, {"Edit11", "4.8"}, {"Edit14", "8"}, {"Edit15", "12.8"}});
+            d, {{"Edit12", "2026-12-16 09:19:00"}, {"Edit11", "4.8"}, {"Edit14", "8"}, {"Edit15", "12.8"}});
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -238,8 +238,8 @@ TEST_P(VehicleChange, VehicleRideMovesAndSettlesOnTheNewCard) {
     dialogs.modal([](QDialog& d) {
         expectBoxes(d, {{"Edit1", "V02"},
                         {"Edit2", "单车"},
-                        {"Edit12", "2026-12-16 9:19:00"},
-                        {"Edit4", "2026-12-16 9:50:00"},
+                        {"Edit12", "2026-12-16 09:19:00"},
+                        {"Edit4", "2026-12-16 09:50:00"},
                         {"Edit16", "2"},
                         {"Edit9", "10"},
                         {"Edit14", "4"},
