@@ -9,6 +9,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
+#include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"

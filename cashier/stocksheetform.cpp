@@ -50,10 +50,6 @@ QList<GridColumn> sheetColumns(stock::Direction d) {
             {"iid", "", 40, true}};
 }
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 } // namespace
 
 StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)

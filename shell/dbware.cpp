@@ -12,6 +12,10 @@ QList<SchemaStep> rentalScratchSteps();
 QList<SchemaStep> goodsScratchSteps();
 
 Tdbhouse* dbhouse = nullptr;
+
+Database& mainDb() {
+    return dbhouse->adoacccon;
+}
 thread_local SharedState shared;
 
 bool isSuperUser(const QString& operatorCode) {
