@@ -19,13 +19,6 @@ const QString yes = QStringLiteral("是");
 const QString no = QStringLiteral("否");
 const QString memberCard = QStringLiteral("会员卡");
 
-bool typeAsksPassword(Database& db, const QString& klx) {
-    Query q(db, QStringLiteral("select  * from fyklxb where klx= :klx order by iid"));
-    q.bind(QStringLiteral("klx"), klx);
-    q.exec();
-    return q.next() && q.flag(QStringLiteral("sfymm"));
-}
-
 template <typename Row> ManualCard cardFrom(const Row& row) {
     ManualCard c;
     c.khkh = row.text(QStringLiteral("khkh"));
