@@ -3,6 +3,7 @@
 #include "cashier/stations.h"
 #include "platform/amounts.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/billnumbers.h"
 
@@ -77,9 +78,8 @@ std::optional<Station> station(Database& db, const QString& fjh) {
 }
 
 Station openStation(Database& db, const QString& fjh, const Opening& o) {
-    bool whole = false;
-    const int persons = o.persons.trimmed().toInt(&whole);
-    if (!whole || persons < 1 || persons > 999)
+    const std::optional<int> persons = wholeNumber(o.persons);
+    if (!persons || *persons < 1 || *persons > 999)
         throw UserError(kPersonsMessage);
 
     Transaction t(db);

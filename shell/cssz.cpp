@@ -1,6 +1,7 @@
 #include "shell/cssz.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/displaytext.h"
 #include "shell/global.h"
 #include "shell/namedbutton.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -77,11 +77,10 @@ void saveSetting(const QString& typed, QString TGlobal::*setting, const char* wh
 } // namespace
 
 bool isCopiesSetting(const QString& text) {
-    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    // Digits alone, as the refusal says: no sign.
     const QString trimmed = text.trimmed();
-    bool fits = false;
-    trimmed.toInt(&fits);
-    return whole.match(trimmed).hasMatch() && fits;
+    const std::optional<int> copies = wholeNumber(trimmed);
+    return copies && *copies >= 0 && trimmed.front().isDigit();
 }
 
 TFormcssz::TFormcssz(QWidget* parent)
