@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString lineBreaks = QStringLiteral("\n\r\n\r"); // the system's line break is LF CR
-
 QLineEdit* edit(QWidget* parent, const char* name, bool readOnly = false) {
     auto* e = queryparts::box(parent, name, 220);
     e->setReadOnly(readOnly);

@@ -11,12 +11,13 @@
 #include "rental/vehiclestart.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/sharedstate.h"
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 const QString memberCard = QStringLiteral("会员卡");
 
 template <typename Row> ManualCard cardFrom(const Row& row) {

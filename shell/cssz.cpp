@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/namedbutton.h"
 
 #include <QCheckBox>
@@ -18,8 +19,8 @@
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 
 QComboBox* yesNoBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
