@@ -12,11 +12,11 @@ QList<SchemaStep> rentalScratchSteps();
 QList<SchemaStep> goodsScratchSteps();
 
 Tdbhouse* dbhouse = nullptr;
+thread_local SharedState shared;
 
 Database& mainDb() {
     return dbhouse->adoacccon;
 }
-thread_local SharedState shared;
 
 bool isSuperUser(const QString& operatorCode) {
     return operatorCode.trimmed().compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0;
