@@ -99,7 +99,7 @@ Station openStation(Database& db, const QString& fjh, const Opening& o) {
         .bind(QStringLiteral("zdlsh"), serial)
         .bind(QStringLiteral("sgdh"), o.manualNumber.trimmed())
         .bind(QStringLiteral("fwy"), o.waiter)
-        .bindInt(QStringLiteral("xhrs"), persons)
+        .bindInt(QStringLiteral("xhrs"), *persons)
         .bindDate(QStringLiteral("rq"), o.businessDate)
         .bindDateTime(QStringLiteral("djsj"), o.now)
         .bind(QStringLiteral("fjh"), fjh)
