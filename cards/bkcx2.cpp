@@ -4,6 +4,7 @@
 #include "cards/queryparts.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString lineBreaks = QStringLiteral("\n\r\n\r"); // the system's line break is LF CR
 const QString cash = QStringLiteral("现金");
 
 QLineEdit* edit(QWidget* parent, const QString& name) {

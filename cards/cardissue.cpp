@@ -113,8 +113,7 @@ void checkNewCard(Database& db, const NewCard& card, CardKind kind) {
 
 void checkNewCardAmounts(const NewCard& card) {
     for (const double amount : {card.cash, card.balance})
-        if (!storableNumber(amount))
-            throw UserError(numberOutOfRangeMessage(numberText(amount)));
+        refuseUnstorable(amount);
     if (card.cash < 0)
         throw UserError(QStringLiteral("收现不能小于零！"));
     if (card.balance < 0)

@@ -32,12 +32,18 @@ void seedBuiltInTypes(Database& db) {
 } // namespace cardtypes
 
 std::optional<CardTypeRow> readCardType(Database& db, const QString& klx) {
-    Query q(db, "select * from fyklxb where klx= :klx");
+    Query q(db, "select * from fyklxb where klx= :klx order by iid");
     q.bind("klx", klx);
     q.exec();
     if (!q.next())
         return std::nullopt;
-    return CardTypeRow{q.text("klx"), q.isNull("zk") ? 10 : q.number("zk"), q.flag("sfymm"), q.flag("sfczk")};
+    return CardTypeRow{q.text("klx"), q.isNull("zk") ? 10 : q.number("zk"), q.number("jfl"), q.flag("sfymm"),
+                       q.flag("sfczk")};
+}
+
+bool typeAsksPassword(Database& db, const QString& klx) {
+    const std::optional<CardTypeRow> type = readCardType(db, klx);
+    return type && type->sfymm;
 }
 
 void takeCardIssueTurn(Database& db) {

@@ -33,11 +33,15 @@ void seedBuiltInTypes(Database& db);
 struct CardTypeRow {
     QString klx;
     double zk = 10;     // an empty discount is no discount
+    double jfl = 0;     // points rate in percent; empty is none
     bool sfymm = false; // the card asks for its password
     bool sfczk = false; // stored-value (member) card
 };
-// The type of that name; nullopt when there is none. Throws DbError.
+// The type of that name; nullopt when there is none. Of two rows of one name (the name is
+// unique only by the grid's save check) the first in list order counts. Throws DbError.
 std::optional<CardTypeRow> readCardType(Database& db, const QString& klx);
+// Whether the type asks for the card password; a type without a row asks none.
+bool typeAsksPassword(Database& db, const QString& klx);
 
 // The turn of every writer of card numbers and chip serials (issue, batch issue, reissue,
 // card-data change): the card types' rows, locked in one order (klx, iid) until the

@@ -30,8 +30,6 @@
 
 namespace {
 
-const QString lineBreaks = QStringLiteral("\n\r\n\r"); // the system's line break is LF CR
-
 QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);

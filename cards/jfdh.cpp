@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/keyfilter.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString lineBreaks = QStringLiteral("\n\r\n\r"); // the system's line break is LF CR
 
 QLineEdit* edit(QWidget* parent, const char* name, bool readOnly = false) {
     auto* e = queryparts::box(parent, name, 220);
@@ -96,7 +95,7 @@ void TFormjfdh::forgetCard() {
 void TFormjfdh::lookupExchangeCard() {
     guarded([this] {
         const std::optional<pointsexchange::ExchangeCard> card =
-            pointsexchange::findCard(queryparts::mainDb(), Edit1->text());
+            pointsexchange::findCard(mainDb(), Edit1->text());
         if (!card) {
             forgetCard();
             showMessage(QStringLiteral("没有查询到卡号！"));
@@ -133,7 +132,7 @@ void TFormjfdh::exchangePoints() {
         pointsexchange::checkPoints(points);
         if (amountBelow(numberFromText(Edit6->text()), points))
             return refuse(QStringLiteral("准备兑换积分大于可兑积分，不允许兑换！"), true);
-        if (isCardLost(queryparts::mainDb(), khkh_))
+        if (isCardLost(mainDb(), khkh_))
             return refuse(QStringLiteral("此卡已挂失，不能兑换积分！"));
     } catch (const UserError& e) {
         return refuse(e.text(), true);
@@ -149,7 +148,7 @@ void TFormjfdh::exchangePoints() {
     double left = 0;
     try {
         left = pointsexchange::exchange(
-            queryparts::mainDb(), {khkh_, Edit3->text(), Edit5->text(), Edit4->text(), points, Edit8->text()},
+            mainDb(), {khkh_, Edit3->text(), Edit5->text(), Edit4->text(), points, Edit8->text()},
             shared.operatorName, appclock::today());
     } catch (const UserError& e) {
         showMessage(e.text());

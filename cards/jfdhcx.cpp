@@ -9,6 +9,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
+#include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -75,7 +76,7 @@ void TFormjfdhcx::runQuery(bool quiet) {
     guarded([this, quiet] {
         const pointsexchange::Select s =
             pointsexchange::select({fromBox->text(), toBox->text(), Edit3->text(), rb2->isChecked()});
-        DBGrid1->open(queryparts::mainDb(), s.list, s.bind);
+        DBGrid1->open(mainDb(), s.list, s.bind);
         if (DBGrid1->recordCount() == 0) {
             sb1->setText(1, QString());
             DBGrid1->close();
@@ -83,7 +84,7 @@ void TFormjfdhcx::runQuery(bool quiet) {
                 showMessage(QStringLiteral("没有查询到您需要的数据！"));
             return;
         }
-        sb1->setText(1, numberText(cardqueries::sums(queryparts::mainDb(), s.total, s,
+        sb1->setText(1, numberText(cardqueries::sums(mainDb(), s.total, s,
                                                      {QStringLiteral("expr1001")})[0]));
     });
 }
@@ -97,7 +98,7 @@ void TFormjfdhcx::reverseExchange() {
                              MessageIcon::Question) != Answer::Yes)
         return;
     try {
-        pointsexchange::reverse(queryparts::mainDb(), DBGrid1->integer(QStringLiteral("iid")));
+        pointsexchange::reverse(mainDb(), DBGrid1->integer(QStringLiteral("iid")));
     } catch (const UserError& e) {
         showMessage(e.text());
     } catch (const DbError&) {

@@ -1,6 +1,7 @@
 #include "cards/passworddialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/keyfilter.h"
 #include "shell/sharedstate.h"
 
 #include <QAction>
@@ -18,15 +19,6 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name, int maxLength) {
     edit->setMaxLength(maxLength);
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     return edit;
-}
-
-bool isPasswordKey(const QString& text) {
-    for (QChar c : text) {
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!digit && c != u'\b' && c != QChar(0x1b))
-            return false;
-    }
-    return true;
 }
 
 } // namespace

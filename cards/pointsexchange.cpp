@@ -27,8 +27,7 @@ std::optional<ExchangeCard> findCard(Database& db, const QString& numberOrSerial
 }
 
 void checkPoints(double points) {
-    if (!storableNumber(points))
-        throw UserError(numberOutOfRangeMessage(numberText(points)));
+    refuseUnstorable(points);
     if (!positiveAmount(points))
         throw UserError(QStringLiteral("准备兑换积分必须大于0！"));
 }

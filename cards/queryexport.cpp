@@ -5,12 +5,6 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/xls/xlswriter.h"
 
-QString xlsFileName(const QString& chosen) {
-    return chosen.endsWith(QLatin1StringView(".xls"), Qt::CaseInsensitive)
-               ? chosen
-               : chosen + QLatin1StringView(".xls");
-}
-
 ExportOutcome exportQueryToXls(Database& db, const QString& statement,
                                const std::function<void(Query&)>& bind, const QString& proposedName) {
     Query q(db, statement);

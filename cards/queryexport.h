@@ -20,6 +20,3 @@ enum class ExportOutcome {
 // DbError, or UserError when the file cannot be written.
 ExportOutcome exportQueryToXls(Database& db, const QString& statement,
                                const std::function<void(Query&)>& bind, const QString& proposedName);
-
-// The chosen name with ".xls" appended unless it already ends with it (in any case).
-QString xlsFileName(const QString& chosen);

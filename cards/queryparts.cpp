@@ -17,10 +17,6 @@
 
 namespace queryparts {
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 QLineEdit* box(QWidget* parent, const char* name, int width) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));

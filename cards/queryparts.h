@@ -21,8 +21,6 @@ class QWidget;
 // Controls and helpers shared by the card query windows, named as the system names them.
 namespace queryparts {
 
-Database& mainDb();
-
 // A filter box of the given width.
 QLineEdit* box(QWidget* parent, const char* name, int width = 110);
 // A drop-down list that takes no typing.

@@ -44,8 +44,7 @@ QString refundRefusal(Database& db, const QString& khkh) {
 }
 
 Refunded refundCard(Database& db, const Refund& r, const QDateTime& now) {
-    if (!storableNumber(r.amount))
-        throw UserError(numberOutOfRangeMessage(numberText(r.amount)));
+    refuseUnstorable(r.amount);
     Transaction transaction(db);
     Query card(db, "select * from fkb where khkh=:hgf2", Query::ForUpdate);
     card.bind("hgf2", r.khkh);

@@ -14,12 +14,6 @@ namespace {
 const QString duplicateNumber = QStringLiteral("卡号不能重复!");
 const QString noCard = QStringLiteral("不存在此卡号！");
 
-// Whether the type asks for a password; false when there is no such type.
-bool typeAsksPassword(Database& db, const QString& klx) {
-    const std::optional<CardTypeRow> type = readCardType(db, klx);
-    return type && type->sfymm;
-}
-
 // Moves every row of one table from the old card number to the new one.
 void renumber(Database& db, const QString& statement, const Reissue& r) {
     Query q(db, statement);

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
+#include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 #include "shell/statuspanels.h"

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "shell/dbware.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"

@@ -13,8 +13,7 @@
 
 void checkTopUp(const TopUp& t) {
     for (const double amount : {t.amount, t.cash})
-        if (!storableNumber(amount))
-            throw UserError(numberOutOfRangeMessage(numberText(amount)));
+        refuseUnstorable(amount);
     if (!positiveAmount(t.amount))
         throw UserError(QStringLiteral("本次充值金额必须大于零！"));
     if (t.cash < 0)

@@ -7,9 +7,9 @@
 double typedAmount(const QString& text, const QString& failed) {
     try {
         return numberFromText(text);
-    } catch (const UserError& e) {
-        if (e.text() == numberOutOfRangeMessage(text.trimmed()))
-            throw;
+    } catch (const NumberOutOfRange&) {
+        throw;
+    } catch (const UserError&) {
         throw UserError(failed);
     }
 }

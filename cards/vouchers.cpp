@@ -52,7 +52,7 @@ ReportRow topUpFields(const TopUpVoucher& v) {
 
 void print(const QString& templateName, const ReportRow& fields) {
     const QString path = paths::inProgramFolder(templateName);
-    for (int copy = 0; copy < voucherCopies(); ++copy) {
+    for (int copy = 0; copy < copiesSetting(); ++copy) {
         // A copy that did not print has been told; the next would fail alike.
         if (!printTemplate(path, fields, {}, QString()))
             return;
@@ -64,14 +64,6 @@ void preview(const QString& templateName, const ReportRow& fields) {
 }
 
 } // namespace
-
-int voucherCopies() {
-    bool whole = false;
-    const int copies = globalSettings->strjdyfs.trimmed().toInt(&whole);
-    if (!whole)
-        return 1;
-    return copies > 0 ? copies : 0;
-}
 
 void printIssueVoucher(const IssueVoucher& voucher) {
     print(issueTemplate, issueFields(voucher));

@@ -7,10 +7,6 @@
 // the print preview for a reprint. A template that cannot be loaded is said in a message;
 // the issue or top-up it belongs to stands.
 
-// The copies printed: strjdyfs as a whole number, none when it is 0 or less. Any other text
-// counts as 1, so that a mistyped setting never stops a voucher after its money is written.
-int voucherCopies();
-
 struct IssueVoucher {
     QString date; // "日期:"; at issue today as yyyy-MM-dd
     QString jbr;  // "经办人:"

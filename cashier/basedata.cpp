@@ -2,6 +2,7 @@
 
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 
 #include <QRegularExpression>
@@ -119,11 +120,10 @@ void saveReceiptHeader(Database& db, const ReceiptHeader& header) {
 }
 
 int printMarginFromText(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
-    const QString t = text.trimmed();
-    if (!digits.match(t).hasMatch() || t.toInt() > 50)
+    const std::optional<int> mm = wholeNumber(text);
+    if (!mm || *mm < 0 || *mm > 50)
         throw UserError(QStringLiteral("打印左边距必须是0到50之间的整数（毫米）！"));
-    return t.toInt();
+    return *mm;
 }
 
 HourRule hourRule(Database& db) {

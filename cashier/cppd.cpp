@@ -41,10 +41,6 @@ public:
     }
 };
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 const QString counted = QStringLiteral("pdsl");
 
 } // namespace

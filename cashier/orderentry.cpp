@@ -3,6 +3,7 @@
 #include "cashier/stations.h"
 #include "platform/amounts.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/billnumbers.h"
 
@@ -77,9 +78,8 @@ std::optional<Station> station(Database& db, const QString& fjh) {
 }
 
 Station openStation(Database& db, const QString& fjh, const Opening& o) {
-    bool whole = false;
-    const int persons = o.persons.trimmed().toInt(&whole);
-    if (!whole || persons < 1 || persons > 999)
+    const std::optional<int> persons = wholeNumber(o.persons);
+    if (!persons || *persons < 1 || *persons > 999)
         throw UserError(kPersonsMessage);
 
     Transaction t(db);
@@ -99,7 +99,7 @@ Station openStation(Database& db, const QString& fjh, const Opening& o) {
         .bind(QStringLiteral("zdlsh"), serial)
         .bind(QStringLiteral("sgdh"), o.manualNumber.trimmed())
         .bind(QStringLiteral("fwy"), o.waiter)
-        .bindInt(QStringLiteral("xhrs"), persons)
+        .bindInt(QStringLiteral("xhrs"), *persons)
         .bindDate(QStringLiteral("rq"), o.businessDate)
         .bindDateTime(QStringLiteral("djsj"), o.now)
         .bind(QStringLiteral("fjh"), fjh)

@@ -25,12 +25,10 @@ std::optional<Card> read(Database& db, const QString& khkh, bool locked) {
     card.kbz = q.text(QStringLiteral("kbz"));
     card.ye = q.number(QStringLiteral("ye"));
     card.mm = q.text(QStringLiteral("mm"));
-    Query type(db, QStringLiteral("select zk,jfl,sfymm from fyklxb where klx= :klx order by iid"));
-    type.bind(QStringLiteral("klx"), card.klx).exec();
-    if (type.next()) {
-        card.zk = type.isNull(QStringLiteral("zk")) ? 10 : type.number(QStringLiteral("zk"));
-        card.jfl = type.number(QStringLiteral("jfl"));
-        card.sfymm = type.flag(QStringLiteral("sfymm"));
+    if (const std::optional<CardTypeRow> type = readCardType(db, card.klx)) {
+        card.zk = type->zk;
+        card.jfl = type->jfl;
+        card.sfymm = type->sfymm;
     }
     return card;
 }

@@ -15,10 +15,7 @@ int guestsFrom(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0;
-    bool ok = false;
-    const int guests = text.toInt(&ok);
-    if (!ok)
-        throw UserError(QStringLiteral("“%1”不是有效的整数！").arg(typed));
+    const int guests = wholeNumberFromText(typed);
     if (guests < 0 || guests > 9999)
         throw UserError(QStringLiteral("人数必须在0到9999之间！"));
     return guests;
@@ -35,8 +32,11 @@ QTime timeFrom(const QString& typed) {
 }
 
 bool taken(Database& db, const QString& fjh, const QString& period, const QDateTime& day) {
-    Query q(db, QStringLiteral("select count(*) as expr1000 from ftydb where fjh= :fjh and cs= :cs and drq= :drq"));
-    q.bind(QStringLiteral("fjh"), fjh).bind(QStringLiteral("cs"), period).bindDateTime(QStringLiteral("drq"), day);
+    Query q(db, QStringLiteral(
+                    "select count(*) as expr1000 from ftydb where fjh= :fjh and cs= :cs and drq= :drq"));
+    q.bind(QStringLiteral("fjh"), fjh)
+        .bind(QStringLiteral("cs"), period)
+        .bindDateTime(QStringLiteral("drq"), day);
     q.exec();
     return q.next() && q.integer(QStringLiteral("expr1000")) > 0;
 }
@@ -91,7 +91,8 @@ void reserve(Database& db, const Typed& t) {
 
 Listing reserved(const QDate& from, const QDate& to, const QString& stationName) {
     const QString station = stationName.isEmpty() ? QString() : QStringLiteral(" and fjmc= :fjmc");
-    return {QStringLiteral("select * from ftydb where drq>= :drq1 and drq<= :drq2%1 order by fjh,ydsj").arg(station),
+    return {QStringLiteral("select * from ftydb where drq>= :drq1 and drq<= :drq2%1 order by fjh,ydsj")
+                .arg(station),
             [=](Query& q) {
                 q.bindDateTime(QStringLiteral("drq1"), from.startOfDay())
                     .bindDateTime(QStringLiteral("drq2"), to.startOfDay());

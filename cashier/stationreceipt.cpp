@@ -146,9 +146,8 @@ bool preview(const Receipt& receipt) {
 }
 
 int leftMarginFromSetting(const QString& strleft) {
-    bool ok = false;
-    const int mm = strleft.trimmed().toInt(&ok);
-    return ok && mm >= 0 && mm <= 50 ? mm : 1;
+    const std::optional<int> mm = wholeNumber(strleft);
+    return mm && *mm >= 0 && *mm <= 50 ? *mm : 1;
 }
 
 } // namespace stationreceipt

@@ -2,19 +2,12 @@
 
 #include "cashier/gridlists.h"
 #include "platform/db/query.h"
+#include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 
 namespace stations {
 
 namespace {
-
-int wholeNumber(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw UserError(QStringLiteral("“%1”不是有效的整数！").arg(text));
-    return n;
-}
 
 bool busy(const QString& state) {
     return state == occupiedState || state == reservedState;
@@ -33,8 +26,8 @@ QStringList numberLetters() {
 QStringList batchNumbers(const Batch& batch) {
     if (batch.from.isEmpty() || batch.to.isEmpty() || batch.type.isEmpty())
         throw UserError(QStringLiteral("请填写完整的信息！"));
-    const int from = wholeNumber(batch.from);
-    const int to = wholeNumber(batch.to);
+    const int from = wholeNumberFromText(batch.from);
+    const int to = wholeNumberFromText(batch.to);
     if (to < from)
         throw UserError(QStringLiteral("开始房台号不能大于结束房台号！"));
     if (!batch.letter.isEmpty() && (batch.from.length() > 4 || batch.to.length() > 4))

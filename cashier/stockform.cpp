@@ -32,8 +32,7 @@ bool saveRows(const TRowDatas& rows, const QString& offeredName) {
     QString path = dialogs().saveFile(QStringLiteral("另存为"), offeredName, QStringLiteral("*.xls"));
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(QLatin1StringView(".xls")))
-        path += QLatin1StringView(".xls");
+    path = xlsFileName(path);
     if (!guarded([&] { exportRowsToXls(rows, path); }))
         return false;
     showMessage(QStringLiteral("数据已经导出"));

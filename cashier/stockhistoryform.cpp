@@ -25,12 +25,8 @@
 
 namespace {
 
-bool stockIn(stock::Direction d) {
-    return d == stock::Direction::In;
-}
-
 QList<GridColumn> historyColumns(stock::Direction d) {
-    if (stockIn(d))
+    if (d == stock::Direction::In)
         return {{"djh", "单据号", 140},
                 {"cplb", "产品类别", 90},
                 {"xmmc", "项目名称", 150},
@@ -65,7 +61,7 @@ StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
       Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)),
       Edit4(stationform::box("Edit4", this)), rb1(new QRadioButton(this)), rb2(new QRadioButton(this)),
       DBGrid1(new QueryGrid(this)), direction_(direction) {
-    const bool in = stockIn(direction);
+    const bool in = direction == stock::Direction::In;
     setWindowTitle(in ? QStringLiteral("产品入库查询") : QStringLiteral("产品出库查询"));
     setWindowState(Qt::WindowMaximized);
     rb1->setObjectName(QStringLiteral("rb1"));
@@ -155,7 +151,8 @@ void StockHistoryForm::listLines(bool tellEmpty) {
 }
 
 void StockHistoryForm::printLines() {
-    queryparts::previewList(*DBGrid1, stockIn(direction_) ? stockreports::stockIn : stockreports::stockOut);
+    queryparts::previewList(*DBGrid1, direction_ == stock::Direction::In ? stockreports::stockIn
+                                                                         : stockreports::stockOut);
 }
 
 void StockHistoryForm::voidDocument() {

@@ -26,12 +26,8 @@
 
 namespace {
 
-bool stockIn(stock::Direction d) {
-    return d == stock::Direction::In;
-}
-
 QList<GridColumn> sheetColumns(stock::Direction d) {
-    if (stockIn(d))
+    if (d == stock::Direction::In)
         return {{"pyjsm", "检索码", 70},
                 {"xmmc", "项目名称", 130},
                 {"dw", "单位", 50},
@@ -50,10 +46,6 @@ QList<GridColumn> sheetColumns(stock::Direction d) {
             {"iid", "", 40, true}};
 }
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 } // namespace
 
 StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
@@ -63,7 +55,8 @@ StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
       Edit3(stationform::box("Edit3", this)), Edit4(stationform::box("Edit4", this)),
       Edit5(new DateBox(QStringLiteral("Edit5"), QStringLiteral("BitBtn2"), this)),
       DBGrid1(new TableGrid(this)), direction_(direction) {
-    setWindowTitle(stockIn(direction) ? QStringLiteral("产品入库") : QStringLiteral("产品出库"));
+    setWindowTitle(direction == stock::Direction::In ? QStringLiteral("产品入库")
+                                                     : QStringLiteral("产品出库"));
     setWindowState(Qt::WindowMaximized);
     BitBtn1->hide();
     Edit3->setReadOnly(true);
@@ -99,7 +92,7 @@ StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
     // itself is then dropped by the boxes' key filter.
     connect(Edit2, &QLineEdit::returnPressed, Edit6, [this] { Edit6->setFocus(); });
     connect(Edit6, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
-    if (stockIn(direction))
+    if (direction == stock::Direction::In)
         connect(Edit1, &QLineEdit::returnPressed, Edit2, [this] { Edit2->setFocus(); });
     connect(BitBtn1, &QPushButton::clicked, this, &StockSheetForm::addLine);
     connect(DBGrid2, &QueryGrid::recordDoubleClicked, this, [this] {
@@ -113,7 +106,7 @@ StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
 
 QGroupBox* StockSheetForm::itemGroup() {
     auto* group = new QGroupBox(QStringLiteral("项目清单"), this);
-    const bool in = stockIn(direction_);
+    const bool in = direction_ == stock::Direction::In;
     QPushButton* add = namedButton(this, "spSkinButton1", "添加");
     connect(add, &QPushButton::clicked, BitBtn1, &QPushButton::click);
     auto* boxes = new QGridLayout;
@@ -142,7 +135,7 @@ QGroupBox* StockSheetForm::itemGroup() {
 }
 
 QGroupBox* StockSheetForm::sheetGroup() {
-    const bool in = stockIn(direction_);
+    const bool in = direction_ == stock::Direction::In;
     auto* group = new QGroupBox(in ? QStringLiteral("产品入库单") : QStringLiteral("产品出库单"), this);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(stockform::label("单据号", this));
@@ -174,7 +167,7 @@ QGroupBox* StockSheetForm::sheetGroup() {
 
 void StockSheetForm::FormShow() {
     guarded([this] {
-        if (stockIn(direction_))
+        if (direction_ == stock::Direction::In)
             stock::removeOrphanRows(mainDb());
     });
     {

@@ -43,8 +43,7 @@ void addLine(Database& db, stock::Direction direction, const NewLine& line) {
     const double quantity = numberFromText(line.quantity);
     const double price = line.price.trimmed().isEmpty() ? 0 : numberFromText(line.price);
     const double amount = price * quantity;
-    if (!storableNumber(amount))
-        throw UserError(numberOutOfRangeMessage(numberText(amount)));
+    refuseUnstorable(amount);
     const QDateTime date = line.date.trimmed().isEmpty() ? QDateTime(appclock::today(), QTime(0, 0))
                                                          : dateTimeFromText(line.date);
 

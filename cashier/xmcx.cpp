@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "platform/xls/xlswriter.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -50,8 +51,7 @@ void TFormxmcx::exportRows() {
                                       QStringLiteral("Excel文件(*.xls)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1StringView(".xls")))
-        path += QLatin1StringView(".xls");
+    path = xlsFileName(path);
     if (guarded([&] { exportRowsToXls(rows, path); }))
         showMessage(QStringLiteral("数据已经导出"));
 }

@@ -3,13 +3,14 @@
 #include "cards/cardtypes.h"
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
+#include "shell/helpers.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 
 bool everyOperator(const FinancePeriod& p) {
     return p.operatorName == QStringLiteral("所有");

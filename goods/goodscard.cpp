@@ -9,15 +9,8 @@ bool paysFromBalance(const GoodsCard& card) {
 }
 
 GoodsCardType goodsCardType(Database& db, const QString& klx) {
-    Query q(db, QStringLiteral("select * from fyklxb where klx= :klx order by iid"));
-    q.bind(QStringLiteral("klx"), klx);
-    q.exec();
-    GoodsCardType type;
-    if (q.next()) {
-        type.jfl = q.number(QStringLiteral("jfl"));
-        type.sfymm = q.flag(QStringLiteral("sfymm"));
-    }
-    return type;
+    const std::optional<CardTypeRow> row = readCardType(db, klx);
+    return row ? GoodsCardType{row->jfl, row->sfymm} : GoodsCardType{};
 }
 
 namespace goodscards {

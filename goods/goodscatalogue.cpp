@@ -30,8 +30,7 @@ GoodsItem itemOf(const DataGrid& list) {
 }
 
 Saved saveItem(Database& db, const GoodsItem& item) {
-    if (!storableNumber(item.dj))
-        throw UserError(numberOutOfRangeMessage(numberText(item.dj)));
+    refuseUnstorable(item.dj);
     if (item.dj < 0)
         throw UserError(QStringLiteral("单价不能小于零！"));
     const QString spbh = item.spbh.trimmed();

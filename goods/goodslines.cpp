@@ -21,8 +21,7 @@ double discountRate(const QString& text) {
 
 void check(const GoodsLine& line) {
     for (const double value : {line.dj, line.sl, line.je, line.zk, line.zkhje})
-        if (!storableNumber(value))
-            throw UserError(numberOutOfRangeMessage(numberText(value)));
+        refuseUnstorable(value);
     if (!positiveAmount(line.sl))
         throw UserError(QStringLiteral("数量必须大于零！"));
     if (line.dj < 0)

@@ -5,11 +5,12 @@
 #include "platform/usererror.h"
 #include "rental/points.h"
 #include "rental/swipe.h"
+#include "shell/helpers.h"
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 
 QString insufficientBalance() {
     return QStringLiteral("会员卡余额不足本次消费，请先充值！");

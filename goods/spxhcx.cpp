@@ -34,9 +34,6 @@ QLabel* label(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
 Database& scratchDb() {
     return dbhouse->bdado;
 }

@@ -18,10 +18,6 @@
 
 namespace {
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 bool ask(const char* question) {
     return dialogs().messageBox(QString::fromUtf8(question), QStringLiteral("询问"), MessageButtons::YesNo,
                                 MessageIcon::Question) == Answer::Yes;

@@ -31,10 +31,6 @@ QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
     return r;
 }
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 } // namespace
 
 TFormspxhcxr::TFormspxhcxr(QWidget* parent)

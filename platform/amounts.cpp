@@ -1,5 +1,7 @@
 #include "platform/amounts.h"
 
+#include "platform/text/displaytext.h"
+
 #include <cmath>
 
 double roundTo(double value, int decimals) {
@@ -34,4 +36,9 @@ bool storableNumber(double value) {
 
 QString numberOutOfRangeMessage(const QString& shown) {
     return QStringLiteral("“%1”超出允许的范围：数值必须是有限数，且绝对值小于1000000000000000！").arg(shown);
+}
+
+void refuseUnstorable(double value, const QString& shown) {
+    if (!storableNumber(value))
+        throw NumberOutOfRange(numberOutOfRangeMessage(shown.isEmpty() ? numberText(value) : shown));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/usererror.h"
+
 #include <QString>
 
 // Money and points are decimals at four places, not binary fractions. A stored balance,
@@ -46,3 +48,14 @@ bool storableNumber(double value);
 // The message that refuses a number that cannot be stored; `shown` is the text typed or the
 // value as the program computed it.
 QString numberOutOfRangeMessage(const QString& shown);
+
+// The refusal of a number that cannot be stored, told apart from other refusals of a typed text.
+class NumberOutOfRange : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// Throws NumberOutOfRange with numberOutOfRangeMessage unless the value may be stored. The
+// message shows `shown` (the text typed), or the value as numberText writes it when `shown` is
+// empty.
+void refuseUnstorable(double value, const QString& shown = {});

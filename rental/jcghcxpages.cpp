@@ -17,14 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
-} // namespace
-
 // The card by the beginning of its number or chip serial; of several, the operator picks one.
 void TFormjcghcx::lookupCard() {
     const QString text = Edit1->text();

@@ -44,10 +44,6 @@ QComboBox* list(const char* name, QWidget* parent) {
     return box;
 }
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 const QList<GridColumn>& recordColumns() {
     static const QList<GridColumn> columns = {
         {QStringLiteral("khkh"), QStringLiteral("卡号"), 90},

@@ -29,10 +29,6 @@
 
 namespace {
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
     r->setObjectName(QString::fromLatin1(name));

@@ -15,11 +15,6 @@ namespace {
 const QString kOut = QStringLiteral("否");
 const QString kReturned = QStringLiteral("是");
 
-void refuseUnstorable(double value) {
-    if (!storableNumber(value))
-        throw UserError(numberOutOfRangeMessage(numberText(value)));
-}
-
 // The loan row, locked until the transaction ends; nullopt when it is gone.
 struct LockedLoan {
     QString wpbh, wpmc;

@@ -11,20 +11,14 @@
 #include "rental/vehiclestart.h"
 #include "shell/billnumbers.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/sharedstate.h"
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 const QString memberCard = QStringLiteral("会员卡");
-
-bool typeAsksPassword(Database& db, const QString& klx) {
-    Query q(db, QStringLiteral("select  * from fyklxb where klx= :klx order by iid"));
-    q.bind(QStringLiteral("klx"), klx);
-    q.exec();
-    return q.next() && q.flag(QStringLiteral("sfymm"));
-}
 
 template <typename Row> ManualCard cardFrom(const Row& row) {
     ManualCard c;

@@ -1,13 +1,12 @@
 #include "rental/points.h"
 
+#include "cards/cardtypes.h"
 #include "platform/db/query.h"
 #include "shell/helpers.h"
 
 double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment) {
-    Query type(db, QStringLiteral("select * from fyklxb where klx= :klx "));
-    type.bind(QStringLiteral("klx"), e.klx);
-    type.exec();
-    const double jfl = type.next() ? type.number(QStringLiteral("jfl")) : 0;
+    const std::optional<CardTypeRow> type = readCardType(db, e.klx);
+    const double jfl = type ? type->jfl : 0;
     if (jfl == 0)
         return 0;
 

@@ -120,12 +120,6 @@ bool receiptShowsNoAmounts(const QString& klx) {
     return klx == cardtypes::count || cardtypes::isPeriod(klx);
 }
 
-int receiptCopies() {
-    bool whole = false;
-    const int copies = globalSettings->strjdyfs.trimmed().toInt(&whole);
-    return whole ? copies : 1;
-}
-
 bool printRideReceipt(RideReceipt receipt, const ReportRow& row) {
     const ReportRow buffered = fillBuffer(receipt, row);
     appclock::wait(1000); // the printer takes the previous copy first
@@ -147,7 +141,7 @@ void printRideReceipts(RideReceipt receipt, const ReportRow& row) {
     if (globalSettings->strdyr != QStringLiteral("是"))
         return;
     // After a failed copy the operator has been told and has its pages; the rest would fail alike.
-    for (int copy = receiptCopies(); copy > 0; --copy)
+    for (int copy = copiesSetting(); copy > 0; --copy)
         if (!printRideReceipt(receipt, row))
             return;
 }

@@ -31,11 +31,6 @@ QStringList receiptColumns(RideReceipt receipt);
 // whose settlements store none.
 bool receiptShowsNoAmounts(const QString& klx);
 
-// Copies per confirmed ride: the setting strjdyfs as a whole number (0 or less: none). A
-// setting that is not a whole number counts as 1, so that a ride already stored still gets
-// its receipt.
-int receiptCopies();
-
 // One copy: empties the buffer, writes `row` (values by lower-case column name: text,
 // numbers, date-times; a missing value is NULL), waits one second, prints the template
 // without preview and, when strkqx is "是", kicks the cash drawer. False when the receipt did
@@ -53,7 +48,7 @@ void printReceiptOnce(RideReceipt receipt, const ReportRow& row);
 // read. Throws DbError when the scratch file fails.
 bool previewReceipt(RideReceipt receipt, const ReportRow& row);
 
-// The copies loop of a confirmed ride: nothing unless strdyr is "是"; else receiptCopies()
+// The copies loop of a confirmed ride: nothing unless strdyr is "是"; else copiesSetting()
 // copies, each a complete printRideReceipt, stopping at the first that does not print.
 void printRideReceipts(RideReceipt receipt, const ReportRow& row);
 

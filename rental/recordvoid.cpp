@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 
 // The columns of a record that voiding reads. Its card numbers never change.
 struct Record {

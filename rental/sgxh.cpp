@@ -30,10 +30,6 @@
 
 namespace {
 
-Database& mainDb() {
-    return dbhouse->adoacccon;
-}
-
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = false) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));

@@ -46,7 +46,7 @@ void dispatch(QWidget* owner, const QString& typed) {
     const std::optional<SwipedCard> card = readSwipedCard(db, khkh);
     if (!card)
         return;
-    const bool needsPassword = cardTypeNeedsPassword(db, card->klx);
+    const bool needsPassword = typeAsksPassword(db, card->klx);
     if (isCardLost(db, khkh)) {
         showMessage(kCardLostMessage);
         return;

@@ -40,13 +40,6 @@ std::optional<SwipedCard> readSwipedCard(Database& db, const QString& khkh) {
     return c;
 }
 
-bool cardTypeNeedsPassword(Database& db, const QString& klx) {
-    Query q(db, QStringLiteral("select  * from fyklxb where klx= :klx"));
-    q.bind(QStringLiteral("klx"), klx);
-    q.exec();
-    return q.next() && q.flag(QStringLiteral("sfymm"));
-}
-
 RideStartFill rideStartFill(Database& db, const SwipedCard& card) {
     RideStartFill f;
     f.items = chargingItemNames(db);

@@ -30,10 +30,6 @@ struct SwipedCard {
 
 std::optional<SwipedCard> readSwipedCard(Database& db, const QString& khkh);
 
-// Whether the card's type asks for the card password (fyklxb.sfymm); a type without a row
-// asks none.
-bool cardTypeNeedsPassword(Database& db, const QString& klx);
-
 // The start dialogs: member start TFormfyks and vehicle start TFormlsks.
 struct RideStartFill {
     QStringList items; // edit2: the charging items

@@ -1,7 +1,9 @@
 #include "shell/cssz.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/displaytext.h"
 #include "shell/global.h"
+#include "shell/helpers.h"
 #include "shell/namedbutton.h"
 
 #include <QCheckBox>
@@ -12,14 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <exception>
 
 namespace {
 
-const QString yes = QStringLiteral("是");
-const QString no = QStringLiteral("否");
+using yesno::no;
+using yesno::yes;
 
 QComboBox* yesNoBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
@@ -77,11 +78,10 @@ void saveSetting(const QString& typed, QString TGlobal::*setting, const char* wh
 } // namespace
 
 bool isCopiesSetting(const QString& text) {
-    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    // Digits alone, as the refusal says: no sign.
     const QString trimmed = text.trimmed();
-    bool fits = false;
-    trimmed.toInt(&fits);
-    return whole.match(trimmed).hasMatch() && fits;
+    const std::optional<int> copies = wholeNumber(trimmed);
+    return copies && *copies >= 0 && trimmed.front().isDigit();
 }
 
 TFormcssz::TFormcssz(QWidget* parent)

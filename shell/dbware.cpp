@@ -14,6 +14,10 @@ QList<SchemaStep> goodsScratchSteps();
 Tdbhouse* dbhouse = nullptr;
 thread_local SharedState shared;
 
+Database& mainDb() {
+    return dbhouse->adoacccon;
+}
+
 bool isSuperUser(const QString& operatorCode) {
     return operatorCode.trimmed().compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0;
 }

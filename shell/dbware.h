@@ -16,7 +16,8 @@ public:
     Database adoacccon; // the main database, opened at login
     Database bdado;     // the local scratch file: print buffers and the goods bill being entered
 
-    // Opens the scratch file in its existing folder (creating the file when missing) and brings its tables up to date.
+    // Opens the scratch file in its existing folder (creating the file when missing) and brings its tables up
+    // to date.
     void openLocal(const QString& path);
     // Opens the main database and brings its schema up to date (a new one gets its seed rows).
     void openMain(const ConnectionSettings& settings);
@@ -26,6 +27,9 @@ public:
 };
 
 extern Tdbhouse* dbhouse;
+
+// The main database of the run: dbhouse->adoacccon.
+Database& mainDb();
 
 // The schema of the main database and of the scratch file: every subsystem's steps, in
 // subsystem order.

@@ -1,6 +1,7 @@
 #include "shell/dialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
 #include "shell/operators.h"
 
@@ -14,13 +15,6 @@
 namespace {
 
 const QString digitsOnly = QStringLiteral("密码为数字，且最大长度为7位");
-
-bool isPasswordKey(const QString& text) {
-    for (QChar c : text)
-        if (!(c >= u'0' && c <= u'9') && c != u'\b' && c != QChar(0x1b))
-            return false;
-    return true;
-}
 
 } // namespace
 

@@ -2,8 +2,10 @@
 
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
+#include "platform/text/displaytext.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -73,4 +75,9 @@ void TGlobal::saveSettings() {
     for (const Key& k : keys)
         ini.setValue(writeSection, QString::fromLatin1(k.name), this->*k.field);
     ini.save();
+}
+
+int copiesSetting() {
+    const std::optional<int> copies = wholeNumber(globalSettings->strjdyfs);
+    return copies ? std::max(*copies, 0) : 1;
 }

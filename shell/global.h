@@ -44,3 +44,8 @@ public:
 };
 
 extern TGlobal* globalSettings;
+
+// The copies printed of each receipt and voucher: strjdyfs as a whole number, none when it is
+// 0 or less. Any other text counts as one copy: the settings form saves only whole numbers, and
+// a setting mistyped in the file must not stop a receipt whose ride or money is written already.
+int copiesSetting();

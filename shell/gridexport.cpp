@@ -52,8 +52,7 @@ bool exportGrid(DataGrid& grid) {
         return true;
     // The name is completed first, so that the question is asked about the file that
     // would really be replaced.
-    if (!path.endsWith(QLatin1StringView(".xls")))
-        path += QLatin1StringView(".xls");
+    path = xlsFileName(path);
     if (QFileInfo::exists(path) &&
         !askYesNo(QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("询问")))
         return false;

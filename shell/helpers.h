@@ -14,3 +14,12 @@ QString amountInChineseCapitals(const QString& amount);
 
 // The message box with caption "提示" and an OK button; returns the button pressed.
 Answer showInfoBox(const QString& text);
+
+// The blank line between the parts of a message, as the system writes it: LF CR, twice.
+inline const QString lineBreaks = QStringLiteral("\n\r\n\r");
+
+// The two values of the system's yes/no text columns and settings.
+namespace yesno {
+inline const QString yes = QStringLiteral("是");
+inline const QString no = QStringLiteral("否");
+} // namespace yesno

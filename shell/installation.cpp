@@ -2,6 +2,7 @@
 
 #include "platform/ini/inifile.h"
 #include "platform/paths.h"
+#include "platform/text/displaytext.h"
 
 namespace {
 const QString section = QStringLiteral("Installation");
@@ -45,10 +46,9 @@ const QString portKey = QStringLiteral("port");
 void Installation::load(const IniFile& ini) {
     for (const auto& k : textKeys)
         this->*k.field = ini.value(section, QString::fromLatin1(k.key), this->*k.field);
-    bool ok = false;
-    const int p = ini.value(section, portKey).toInt(&ok);
-    if (ok && p > 0)
-        port = p;
+    const std::optional<int> p = wholeNumber(ini.value(section, portKey));
+    if (p && *p > 0)
+        port = *p;
 }
 
 bool Installation::writeDefaults(IniFile& ini) {

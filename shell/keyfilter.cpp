@@ -63,3 +63,10 @@ void installNumericKeyFilter(QLineEdit* box, NumericKeys keys) {
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->installEventFilter(new NumericKeyFilter(box, keys));
 }
+
+bool isPasswordKey(const QString& text) {
+    for (QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && c != u'\b' && c != QChar(0x1b))
+            return false;
+    return true;
+}

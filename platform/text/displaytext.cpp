@@ -60,9 +60,26 @@ double numberFromText(const QString& text) {
     const double value = c.toDouble(text.trimmed(), &ok);
     if (!ok)
         throw UserError(QStringLiteral("“%1”不是有效的数字！").arg(text));
-    if (!storableNumber(value))
-        throw UserError(numberOutOfRangeMessage(text.trimmed()));
+    refuseUnstorable(value, text.trimmed());
     return value;
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+    // Only ASCII digits: a pattern's \d would also take other scripts' digits.
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!form.match(t).hasMatch())
+        return std::nullopt;
+    bool fits = false;
+    const int n = t.toInt(&fits);
+    return fits ? std::optional(n) : std::nullopt;
+}
+
+int wholeNumberFromText(const QString& text) {
+    const std::optional<int> n = wholeNumber(text);
+    if (!n)
+        throw UserError(QStringLiteral("“%1”不是有效的整数！").arg(text));
+    return *n;
 }
 
 QDateTime dateTimeFromText(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 // How values are shown in boxes and grid cells, and how typed text is read back.
 //   numbers     plain decimal text, up to 15 significant digits, no grouping, no trailing
@@ -24,3 +25,10 @@ QString timestampText(const QDateTime& dateTime); // "" for an invalid date-time
 //   date-times  "2026-12-16", "2026-1-5", "2026-12-16 9:05:00", "2026-12-16 9:05"
 double numberFromText(const QString& text);
 QDateTime dateTimeFromText(const QString& text);
+
+// A whole number typed or set: blanks around it, an optional sign, the digits 0 to 9 ("12",
+// " -3 ", "+7", "007"); nullopt for any other text ("", "1.5", "1e3", "１２", "两") or a
+// number beyond int.
+std::optional<int> wholeNumber(const QString& text);
+// The same where a box must hold one: any other text throws UserError "“…”不是有效的整数！".
+int wholeNumberFromText(const QString& text);

@@ -90,3 +90,9 @@ void exportRowsToXls(const TRowDatas& rows, const QString& fileName) {
     if (!file.commit())
         throw UserError(QStringLiteral("无法保存文件“%1”：%2").arg(fileName, file.errorString()));
 }
+
+QString xlsFileName(const QString& chosen) {
+    return chosen.endsWith(QLatin1StringView(".xls"), Qt::CaseInsensitive)
+               ? chosen
+               : chosen + QLatin1StringView(".xls");
+}

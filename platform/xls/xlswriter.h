@@ -15,11 +15,16 @@ using TRowDatas = QList<TColDatas>;
 // Writes the rows as a small binary spreadsheet file (.xls) that opens as one worksheet: a
 // text cell for every non-empty text (its GBK bytes), an empty cell for every empty one; rows
 // and columns are counted from 0 in the order given, and rows may differ in length. An
-// existing file of that name is replaced. The caller gives the whole name, ".xls" included.
+// existing file of that name is replaced. The caller gives the whole name, ".xls" included
+// (xlsFileName).
 // Throws UserError, leaving any earlier file as it was and no partial file behind, when the
 // file cannot be written or the rows do not fit the format's 16-bit fields (more than 65536
 // rows or columns, or a cell of more than 65527 bytes).
 void exportRowsToXls(const TRowDatas& rows, const QString& fileName);
+
+// The name chosen in a save dialog with ".xls" appended unless it already ends with it, in any
+// case: "A.XLS" stays as it is.
+QString xlsFileName(const QString& chosen);
 
 // The record writer behind exportRowsToXls. Each record is a 16-bit type, a 16-bit length of
 // the data that follows, and the data, all little-endian, with no header or padding:

@@ -41,15 +41,6 @@ protected:
     QString path(const QString& name) const { return QDir(home()).filePath(name); }
 };
 
-TEST(QueryExportName, GetsXlsOnce) {
-    const struct {
-        const char *chosen, *written;
-    } cases[] = {
-        {"会员", "会员.xls"}, {"会员.xls", "会员.xls"}, {"会员.XLS", "会员.XLS"}, {"a.xlsx", "a.xlsx.xls"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(xlsFileName(c.chosen), QString::fromUtf8(c.written)) << c.chosen;
-}
-
 // The member export applies every condition of the list, the card type too; its cards keep
 // their leading zeros.
 TEST_P(QueryExports, MemberExportOfTheIssueQuery) {

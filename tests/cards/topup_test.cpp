@@ -391,7 +391,7 @@ TEST_P(TopUpTest, CopiesSetting) {
     } cases[] = {{"1", 1}, {"3", 3}, {" 2 ", 2}, {"0", 0}, {"-1", 0}, {"", 1}, {"abc", 1}, {"1.5", 1}};
     for (const auto& c : cases) {
         globalSettings->strjdyfs = c.setting;
-        EXPECT_EQ(voucherCopies(), c.copies) << c.setting;
+        EXPECT_EQ(copiesSetting(), c.copies) << c.setting;
     }
     // A setting that is no number never stops the top-up after it is written.
     addCard({"8001", "会员卡", 0, 0});

@@ -39,6 +39,46 @@ TEST(DisplayText, DateTimesLeaveOffAMidnightTime) {
     EXPECT_EQ(dateText(QDate()), "");
 }
 
+// Whole numbers as typed into a box or set in the settings file: ASCII digits with a sign.
+TEST(DisplayText, WholeNumbers) {
+    const struct {
+        const char* text;
+        std::optional<int> read;
+    } cases[] = {{"12", 12},
+                 {" 12 ", 12},
+                 {"-3", -3},
+                 {"+7", 7},
+                 {"007", 7},
+                 {"0", 0},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"", std::nullopt},
+                 {" ", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"1e3", std::nullopt},
+                 {"1 2", std::nullopt},
+                 {"--1", std::nullopt},
+                 {"+", std::nullopt},
+                 {"１２", std::nullopt}, // full-width digits
+                 {"两", std::nullopt},
+                 {"2份", std::nullopt},
+                 {"2147483648", std::nullopt}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(wholeNumber(text), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(wholeNumberFromText(text), *c.read) << c.text;
+            continue;
+        }
+        try {
+            wholeNumberFromText(text);
+            ADD_FAILURE() << c.text << " read as a whole number";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("“%1”不是有效的整数！").arg(text));
+        }
+    }
+}
+
 TEST(DisplayText, TypedTextReadsBackOrNamesTheBadText) {
     EXPECT_DOUBLE_EQ(numberFromText(" 12.5 "), 12.5);
     EXPECT_DOUBLE_EQ(numberFromText("-3"), -3);

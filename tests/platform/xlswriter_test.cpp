@@ -89,3 +89,12 @@ TEST_F(XlsWriter, AFileThatCannotBeCreatedIsReported) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("无法创建文件"))) << e.text().toStdString();
     }
 }
+
+TEST(XlsFileName, GetsXlsOnceWhateverItsCase) {
+    const struct {
+        const char *chosen, *written;
+    } cases[] = {{"会员", "会员.xls"}, {"a", "a.xls"},           {"a.xls", "a.xls"},
+                 {"A.XLS", "A.XLS"},   {"会员.Xls", "会员.Xls"}, {"a.xlsx", "a.xlsx.xls"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(xlsFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
+}

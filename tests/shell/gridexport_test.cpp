@@ -73,6 +73,23 @@ TEST_P(GridExport, WritesTheVisibleColumnsAsTheCellsShowThemAndOpensTheFile) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// ".xls" is added unless the chosen name ends with it, in any case.
+TEST_P(GridExport, TheChosenNameGetsXlsOnce) {
+    addType("A", 10, false);
+    grid.open(db(), "select * from fyklxb order by iid");
+    const struct {
+        const char *chosen, *written;
+    } cases[] = {{"A.XLS", "A.XLS"}, {"b.xls", "b.xls"}, {"c", "c.xls"}, {"d.xlsx", "d.xlsx.xls"}};
+    for (const auto& c : cases) {
+        dialogs.clear();
+        dialogs.file(path(c.chosen));
+        EXPECT_TRUE(exportGridToExcel(grid)) << c.chosen;
+        EXPECT_EQ(dialogs.opened().last(), path(c.written)) << c.chosen;
+        EXPECT_EQ(xlsSheet(path(c.written)).size(), 2) << c.chosen;
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << c.chosen;
+    }
+}
+
 TEST_P(GridExport, AsksBeforeReplacingAFile) {
     addType("A", 10, false);
     grid.open(db(), "select * from fyklxb order by iid");
