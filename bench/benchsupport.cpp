@@ -1,6 +1,6 @@
 #include "bench/benchsupport.h"
 
-#include "rental/chargingitems.h"
+#include "cards/chargingitems.h"
 #include "rental/timingmode.h"
 #include "shell/dbware.h"
 

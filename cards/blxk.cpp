@@ -2,6 +2,7 @@
 
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
+#include "cards/chargingitems.h"
 #include "cards/mmlr99.h"
 #include "cards/photopanel.h"
 #include "cards/typedamount.h"
@@ -10,7 +11,6 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
-#include "rental/chargingitems.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"

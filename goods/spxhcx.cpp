@@ -2,7 +2,6 @@
 
 #include "goods/dcfkxx.h"
 #include "goods/dcspxx.h"
-#include "goods/formparts.h"
 #include "goods/goodsreceipt.h"
 #include "goods/xgyh.h"
 #include "platform/clock.h"
@@ -11,6 +10,7 @@
 #include "shell/billnumbers.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"

@@ -1,10 +1,10 @@
 #include "rental/sgxh.h"
 
 #include "cards/czkhcx.h"
+#include "cards/mmsr.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
-#include "rental/mmsr.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"

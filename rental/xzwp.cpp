@@ -1,9 +1,9 @@
 #include "rental/xzwp.h"
 
-#include "goods/formparts.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 

@@ -5,12 +5,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
-#include "rental/mifare.h"
 #include "shell/dbware.h"
 #include "shell/exitrecord.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/login.h"
+#include "shell/mifaredefaults.h"
 
 #include <QCloseEvent>
 #include <QTimer>

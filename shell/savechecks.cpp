@@ -1,8 +1,8 @@
 #include "shell/savechecks.h"
 
 #include "cashier/feeitems.h"
-#include "cashier/searchcode.h"
 #include "platform/db/query.h"
+#include "platform/text/searchcode.h"
 
 #include <QMap>
 

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "cards/mmsr.h"
 #include "platform/devices/simulatedidcardreader.h"
 #include "platform/devices/simulatedmifarereader.h"
 #include "platform/devices/smssender.h"
@@ -7,7 +8,6 @@
 #include "platform/paths.h"
 #include "platform/qtchinese.h"
 #include "platform/report/reportoutput.h"
-#include "rental/mmsr.h"
 #include "shell/backup.h"
 #include "shell/dbware.h"
 #include "shell/global.h"

@@ -1,4 +1,4 @@
-#include "goods/formparts.h"
+#include "shell/formparts.h"
 
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"

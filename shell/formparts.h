@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Controls of the goods windows, named as the system names them (objectName).
+// Controls of the windows, named as the system names them (objectName).
 namespace formparts {
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = false);
