@@ -2,7 +2,6 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "shell/formparts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
