@@ -3,7 +3,6 @@
 #include "cards/mmsr.h"
 #include "cards/savechecks.h"
 #include "shell/dbware.h"
-#include "shell/entries.h"
 #include "shell/handlers.h"
 #include "shell/subsystem.h"
 

@@ -4,7 +4,6 @@
 #include "cashier/savechecks.h"
 #include "goods/subsystem.h"
 #include "shell/dbware.h"
-#include "shell/entries.h"
 #include "shell/handlers.h"
 #include "shell/sharedstate.h"
 

@@ -2,7 +2,6 @@
 
 #include "rental/subsystem.h"
 #include "shell/dbware.h"
-#include "shell/entries.h"
 
 // Beside this file: the windows (windows.cpp) and the schema steps (schema.cpp).
 void registerGoodsWindows();

@@ -3,7 +3,6 @@
 #include "cards/subsystem.h"
 #include "rental/swipe.h"
 #include "shell/dbware.h"
-#include "shell/entries.h"
 #include "shell/handlers.h"
 
 // Beside this file: the windows (windows.cpp) and the schema steps (schema.cpp).

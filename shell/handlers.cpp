@@ -3,7 +3,6 @@
 #include "shell/guarded.h"
 
 #include <QList>
-#include <ranges>
 
 namespace {
 
@@ -52,6 +51,6 @@ void beginRunParts() {
 }
 
 void endRunParts() {
-    for (const RunPart& part : std::views::reverse(runParts()))
-        part.end();
+    for (auto part = runParts().crbegin(); part != runParts().crend(); ++part)
+        part->end();
 }

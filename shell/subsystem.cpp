@@ -1,7 +1,6 @@
 #include "shell/subsystem.h"
 
 #include "shell/dbware.h"
-#include "shell/entries.h"
 
 // Beside this file: the windows (windows.cpp) and the schema steps (schema.cpp).
 void registerShellWindows();
