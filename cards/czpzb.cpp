@@ -12,6 +12,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/helpers.h"
 #include "shell/keyfilter.h"
 #include "shell/sharedstate.h"
@@ -40,12 +41,6 @@ QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = false) {
     return e;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 void systemBox(const QString& text) {
     showMessage(text, QStringLiteral("系统"));
 }
@@ -63,9 +58,9 @@ TFormczpzb::TFormczpzb(QWidget* parent)
       BitBtn1(new QPushButton(QStringLiteral("充值"), this)),
       BitBtn2(new QPushButton(QStringLiteral("返回"), this)),
       N1(new QAction(QStringLiteral("重打凭证"), this)),
-      Label4(label(this, "Label4", QStringLiteral("余    额"))),
-      Label5(label(this, "Label5", QStringLiteral("可消费金额"))),
-      Label10(label(this, "Label10", QStringLiteral("充值后有效日期至"))) {
+      Label4(formparts::namedLabel("Label4", QStringLiteral("余    额"), this)),
+      Label5(formparts::namedLabel("Label5", QStringLiteral("可消费金额"), this)),
+      Label10(formparts::namedLabel("Label10", QStringLiteral("充值后有效日期至"), this)) {
     setObjectName(QStringLiteral("TFormczpzb"));
     setWindowTitle(QStringLiteral("卡充值"));
     Edit6->setMaxLength(20);

@@ -5,6 +5,7 @@
 #include "cards/lifeparts.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/installation.h"
 #include "shell/namedbutton.h"
@@ -49,7 +50,7 @@ Tdgdwfm::Tdgdwfm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}));
+    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit4, &QLineEdit::returnPressed, Edit1, qOverload<>(&QWidget::setFocus));

@@ -10,6 +10,7 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -48,9 +49,9 @@ Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}));
-    layout->addWidget(lifeparts::hint(QStringLiteral("提示:把光标放到会员卡号框内，直接刷卡！"), this));
-    layout->addWidget(lifeparts::hint(QStringLiteral("或输入会员卡号后，点查询按钮"), this));
+    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
+    layout->addWidget(formparts::hint(QStringLiteral("提示:把光标放到会员卡号框内，直接刷卡！"), this));
+    layout->addWidget(formparts::hint(QStringLiteral("或输入会员卡号后，点查询按钮"), this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit2, &QLineEdit::returnPressed, this, &Tdgdwfmtk::lookupCard);

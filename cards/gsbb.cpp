@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/installation.h"
 #include "shell/namedbutton.h"
@@ -56,11 +57,11 @@ TFormgsbb::TFormgsbb(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}, 20));
     layout->addWidget(
-        lifeparts::hint(QStringLiteral("提示:如果为ID卡则把光标先放到新ID卡编号框内，直接刷卡"), this));
+        formparts::hint(QStringLiteral("提示:如果为ID卡则把光标先放到新ID卡编号框内，直接刷卡"), this));
     layout->addWidget(
-        lifeparts::hint(QStringLiteral("如果为磁卡则新ID卡编号和新会员卡号两件数值填写相同内容！"), this));
+        formparts::hint(QStringLiteral("如果为磁卡则新ID卡编号和新会员卡号两件数值填写相同内容！"), this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit4, &QLineEdit::returnPressed, this, &TFormgsbb::lookupCard);

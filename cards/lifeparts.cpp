@@ -26,12 +26,6 @@ QLineEdit* passwordBox(const char* name, QWidget* parent) {
     return e;
 }
 
-QLabel* hint(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
-}
-
 void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note) {
     const int row = grid->count() == 0 ? 0 : grid->rowCount();
     QWidget* parent = field->parentWidget();
@@ -39,18 +33,6 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QSt
     grid->addWidget(field, row, 1);
     if (!note.isEmpty())
         grid->addWidget(new QLabel(note, parent), row, 2);
-}
-
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (int i = 0; i < buttons.size(); ++i) {
-        if (i > 0)
-            row->addSpacing(20);
-        row->addWidget(buttons[i]);
-    }
-    row->addStretch();
-    return row;
 }
 
 QAction* closeItem(const char* name, QWidget* window) {

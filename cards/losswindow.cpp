@@ -5,6 +5,7 @@
 #include "cards/lifeparts.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -25,7 +26,7 @@ LossWindow::LossWindow(const char* name, const QString& title, const QString& ca
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit3, &QLineEdit::returnPressed, this, &LossWindow::lookupCard);

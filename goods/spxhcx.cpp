@@ -30,9 +30,7 @@ namespace {
 using formparts::box;
 using formparts::numberOrZero;
 
-QLabel* label(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
+using formparts::label;
 
 Database& mainDb() {
     return dbhouse->adoacccon;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,6 +15,29 @@ QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setReadOnly(readOnly);
+    return b;
+}
+
+QLabel* label(const char* text, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLabel* hint(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: red"));
+    return l;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -31,12 +55,12 @@ void fillOperatorBox(QComboBox* box, Database& db) {
     box->setCurrentIndex(0);
 }
 
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons) {
+QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons, int spacing) {
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* b : buttons) {
         if (b != buttons.first())
-            row->addSpacing(24);
+            row->addSpacing(spacing);
         row->addWidget(b);
     }
     row->addStretch();
