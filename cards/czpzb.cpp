@@ -33,14 +33,6 @@ namespace {
 
 const QString lineBreaks = QStringLiteral("\n\r\n\r"); // the system's line break is LF CR
 
-QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    e->setMinimumWidth(180);
-    return e;
-}
-
 void systemBox(const QString& text) {
     showMessage(text, QStringLiteral("系统"));
 }
@@ -48,12 +40,14 @@ void systemBox(const QString& text) {
 } // namespace
 
 TFormczpzb::TFormczpzb(QWidget* parent)
-    : QWidget(parent), Edit6(edit(this, "Edit6")), BitBtn5(new QPushButton(QStringLiteral("..."), this)),
-      Edit1(edit(this, "Edit1", true)), Edit2(edit(this, "Edit2", true)), Edit3(edit(this, "Edit3", true)),
-      Edit4(edit(this, "Edit4", true)), Edit9(edit(this, "Edit9", true)), Edit7(edit(this, "Edit7")),
-      Edit5(edit(this, "Edit5")), ComboBox3(new QComboBox(this)),
+    : QWidget(parent), Edit6(formparts::wideBox("Edit6", this)),
+      BitBtn5(new QPushButton(QStringLiteral("..."), this)),
+      Edit1(formparts::wideBox("Edit1", this, 0, true)), Edit2(formparts::wideBox("Edit2", this, 0, true)),
+      Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
+      Edit9(formparts::wideBox("Edit9", this, 0, true)), Edit7(formparts::wideBox("Edit7", this)),
+      Edit5(formparts::wideBox("Edit5", this)), ComboBox3(new QComboBox(this)),
       validUntil(new DateBox(QStringLiteral("Edit10"), QStringLiteral("BitBtn3"), this)),
-      Edit10(validUntil->box()), Edit8(edit(this, "Edit8", true)),
+      Edit10(validUntil->box()), Edit8(formparts::wideBox("Edit8", this, 0, true)),
       CheckBox1(new QCheckBox(QStringLiteral("充值同时打印凭证"), this)),
       BitBtn1(new QPushButton(QStringLiteral("充值"), this)),
       BitBtn2(new QPushButton(QStringLiteral("返回"), this)),

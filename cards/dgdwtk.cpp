@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 
 Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
-    : QWidget(parent), Edit2(lifeparts::box("Edit2", this, 40)), Edit3(lifeparts::box("Edit3", this)),
-      Edit4(lifeparts::box("Edit4", this, 0, true)), Edit5(lifeparts::box("Edit5", this, 0, true)),
-      ComboBox1(new QComboBox(this)), Edit6(lifeparts::box("Edit6", this, 20)),
+    : QWidget(parent), Edit2(formparts::wideBox("Edit2", this, 40)), Edit3(formparts::wideBox("Edit3", this)),
+      Edit4(formparts::wideBox("Edit4", this, 0, true)), Edit5(formparts::wideBox("Edit5", this, 0, true)),
+      ComboBox1(new QComboBox(this)), Edit6(formparts::wideBox("Edit6", this, 20)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "确定")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), N1(lifeparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfmtk"));

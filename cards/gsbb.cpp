@@ -32,9 +32,9 @@ void systemBox(const QString& text) {
 } // namespace
 
 TFormgsbb::TFormgsbb(QWidget* parent)
-    : QWidget(parent), Edit4(lifeparts::box("Edit4", this, 40)), Edit2(lifeparts::box("Edit2", this)),
-      Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(lifeparts::box("Edit5", this, 40)),
-      Edit3(lifeparts::box("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+    : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
+      Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
+      Edit3(formparts::wideBox("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QStringLiteral("TFormgsbb"));
     setWindowTitle(QStringLiteral("挂失补办"));

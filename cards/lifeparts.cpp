@@ -1,5 +1,7 @@
 #include "cards/lifeparts.h"
 
+#include "shell/formparts.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,18 +11,8 @@
 
 namespace lifeparts {
 
-QLineEdit* box(const char* name, QWidget* parent, int maxLength, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumWidth(180);
-    e->setReadOnly(readOnly);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QLineEdit* passwordBox(const char* name, QWidget* parent) {
-    QLineEdit* e = box(name, parent);
+    QLineEdit* e = formparts::wideBox(name, parent);
     e->setEchoMode(QLineEdit::Password);
     e->setAttribute(Qt::WA_InputMethodEnabled, false);
     return e;

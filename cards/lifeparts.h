@@ -15,7 +15,6 @@ class QWidget;
 // the system names them (objectName).
 namespace lifeparts {
 
-QLineEdit* box(const char* name, QWidget* parent, int maxLength = 0, bool readOnly = false);
 QLineEdit* passwordBox(const char* name, QWidget* parent);
 // A row of caption, box and, when given, a note behind the box.
 void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note = {});

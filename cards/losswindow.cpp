@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 LossWindow::LossWindow(const char* name, const QString& title, const QString& cardCaption, QWidget* parent)
-    : QWidget(parent), Edit3(lifeparts::box("Edit3", this, 40)), Edit2(lifeparts::box("Edit2", this)),
+    : QWidget(parent), Edit3(formparts::wideBox("Edit3", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
       BitBtn1(namedButton(this, "BitBtn1", "确定")), BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(title);

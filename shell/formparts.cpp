@@ -18,6 +18,14 @@ QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     return b;
 }
 
+QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength, bool readOnly) {
+    QLineEdit* b = box(name, parent, readOnly);
+    b->setMinimumWidth(180);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
 QLabel* label(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }

@@ -15,6 +15,8 @@ class QWidget;
 namespace formparts {
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = false);
+// A box at least 180 wide; a maxLength above 0 limits what it takes.
+QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength = 0, bool readOnly = false);
 // A caption (UTF-8 text).
 QLabel* label(const char* text, QWidget* parent);
 // A label whose text a window changes, by its name.
