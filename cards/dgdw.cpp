@@ -3,6 +3,7 @@
 #include "cards/cardfinder.h"
 #include "cards/cardpassword.h"
 #include "cards/lifeparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -51,7 +52,7 @@ Tdgdwfm::Tdgdwfm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit4, &QLineEdit::returnPressed, Edit1, qOverload<>(&QWidget::setFocus));

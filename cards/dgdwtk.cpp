@@ -6,6 +6,7 @@
 #include "cards/typedamount.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -49,7 +50,7 @@ Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
     layout->addWidget(formparts::hint(QStringLiteral("提示:把光标放到会员卡号框内，直接刷卡！"), this));
     layout->addWidget(formparts::hint(QStringLiteral("或输入会员卡号后，点查询按钮"), this));
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -6,6 +6,7 @@
 #include "cards/mmlr99.h"
 #include "cards/reissue.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -57,7 +58,7 @@ TFormgsbb::TFormgsbb(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}, 20));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}, 20));
     layout->addWidget(
         formparts::hint(QStringLiteral("提示:如果为ID卡则把光标先放到新ID卡编号框内，直接刷卡"), this));
     layout->addWidget(

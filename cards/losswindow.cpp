@@ -3,6 +3,7 @@
 #include "cards/cardfinder.h"
 #include "cards/cardlookup.h"
 #include "cards/lifeparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -26,7 +27,7 @@ LossWindow::LossWindow(const char* name, const QString& title, const QString& ca
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}, 20));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit3, &QLineEdit::returnPressed, this, &LossWindow::lookupCard);

@@ -1,5 +1,6 @@
 #include "goods/xzsp.h"
 
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -39,7 +40,7 @@ TFormxzsp::TFormxzsp(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addSpacing(8);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     setFixedSize(340, 230);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxzsp::saveGoodsItem);

@@ -63,16 +63,4 @@ void fillOperatorBox(QComboBox* box, Database& db) {
     box->setCurrentIndex(0);
 }
 
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons, int spacing) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons) {
-        if (b != buttons.first())
-            row->addSpacing(spacing);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    return row;
-}
-
 } // namespace formparts

@@ -30,7 +30,5 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent);
 double numberOrZero(const QLineEdit* box);
 // The operator box of the query windows: "所有", then every operator's name. Throws DbError.
 void fillOperatorBox(QComboBox* box, Database& db);
-// Dialog buttons centred in a row, `spacing` apart.
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons, int spacing = 24);
 
 } // namespace formparts

@@ -1,5 +1,6 @@
 #include "platform/grid/pickerdialog.h"
 
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 
@@ -33,13 +34,7 @@ PickerDialog::PickerDialog(const QString& caption, const QString& searchLabel,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addSpacing(24);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     int width = 40;
     for (const GridColumn& c : columns)
         width += c.hidden ? 0 : c.width;
