@@ -1,6 +1,7 @@
 #include "bench/benchsupport.h"
 
-#include "rental/chargingitems.h"
+#include "cards/chargingitems.h"
+#include "cashier/subsystem.h"
 #include "rental/timingmode.h"
 #include "shell/dbware.h"
 
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registerCashier();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
+#include "cards/chargingitems.h"
 #include "cards/mmlr99.h"
 #include "cards/photopanel.h"
 #include "cards/typedamount.h"
@@ -10,9 +11,9 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
-#include "rental/chargingitems.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/installation.h"
@@ -39,12 +40,6 @@ QLineEdit* edit(QWidget* parent, const QString& name) {
     e->setObjectName(name);
     e->setMinimumWidth(200);
     return e;
-}
-
-QLabel* hint(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
 }
 
 } // namespace
@@ -109,9 +104,10 @@ TFormblxk::TFormblxk(QWidget* parent)
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     add(caption(QStringLiteral("卡类型")), ComboBox1);
     add(caption(QStringLiteral("ID卡编号")), Edit12,
-        hint(this,
-             QStringLiteral(
-                 "(如果是磁卡则此编号和客户卡号相同即可\n如果为ID卡则光标放到此框内直接刷卡,ID号自动出来)")));
+        formparts::hint(
+            QStringLiteral(
+                "(如果是磁卡则此编号和客户卡号相同即可\n如果为ID卡则光标放到此框内直接刷卡,ID号自动出来)"),
+            this));
     add(caption(QStringLiteral("    卡号")), Edit1);
     add(caption(QStringLiteral("    名称")), Edit2);
     auto* idLabel = caption(QStringLiteral("身份证号"));
@@ -147,13 +143,15 @@ TFormblxk::TFormblxk(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(formparts::hint(
+        QStringLiteral("提示：储值卡没指定收费项目名称，非储值卡（临时卡）有指定的！"), this));
     layout->addWidget(
-        hint(this, QStringLiteral("提示：储值卡没指定收费项目名称，非储值卡（临时卡）有指定的！")));
-    layout->addWidget(hint(this, QStringLiteral("输入好ID卡编号和客户卡号，名称等信息后再点发新卡按钮！")));
-    layout->addWidget(hint(
-        this, QStringLiteral(
-                  "输入好相关会员信息后，点“发新卡”按钮，有效日期至，在卡类型为年卡季卡和月卡时要填好！")));
-    layout->addWidget(hint(this, QStringLiteral("输入好会员信息后点“发新卡”按钮！")));
+        formparts::hint(QStringLiteral("输入好ID卡编号和客户卡号，名称等信息后再点发新卡按钮！"), this));
+    layout->addWidget(formparts::hint(
+        QStringLiteral(
+            "输入好相关会员信息后，点“发新卡”按钮，有效日期至，在卡类型为年卡季卡和月卡时要填好！"),
+        this));
+    layout->addWidget(formparts::hint(QStringLiteral("输入好会员信息后点“发新卡”按钮！"), this));
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -3,15 +3,15 @@
 
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
-#include "cards/mmlr1.h"
+#include "cards/mmsr.h"
 #include "cards/photopanel.h"
 #include "cards/vouchers.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
-#include "rental/mmsr.h"
 #include "shell/dbware.h"
 #include "shell/helpers.h"
 #include "shell/installation.h"
+#include "shell/mmlr1.h"
 #include "shell/sharedstate.h"
 
 #include <QCheckBox>

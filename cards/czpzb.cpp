@@ -12,6 +12,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/helpers.h"
 #include "shell/keyfilter.h"
 #include "shell/sharedstate.h"
@@ -30,19 +31,6 @@
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    e->setMinimumWidth(180);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 void systemBox(const QString& text) {
     showMessage(text, QStringLiteral("系统"));
@@ -51,19 +39,21 @@ void systemBox(const QString& text) {
 } // namespace
 
 TFormczpzb::TFormczpzb(QWidget* parent)
-    : QWidget(parent), Edit6(edit(this, "Edit6")), BitBtn5(new QPushButton(QStringLiteral("..."), this)),
-      Edit1(edit(this, "Edit1", true)), Edit2(edit(this, "Edit2", true)), Edit3(edit(this, "Edit3", true)),
-      Edit4(edit(this, "Edit4", true)), Edit9(edit(this, "Edit9", true)), Edit7(edit(this, "Edit7")),
-      Edit5(edit(this, "Edit5")), ComboBox3(new QComboBox(this)),
+    : QWidget(parent), Edit6(formparts::wideBox("Edit6", this)),
+      BitBtn5(new QPushButton(QStringLiteral("..."), this)),
+      Edit1(formparts::wideBox("Edit1", this, 0, true)), Edit2(formparts::wideBox("Edit2", this, 0, true)),
+      Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
+      Edit9(formparts::wideBox("Edit9", this, 0, true)), Edit7(formparts::wideBox("Edit7", this)),
+      Edit5(formparts::wideBox("Edit5", this)), ComboBox3(new QComboBox(this)),
       validUntil(new DateBox(QStringLiteral("Edit10"), QStringLiteral("BitBtn3"), this)),
-      Edit10(validUntil->box()), Edit8(edit(this, "Edit8", true)),
+      Edit10(validUntil->box()), Edit8(formparts::wideBox("Edit8", this, 0, true)),
       CheckBox1(new QCheckBox(QStringLiteral("充值同时打印凭证"), this)),
       BitBtn1(new QPushButton(QStringLiteral("充值"), this)),
       BitBtn2(new QPushButton(QStringLiteral("返回"), this)),
       N1(new QAction(QStringLiteral("重打凭证"), this)),
-      Label4(label(this, "Label4", QStringLiteral("余    额"))),
-      Label5(label(this, "Label5", QStringLiteral("可消费金额"))),
-      Label10(label(this, "Label10", QStringLiteral("充值后有效日期至"))) {
+      Label4(formparts::namedLabel("Label4", QStringLiteral("余    额"), this)),
+      Label5(formparts::namedLabel("Label5", QStringLiteral("可消费金额"), this)),
+      Label10(formparts::namedLabel("Label10", QStringLiteral("充值后有效日期至"), this)) {
     setObjectName(QStringLiteral("TFormczpzb"));
     setWindowTitle(QStringLiteral("卡充值"));
     Edit6->setMaxLength(20);

@@ -3,8 +3,10 @@
 #include "cards/cardfinder.h"
 #include "cards/cardpassword.h"
 #include "cards/lifeparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/installation.h"
 #include "shell/namedbutton.h"
@@ -34,10 +36,11 @@ bool filled(QLineEdit* box, const QString& message, const QString& caption = QSt
 } // namespace
 
 Tdgdwfm::Tdgdwfm(QWidget* parent)
-    : QWidget(parent), Edit4(lifeparts::box("Edit4", this, 20)), Edit1(lifeparts::passwordBox("Edit1", this)),
-      Edit2(lifeparts::passwordBox("Edit2", this)), Edit3(lifeparts::passwordBox("Edit3", this)),
-      BitBtn1(namedButton(this, "BitBtn1", "确定")), BitBtn2(namedButton(this, "BitBtn2", "返回")),
-      BitBtn3(namedButton(this, "BitBtn3", "重置密码")), N1(lifeparts::closeItem("N1", this)) {
+    : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 20)),
+      Edit1(lifeparts::passwordBox("Edit1", this)), Edit2(lifeparts::passwordBox("Edit2", this)),
+      Edit3(lifeparts::passwordBox("Edit3", this)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+      BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "重置密码")),
+      N1(lifeparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfm"));
     setWindowTitle(QStringLiteral("口令修改"));
     auto* grid = new QGridLayout;
@@ -49,7 +52,7 @@ Tdgdwfm::Tdgdwfm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit4, &QLineEdit::returnPressed, Edit1, qOverload<>(&QWidget::setFocus));

@@ -6,10 +6,12 @@
 #include "cards/typedamount.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -24,9 +26,9 @@
 #include <QVBoxLayout>
 
 Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
-    : QWidget(parent), Edit2(lifeparts::box("Edit2", this, 40)), Edit3(lifeparts::box("Edit3", this)),
-      Edit4(lifeparts::box("Edit4", this, 0, true)), Edit5(lifeparts::box("Edit5", this, 0, true)),
-      ComboBox1(new QComboBox(this)), Edit6(lifeparts::box("Edit6", this, 20)),
+    : QWidget(parent), Edit2(formparts::wideBox("Edit2", this, 40)), Edit3(formparts::wideBox("Edit3", this)),
+      Edit4(formparts::wideBox("Edit4", this, 0, true)), Edit5(formparts::wideBox("Edit5", this, 0, true)),
+      ComboBox1(new QComboBox(this)), Edit6(formparts::wideBox("Edit6", this, 20)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "确定")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), N1(lifeparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfmtk"));
@@ -48,9 +50,9 @@ Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2, BitBtn3}));
-    layout->addWidget(lifeparts::hint(QStringLiteral("提示:把光标放到会员卡号框内，直接刷卡！"), this));
-    layout->addWidget(lifeparts::hint(QStringLiteral("或输入会员卡号后，点查询按钮"), this));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2, BitBtn3}, 20));
+    layout->addWidget(formparts::hint(QStringLiteral("提示:把光标放到会员卡号框内，直接刷卡！"), this));
+    layout->addWidget(formparts::hint(QStringLiteral("或输入会员卡号后，点查询按钮"), this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit2, &QLineEdit::returnPressed, this, &Tdgdwfmtk::lookupCard);

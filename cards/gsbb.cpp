@@ -6,9 +6,11 @@
 #include "cards/mmlr99.h"
 #include "cards/reissue.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/installation.h"
 #include "shell/namedbutton.h"
@@ -31,9 +33,9 @@ void systemBox(const QString& text) {
 } // namespace
 
 TFormgsbb::TFormgsbb(QWidget* parent)
-    : QWidget(parent), Edit4(lifeparts::box("Edit4", this, 40)), Edit2(lifeparts::box("Edit2", this)),
-      Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(lifeparts::box("Edit5", this, 40)),
-      Edit3(lifeparts::box("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+    : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
+      Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
+      Edit3(formparts::wideBox("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QStringLiteral("TFormgsbb"));
     setWindowTitle(QStringLiteral("挂失补办"));
@@ -56,11 +58,11 @@ TFormgsbb::TFormgsbb(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}, 20));
     layout->addWidget(
-        lifeparts::hint(QStringLiteral("提示:如果为ID卡则把光标先放到新ID卡编号框内，直接刷卡"), this));
+        formparts::hint(QStringLiteral("提示:如果为ID卡则把光标先放到新ID卡编号框内，直接刷卡"), this));
     layout->addWidget(
-        lifeparts::hint(QStringLiteral("如果为磁卡则新ID卡编号和新会员卡号两件数值填写相同内容！"), this));
+        formparts::hint(QStringLiteral("如果为磁卡则新ID卡编号和新会员卡号两件数值填写相同内容！"), this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit4, &QLineEdit::returnPressed, this, &TFormgsbb::lookupCard);

@@ -1,5 +1,7 @@
 #include "cards/lifeparts.h"
 
+#include "shell/formparts.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,27 +11,11 @@
 
 namespace lifeparts {
 
-QLineEdit* box(const char* name, QWidget* parent, int maxLength, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumWidth(180);
-    e->setReadOnly(readOnly);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QLineEdit* passwordBox(const char* name, QWidget* parent) {
-    QLineEdit* e = box(name, parent);
+    QLineEdit* e = formparts::wideBox(name, parent);
     e->setEchoMode(QLineEdit::Password);
     e->setAttribute(Qt::WA_InputMethodEnabled, false);
     return e;
-}
-
-QLabel* hint(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
 }
 
 void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note) {
@@ -39,18 +25,6 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QSt
     grid->addWidget(field, row, 1);
     if (!note.isEmpty())
         grid->addWidget(new QLabel(note, parent), row, 2);
-}
-
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (int i = 0; i < buttons.size(); ++i) {
-        if (i > 0)
-            row->addSpacing(20);
-        row->addWidget(buttons[i]);
-    }
-    row->addStretch();
-    return row;
 }
 
 QAction* closeItem(const char* name, QWidget* window) {

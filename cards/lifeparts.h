@@ -15,14 +15,9 @@ class QWidget;
 // the system names them (objectName).
 namespace lifeparts {
 
-QLineEdit* box(const char* name, QWidget* parent, int maxLength = 0, bool readOnly = false);
 QLineEdit* passwordBox(const char* name, QWidget* parent);
-// A red hint line of the window.
-QLabel* hint(const QString& text, QWidget* parent);
 // A row of caption, box and, when given, a note behind the box.
 void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note = {});
-// Buttons centred in a row, a little apart.
-QHBoxLayout* centredButtons(const QList<QPushButton*>& buttons);
 // The window's pop-up item "返回" with the shortcut Esc: closes the window.
 QAction* closeItem(const char* name, QWidget* window);
 

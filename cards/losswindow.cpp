@@ -3,8 +3,10 @@
 #include "cards/cardfinder.h"
 #include "cards/cardlookup.h"
 #include "cards/lifeparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -14,7 +16,7 @@
 #include <QVBoxLayout>
 
 LossWindow::LossWindow(const char* name, const QString& title, const QString& cardCaption, QWidget* parent)
-    : QWidget(parent), Edit3(lifeparts::box("Edit3", this, 40)), Edit2(lifeparts::box("Edit2", this)),
+    : QWidget(parent), Edit3(formparts::wideBox("Edit3", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
       BitBtn1(namedButton(this, "BitBtn1", "确定")), BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(title);
@@ -25,7 +27,7 @@ LossWindow::LossWindow(const char* name, const QString& title, const QString& ca
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);
-    layout->addLayout(lifeparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}, 20));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Edit3, &QLineEdit::returnPressed, this, &LossWindow::lookupCard);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/passworddialog.h"
+#include "shell/passworddialog.h"
 
 class QLabel;
 

@@ -3,6 +3,7 @@
 #include "cards/memberphoto.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "shell/formparts.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -34,24 +35,17 @@ QLabel* pictureBox(QWidget* parent, const QString& name, const QSize& size) {
     return box;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
     : QWidget(parent), Image1(new PhotoBox(this, photoSize)), ComboBox7(new QComboBox(this)),
       ImageEnView1(pictureBox(this, QStringLiteral("ImageEnView1"), liveSize)),
       ListBox1(new QListWidget(this)),
-      Button6(button(this, QStringLiteral("Button6"), QStringLiteral("连结摄像头"))),
-      Button5(button(this, QStringLiteral("Button5"), QStringLiteral("断开"))),
-      Button1(button(this, QStringLiteral("Button1"), QStringLiteral("拍照"))),
-      BitBtn14(button(this, QStringLiteral("BitBtn14"), QStringLiteral("选择照片"))),
-      BitBtn15(button(this, QStringLiteral("BitBtn15"), QStringLiteral("清除照片"))),
+      Button6(formparts::button("Button6", QStringLiteral("连结摄像头"), this)),
+      Button5(formparts::button("Button5", QStringLiteral("断开"), this)),
+      Button1(formparts::button("Button1", QStringLiteral("拍照"), this)),
+      BitBtn14(formparts::button("BitBtn14", QStringLiteral("选择照片"), this)),
+      BitBtn15(formparts::button("BitBtn15", QStringLiteral("清除照片"), this)),
       cameraState(new QLabel(this)), session_(new QMediaCaptureSession(this)), sink_(new QVideoSink(this)) {
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

@@ -1,10 +1,10 @@
 #include "cards/plfkgl.h"
 
 #include "cards/cardbatch.h"
+#include "cards/chargingitems.h"
 #include "cards/qctj.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
-#include "rental/chargingitems.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/global.h"

@@ -36,6 +36,9 @@ void amountsAtPlaces(Database& db) {
 QList<SchemaStep> cardsSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("cards/schema/0100_card_types")),
+        // The charging items were once the rental windows' own.
+        SchemaStep::sql(QStringLiteral("cards/schema/0105_charging_items"))
+            .formerly(QStringLiteral("rental/schema/0110_charging_items")),
         SchemaStep::sql(QStringLiteral("cards/schema/0110_card_records")),
         SchemaStep::run(QStringLiteral("cards/schema/0120_builtin_card_types"), cardtypes::seedBuiltInTypes,
                         SchemaStep::Kind::Seed),

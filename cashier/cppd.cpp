@@ -12,6 +12,7 @@
 #include "platform/grid/tablegrid.h"
 #include "platform/report/reportoutput.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -85,7 +86,7 @@ TFormcppd::TFormcppd(QWidget* parent)
     exportButton->hide();
     auto* conditions = new QGroupBox(QStringLiteral("盘点查询条件"), this);
     auto* row = new QHBoxLayout(conditions);
-    row->addWidget(stockform::label("产品类别", this));
+    row->addWidget(formparts::label("产品类别", this));
     row->addWidget(ComboBox1);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -33,8 +34,8 @@ QList<GridColumn> feeItemColumns(bool withFlags) {
 }
 
 FeeItemFilterBox::FeeItemFilterBox(QWidget* parent)
-    : QGroupBox(QStringLiteral("查询条件"), parent), Edit1(stationform::box("Edit1", this)),
-      Edit2(stationform::box("Edit2", this)), ComboBox1(stationform::list("ComboBox1", this, true)),
+    : QGroupBox(QStringLiteral("查询条件"), parent), Edit1(formparts::box("Edit1", this)),
+      Edit2(formparts::box("Edit2", this)), ComboBox1(stationform::list("ComboBox1", this, true)),
       ComboBox2(stationform::list("ComboBox2", this, true)),
       search_(namedButton(this, "spSkinButton5", "查询")) {
     auto* row = new QHBoxLayout(this);

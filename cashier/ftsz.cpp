@@ -8,6 +8,7 @@
 #include "platform/grid/picklist.h"
 #include "platform/grid/tablegrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridhooks.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 
 TFormftsz::TFormftsz(QWidget* parent)
-    : QWidget(parent), Edit1(stationform::box("Edit1", this)), Edit2(stationform::box("Edit2", this)),
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this)),
       ComboBox1(stationform::list("ComboBox1", this, false)), cb2(stationform::list("cb2", this, false)),
       DBGrid1(new TableGrid(this)) {
     setWindowTitle(QStringLiteral("餐台设置"));

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -17,10 +18,10 @@
 #include <QVBoxLayout>
 
 TFormftyd::TFormftyd(QWidget* parent)
-    : QWidget(parent), cb1(stationform::list("cb1", this, false)), Edit1(stationform::box("Edit1", this)),
-      Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)), esj(stationform::box("esj", this)),
-      cb2(stationform::list("cb2", this, false)), Edit3(stationform::box("Edit3", this)),
-      Edit4(stationform::box("Edit4", this)) {
+    : QWidget(parent), cb1(stationform::list("cb1", this, false)), Edit1(formparts::box("Edit1", this)),
+      Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
+      esj(formparts::box("esj", this)), cb2(stationform::list("cb2", this, false)),
+      Edit3(formparts::box("Edit3", this)), Edit4(formparts::box("Edit4", this)) {
     setWindowTitle(QStringLiteral("餐台预定"));
     esj->setInputMask(QStringLiteral("90:00;_"));
     esj->setFixedWidth(60);

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridhooks.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -20,7 +21,7 @@
 
 TFormkccx::TFormkccx(QWidget* parent)
     : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
-      Edit1(stationform::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
+      Edit1(formparts::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("库存查询"));
     setWindowState(Qt::WindowMaximized);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -38,10 +39,10 @@ TFormkccx::TFormkccx(QWidget* parent)
     QPushButton* exportButton = namedButton(this, "spSkinButton2", "导出Excel");
     QPushButton* back = namedButton(this, "spSkinButton3", "返回");
     auto* filters = new QHBoxLayout;
-    filters->addWidget(stockform::label("产品类别", this));
+    filters->addWidget(formparts::label("产品类别", this));
     filters->addWidget(ComboBox1);
     filters->addSpacing(12);
-    filters->addWidget(stockform::label("拼音检索码", this));
+    filters->addWidget(formparts::label("拼音检索码", this));
     Edit1->setFixedWidth(150);
     filters->addWidget(Edit1);
     for (QPushButton* b : {search, print, exportButton, back})

@@ -9,6 +9,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -35,10 +36,10 @@ QGroupBox* panel(const char* title, QWidget* parent, QLayout* content) {
 
 TFormktdd::TFormktdd(QWidget* parent)
     : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
-      Edit2(stationform::box("Edit2", this)), ComboBox2(stationform::list("ComboBox2", this, false)),
-      Edit3(stationform::box("Edit3", this)), Label1(stationform::label("Label1", "", this)),
-      Edit1(stationform::box("Edit1", this)), Edit4(stationform::box("Edit4", this)),
-      DBGrid2(new QueryGrid(this)), DBGrid1(new QueryGrid(this)), lhj(stationform::label("lhj", "", this)),
+      Edit2(formparts::box("Edit2", this)), ComboBox2(stationform::list("ComboBox2", this, false)),
+      Edit3(formparts::box("Edit3", this)), Label1(formparts::namedLabel("Label1", "", this)),
+      Edit1(formparts::box("Edit1", this)), Edit4(formparts::box("Edit4", this)),
+      DBGrid2(new QueryGrid(this)), DBGrid1(new QueryGrid(this)), lhj(formparts::namedLabel("lhj", "", this)),
       openButton_(namedButton(this, "spSkinButton1", "开台")) {
     setWindowTitle(QStringLiteral("开台点单"));
     setWindowState(Qt::WindowMaximized);

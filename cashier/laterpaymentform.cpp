@@ -11,6 +11,7 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -26,16 +27,6 @@
 #include <QVBoxLayout>
 
 using paymentboxes::amountOf;
-
-namespace {
-
-QLineEdit* namedBox(const char* name, QWidget* parent, bool readOnly = false) {
-    QLineEdit* b = stationform::box(name, parent);
-    b->setReadOnly(readOnly);
-    return b;
-}
-
-} // namespace
 
 resettle::ShownBill shownBill(const DataGrid& list) {
     resettle::ShownBill b;
@@ -53,13 +44,13 @@ resettle::ShownBill shownBill(const DataGrid& list) {
 }
 
 LaterPaymentDialog::LaterPaymentDialog(resettle::Kind kind, const resettle::ShownBill& bill, QWidget* parent)
-    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(namedBox("Edit5", this, true)),
-      Label6(stationform::label("Label6", "优惠金额", this)), Edit7(namedBox("Edit7", this)),
-      Label2(stationform::label("Label2", "收到", this)), Edit1(namedBox("Edit1", this)),
-      Label3(stationform::label("Label3", "应找", this)), Edit2(namedBox("Edit2", this, true)),
-      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(namedBox("Edit3", this)),
-      Label4(stationform::label("Label4", "元", this)), Edit4(namedBox("Edit4", this)),
-      Edit6(namedBox("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
+    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(formparts::box("Edit5", this, true)),
+      Label6(formparts::namedLabel("Label6", "优惠金额", this)), Edit7(formparts::box("Edit7", this)),
+      Label2(formparts::namedLabel("Label2", "收到", this)), Edit1(formparts::box("Edit1", this)),
+      Label3(formparts::namedLabel("Label3", "应找", this)), Edit2(formparts::box("Edit2", this, true)),
+      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(formparts::box("Edit3", this)),
+      Label4(formparts::namedLabel("Label4", "元", this)), Edit4(formparts::box("Edit4", this)),
+      Edit6(formparts::box("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), kind_(kind), bill_(bill),
       panels_(new QVBoxLayout) {
     setWindowTitle(kind == resettle::Kind::Signed ? QStringLiteral("签单补交") : QStringLiteral("欠款补交"));
@@ -76,11 +67,11 @@ LaterPaymentDialog::LaterPaymentDialog(resettle::Kind kind, const resettle::Show
     Edit6->setText(bill.fjh);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(stationform::label("Label1", "结帐方式", this), 0, 0);
+    grid->addWidget(formparts::namedLabel("Label1", "结帐方式", this), 0, 0);
     grid->addWidget(ComboBox1, 0, 1, 1, 3);
     grid->addWidget(
-        stationform::label("Label5", kind == resettle::Kind::Signed ? "消费金额合计" : "金额合计", this), 1,
-        0);
+        formparts::namedLabel("Label5", kind == resettle::Kind::Signed ? "消费金额合计" : "金额合计", this),
+        1, 0);
     grid->addWidget(Edit5, 1, 1);
     grid->addWidget(Label6, 1, 2);
     grid->addWidget(Edit7, 1, 3);

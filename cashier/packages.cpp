@@ -1,7 +1,7 @@
 #include "cashier/packages.h"
 
-#include "cashier/searchcode.h"
 #include "platform/db/query.h"
+#include "platform/text/searchcode.h"
 #include "platform/usererror.h"
 
 namespace packages {

@@ -2,11 +2,11 @@
 
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
+#include "cards/mmsr.h"
 #include "cashier/checkout.h"
 #include "cashier/paymentmodes.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "rental/mmsr.h"
 
 #include <cmath>
 

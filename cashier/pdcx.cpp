@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridhooks.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -21,7 +22,7 @@
 
 TFormpdcx::TFormpdcx(QWidget* parent)
     : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
-      Edit1(stationform::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
+      Edit1(formparts::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("盘点查询"));
     setWindowState(Qt::WindowMaximized);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -43,10 +44,10 @@ TFormpdcx::TFormpdcx(QWidget* parent)
     QPushButton* back = namedButton(this, "spSkinButton5", "返回");
     auto* conditions = new QGroupBox(QStringLiteral("盘点查询条件"), this);
     auto* row = new QHBoxLayout(conditions);
-    row->addWidget(stockform::label("产品类别", this));
+    row->addWidget(formparts::label("产品类别", this));
     row->addWidget(ComboBox1);
     row->addSpacing(12);
-    row->addWidget(stockform::label("产品检索码", this));
+    row->addWidget(formparts::label("产品检索码", this));
     row->addWidget(Edit1);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);

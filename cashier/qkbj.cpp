@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -26,7 +27,7 @@ TFormqkbj::TFormqkbj(QWidget* parent)
     QPushButton* look = namedButton(this, "spSkinButton2", "预览");
     QPushButton* back = namedButton(this, "spSkinButton1", "返回");
     auto* top = new QHBoxLayout;
-    top->addWidget(stationform::label("Label1", "欠款流水号", this));
+    top->addWidget(formparts::namedLabel("Label1", "欠款流水号", this));
     top->addWidget(ComboBox1);
     top->addLayout(stationform::buttonRow(this, {pay, look, back}), 1);
     auto* layout = new QVBoxLayout(this);

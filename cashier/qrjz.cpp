@@ -10,6 +10,7 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -28,38 +29,22 @@
 
 using paymentboxes::amountOf;
 
-namespace {
-
-QLineEdit* namedBox(const char* name, QWidget* parent, bool readOnly = false) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(readOnly);
-    return box;
-}
-
-QLabel* namedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-} // namespace
-
 TFormqrjz::TFormqrjz(QWidget* parent)
-    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(namedBox("Edit5", this, true)),
-      Label6(namedLabel("Label6", "优惠金额", this)), Edit7(namedBox("Edit7", this)),
-      Edit1(namedBox("Edit1", this)), Edit2(namedBox("Edit2", this, true)),
-      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(namedBox("Edit3", this)),
-      Label4(namedLabel("Label4", "元", this)), cb2(new QCheckBox(QStringLiteral("手动折扣"), this)),
-      Edit15(namedBox("Edit15", this)), Label13(namedLabel("Label13", "(折扣如7.5等，10为不打折)", this)),
-      LTS(namedLabel("LTS", "", this)), pqd(new QGroupBox(QStringLiteral("签单"), this)),
-      ComboBox2(new QComboBox(pqd)), Edit13(namedBox("Edit13", pqd, true)),
-      fy(new QGroupBox(QStringLiteral("会员卡"), this)), Edit8(namedBox("Edit8", fy)),
-      Edit9(namedBox("Edit9", fy)), Edit10(namedBox("Edit10", fy, true)),
-      Label10(namedLabel("Label10", "余额", fy)), Edit11(namedBox("Edit11", fy)),
-      Edit12(namedBox("Edit12", fy, true)), Label5(namedLabel("Label5", "应找", fy)),
-      edit14(namedBox("edit14", fy, true)), Edit4(namedBox("Edit4", this)), Edit6(namedBox("Edit6", this)),
-      spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
+    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(formparts::box("Edit5", this, true)),
+      Label6(formparts::namedLabel("Label6", "优惠金额", this)), Edit7(formparts::box("Edit7", this)),
+      Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this, true)),
+      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(formparts::box("Edit3", this)),
+      Label4(formparts::namedLabel("Label4", "元", this)),
+      cb2(new QCheckBox(QStringLiteral("手动折扣"), this)), Edit15(formparts::box("Edit15", this)),
+      Label13(formparts::namedLabel("Label13", "(折扣如7.5等，10为不打折)", this)),
+      LTS(formparts::namedLabel("LTS", "", this)), pqd(new QGroupBox(QStringLiteral("签单"), this)),
+      ComboBox2(new QComboBox(pqd)), Edit13(formparts::box("Edit13", pqd, true)),
+      fy(new QGroupBox(QStringLiteral("会员卡"), this)), Edit8(formparts::box("Edit8", fy)),
+      Edit9(formparts::box("Edit9", fy)), Edit10(formparts::box("Edit10", fy, true)),
+      Label10(formparts::namedLabel("Label10", "余额", fy)), Edit11(formparts::box("Edit11", fy)),
+      Edit12(formparts::box("Edit12", fy, true)), Label5(formparts::namedLabel("Label5", "应找", fy)),
+      edit14(formparts::box("edit14", fy, true)), Edit4(formparts::box("Edit4", this)),
+      Edit6(formparts::box("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), Timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("TFormqrjz"));
     setWindowTitle(QStringLiteral("消费结帐"));
@@ -111,9 +96,9 @@ void TFormqrjz::buildLayout() {
     grid->addWidget(Edit5, 1, 1);
     grid->addWidget(Label6, 1, 2);
     grid->addWidget(Edit7, 1, 3);
-    grid->addWidget(namedLabel("Label2", "收到", this), 2, 0);
+    grid->addWidget(formparts::namedLabel("Label2", "收到", this), 2, 0);
     grid->addWidget(Edit1, 2, 1);
-    grid->addWidget(namedLabel("Label3", "应找", this), 2, 2);
+    grid->addWidget(formparts::namedLabel("Label3", "应找", this), 2, 2);
     grid->addWidget(Edit2, 2, 3);
     grid->addWidget(cb1, 3, 0);
     grid->addWidget(Edit3, 3, 1);

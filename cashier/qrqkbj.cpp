@@ -7,6 +7,7 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 
@@ -19,11 +20,11 @@
 
 TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     : LaterPaymentDialog(resettle::Kind::Arrears, bill, parent), pqd(new QGroupBox(this)),
-      ComboBox2(stationform::list("ComboBox2", pqd, false)), Edit13(stationform::box("Edit13", pqd)),
-      fy(new QGroupBox(this)), Edit8(stationform::box("Edit8", fy)), Edit9(stationform::box("Edit9", fy)),
-      Edit10(stationform::box("Edit10", fy)), Label10(stationform::label("Label10", "收到", fy)),
-      Edit11(stationform::box("Edit11", fy)), Edit12(stationform::box("Edit12", fy)),
-      Label14(stationform::label("Label14", "应找", fy)), edit14(stationform::box("edit14", fy)) {
+      ComboBox2(stationform::list("ComboBox2", pqd, false)), Edit13(formparts::box("Edit13", pqd)),
+      fy(new QGroupBox(this)), Edit8(formparts::box("Edit8", fy)), Edit9(formparts::box("Edit9", fy)),
+      Edit10(formparts::box("Edit10", fy)), Label10(formparts::namedLabel("Label10", "收到", fy)),
+      Edit11(formparts::box("Edit11", fy)), Edit12(formparts::box("Edit12", fy)),
+      Label14(formparts::namedLabel("Label14", "应找", fy)), edit14(formparts::box("edit14", fy)) {
     setObjectName(QStringLiteral("TFormqrqkbj"));
     pqd->setObjectName(QStringLiteral("pqd"));
     fy->setObjectName(QStringLiteral("fy"));
@@ -33,19 +34,19 @@ TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     installNumericKeyFilter(Edit11);
 
     auto* unit = new QGridLayout(pqd);
-    unit->addWidget(stationform::label("Label7", "签单单位", pqd), 0, 0);
+    unit->addWidget(formparts::namedLabel("Label7", "签单单位", pqd), 0, 0);
     unit->addWidget(ComboBox2, 0, 1);
-    unit->addWidget(stationform::label("Label12", "折扣后总金额", pqd), 1, 0);
+    unit->addWidget(formparts::namedLabel("Label12", "折扣后总金额", pqd), 1, 0);
     unit->addWidget(Edit13, 1, 1);
     auto* card = new QGridLayout(fy);
-    card->addWidget(stationform::label("Label8", "会员卡号", fy), 0, 0);
+    card->addWidget(formparts::namedLabel("Label8", "会员卡号", fy), 0, 0);
     card->addWidget(Edit8, 0, 1);
-    card->addWidget(stationform::label("Label9", "会员密码", fy), 0, 2);
+    card->addWidget(formparts::namedLabel("Label9", "会员密码", fy), 0, 2);
     card->addWidget(Edit9, 0, 3);
     card->addWidget(Edit10, 1, 1);
     card->addWidget(Label10, 1, 2);
     card->addWidget(Edit11, 1, 3);
-    card->addWidget(stationform::label("Label11", "折扣后总金额", fy), 2, 0);
+    card->addWidget(formparts::namedLabel("Label11", "折扣后总金额", fy), 2, 0);
     card->addWidget(Edit12, 2, 1);
     card->addWidget(Label14, 2, 2);
     card->addWidget(edit14, 2, 3);

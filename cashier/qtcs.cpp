@@ -4,6 +4,7 @@
 #include "cashier/stationform.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/installation.h"
@@ -19,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using stationform::box;
+using formparts::box;
 using stationform::list;
 
 namespace {
@@ -31,9 +32,7 @@ QString forTimeBox(const QString& stored) {
     return stored.length() == 4 ? u' ' + stored : stored;
 }
 
-QLabel* label(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
+using formparts::label;
 
 } // namespace
 

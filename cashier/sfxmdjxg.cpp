@@ -7,6 +7,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -29,7 +30,7 @@ TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent)
       rb2(new QRadioButton(QStringLiteral("下调"), this)),
       upCaption_(new QLabel(QStringLiteral("查询出来数据上调"), this)),
       downCaption_(new QLabel(QStringLiteral("查询出来数据下调"), this)),
-      Edit3(stationform::box("Edit3", this)), Edit4(stationform::box("Edit4", this)),
+      Edit3(formparts::box("Edit3", this)), Edit4(formparts::box("Edit4", this)),
       cb1(new QCheckBox(QStringLiteral("取整数值"), this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("收费项目价格批量调整"));
     setWindowState(Qt::WindowMaximized);

@@ -16,18 +16,6 @@
 
 namespace stationform {
 
-QLineEdit* box(const char* name, QWidget* parent) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* label(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QComboBox* list(const char* name, QWidget* parent, bool editable) {
     auto* l = new QComboBox(parent);
     l->setObjectName(QString::fromLatin1(name));

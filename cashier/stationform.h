@@ -15,9 +15,6 @@ class TableGrid;
 // Controls of the station cashier's windows, named as the system names them (objectName).
 namespace stationform {
 
-QLineEdit* box(const char* name, QWidget* parent);
-// A label whose text a window changes, by its name.
-QLabel* label(const char* name, const char* text, QWidget* parent);
 // A drop-down list; an editable one also takes typed text.
 QComboBox* list(const char* name, QWidget* parent, bool editable);
 // Puts the values in the list, and the text given in its box (an editable list) or the item

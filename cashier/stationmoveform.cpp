@@ -6,6 +6,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -30,8 +31,9 @@ StationMoveForm::StationMoveForm(const char* title, const char* targetCaption, c
                                  const QString& targetState, QWidget* parent)
     : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
       ComboBox2(stationform::list("ComboBox2", this, false)),
-      spSkinButton1(namedButton(this, "spSkinButton1", action)), Label3(stationform::label("Label3", "", this)),
-      lhj(stationform::label("lhj", "", this)), DBGrid1(new QueryGrid(this)) {
+      spSkinButton1(namedButton(this, "spSkinButton1", action)),
+      Label3(formparts::namedLabel("Label3", "", this)), lhj(formparts::namedLabel("lhj", "", this)),
+      DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QString::fromUtf8(title));
     setWindowState(Qt::WindowMaximized);
     ComboBox1->setMinimumWidth(180);

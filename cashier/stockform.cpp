@@ -39,8 +39,4 @@ bool saveRows(const TRowDatas& rows, const QString& offeredName) {
     return true;
 }
 
-QLabel* label(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 } // namespace stockform

@@ -26,6 +26,4 @@ QString category(const QComboBox* choice);
 // (which is said).
 bool saveRows(const TRowDatas& rows, const QString& offeredName);
 
-QLabel* label(const char* text, QWidget* parent);
-
 } // namespace stockform

@@ -12,6 +12,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -56,10 +57,10 @@ QList<GridColumn> historyColumns(stock::Direction d) {
 
 StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
     : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, true)),
-      Edit1(stationform::box("Edit1", this)),
+      Edit1(formparts::box("Edit1", this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
       Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)),
-      Edit4(stationform::box("Edit4", this)), rb1(new QRadioButton(this)), rb2(new QRadioButton(this)),
+      Edit4(formparts::box("Edit4", this)), rb1(new QRadioButton(this)), rb2(new QRadioButton(this)),
       DBGrid1(new QueryGrid(this)), direction_(direction) {
     const bool in = direction == stock::Direction::In;
     setWindowTitle(in ? QStringLiteral("产品入库查询") : QStringLiteral("产品出库查询"));
@@ -85,18 +86,18 @@ StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
     auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* rows = new QVBoxLayout(conditions);
     auto* row = new QHBoxLayout;
-    row->addWidget(stockform::label("产品类别", this));
+    row->addWidget(formparts::label("产品类别", this));
     row->addWidget(ComboBox1);
-    row->addWidget(stockform::label("单据号", this));
+    row->addWidget(formparts::label("单据号", this));
     row->addWidget(Edit1);
-    row->addWidget(stockform::label("日期从", this));
+    row->addWidget(formparts::label("日期从", this));
     row->addWidget(Edit2);
-    row->addWidget(stockform::label("到", this));
+    row->addWidget(formparts::label("到", this));
     row->addWidget(Edit3);
     row->addStretch();
     // The search code and its choices on a second row, so that a narrow screen holds both.
     auto* second = new QHBoxLayout;
-    second->addWidget(stockform::label("拼音检索", this));
+    second->addWidget(formparts::label("拼音检索", this));
     second->addWidget(Edit4);
     second->addWidget(rb1);
     second->addWidget(rb2);

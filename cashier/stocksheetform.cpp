@@ -11,6 +11,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridhooks.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -49,10 +50,10 @@ QList<GridColumn> sheetColumns(stock::Direction d) {
 } // namespace
 
 StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
-    : QWidget(parent), Edit1(stationform::box("Edit1", this)), Edit2(stationform::box("Edit2", this)),
-      Edit6(stationform::box("Edit6", this)), ComboBox1(stationform::list("ComboBox1", this, false)),
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this)),
+      Edit6(formparts::box("Edit6", this)), ComboBox1(stationform::list("ComboBox1", this, false)),
       DBGrid2(new QueryGrid(this)), BitBtn1(namedButton(this, "BitBtn1", "")),
-      Edit3(stationform::box("Edit3", this)), Edit4(stationform::box("Edit4", this)),
+      Edit3(formparts::box("Edit3", this)), Edit4(formparts::box("Edit4", this)),
       Edit5(new DateBox(QStringLiteral("Edit5"), QStringLiteral("BitBtn2"), this)),
       DBGrid1(new TableGrid(this)), direction_(direction) {
     setWindowTitle(direction == stock::Direction::In ? QStringLiteral("产品入库")
@@ -110,9 +111,9 @@ QGroupBox* StockSheetForm::itemGroup() {
     QPushButton* add = namedButton(this, "spSkinButton1", "添加");
     connect(add, &QPushButton::clicked, BitBtn1, &QPushButton::click);
     auto* boxes = new QGridLayout;
-    boxes->addWidget(stockform::label("拼音检索码/名称", this), 0, 0);
+    boxes->addWidget(formparts::label("拼音检索码/名称", this), 0, 0);
     boxes->addWidget(Edit1, 0, 1);
-    boxes->addWidget(stockform::label("查看类别", this), 0, 2);
+    boxes->addWidget(formparts::label("查看类别", this), 0, 2);
     boxes->addWidget(ComboBox1, 0, 3);
     boxes->addWidget(new QLabel(stocksheets::quantityCaption(direction_), this), 1, 0);
     boxes->addWidget(Edit2, 1, 1);
@@ -138,12 +139,12 @@ QGroupBox* StockSheetForm::sheetGroup() {
     const bool in = direction_ == stock::Direction::In;
     auto* group = new QGroupBox(in ? QStringLiteral("产品入库单") : QStringLiteral("产品出库单"), this);
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(stockform::label("单据号", this));
+    boxes->addWidget(formparts::label("单据号", this));
     Edit3->setMinimumWidth(150);
     boxes->addWidget(Edit3);
-    boxes->addWidget(stockform::label(in ? "入库人" : "出库人", this));
+    boxes->addWidget(formparts::label(in ? "入库人" : "出库人", this));
     boxes->addWidget(Edit4);
-    boxes->addWidget(stockform::label(in ? "入库日期" : "出库日期", this));
+    boxes->addWidget(formparts::label(in ? "入库日期" : "出库日期", this));
     boxes->addWidget(Edit5);
     boxes->addStretch();
 

@@ -8,6 +8,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -31,10 +32,6 @@ namespace {
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QLabel* caption(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 // A business day as read back: a date-time, or its text on SQLite.
@@ -133,11 +130,11 @@ Txs_cptsfm::Txs_cptsfm(QWidget* parent)
 QWidget* Txs_cptsfm::buildConditions() {
     auto* group = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* row = new QHBoxLayout(group);
-    row->addWidget(caption("日期从", this));
+    row->addWidget(formparts::label("日期从", this));
     row->addWidget(fromBox);
     row->addWidget(dt1);
     row->addSpacing(8);
-    row->addWidget(caption("到", this));
+    row->addWidget(formparts::label("到", this));
     row->addWidget(toBox);
     row->addWidget(dt2);
     row->addSpacing(12);
@@ -159,11 +156,11 @@ QWidget* Txs_cptsfm::buildControls() {
         first->addWidget(b);
     first->addSpacing(12);
     first->addWidget(CheckBox1);
-    first->addWidget(caption("平面", this));
+    first->addWidget(formparts::label("平面", this));
     first->addWidget(ScrollBar2);
-    first->addWidget(caption("立体", this));
+    first->addWidget(formparts::label("立体", this));
     first->addSpacing(12);
-    first->addWidget(caption("图形风格：", this));
+    first->addWidget(formparts::label("图形风格：", this));
     first->addWidget(ComboBox1);
     first->addWidget(CheckBox3);
     first->addStretch();
@@ -177,7 +174,7 @@ QWidget* Txs_cptsfm::buildControls() {
     second->addWidget(pageSize);
     second->addWidget(CheckBox2);
     second->addSpacing(12);
-    second->addWidget(caption("页面位置：", this));
+    second->addWidget(formparts::label("页面位置：", this));
     Label3->setMinimumWidth(60);
     second->addWidget(Label3);
     for (QPushButton* b : {BFirstPage, ButtonPrevious, ButtonNext, BLastPage})

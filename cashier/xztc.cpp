@@ -7,6 +7,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
@@ -22,8 +23,8 @@
 #include <QVBoxLayout>
 
 TFormxztc::TFormxztc(QWidget* parent)
-    : QDialog(parent), Edit1(stationform::box("Edit1", this)), Edit3(stationform::box("Edit3", this)),
-      Edit4(stationform::box("Edit4", this)), Edit2(stationform::box("Edit2", this)),
+    : QDialog(parent), Edit1(formparts::box("Edit1", this)), Edit3(formparts::box("Edit3", this)),
+      Edit4(formparts::box("Edit4", this)), Edit2(formparts::box("Edit2", this)),
       ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid2(new QueryGrid(this)),
       DBGrid1(new QueryGrid(this)) {
     setObjectName(QStringLiteral("TFormxztc"));

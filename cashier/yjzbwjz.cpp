@@ -8,6 +8,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -19,27 +20,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* shownBox(const char* name, QWidget* parent) {
-    QLineEdit* box = stationform::box(name, parent);
-    box->setReadOnly(true);
-    return box;
-}
-
-} // namespace
-
 TFormyjzbwjz::TFormyjzbwjz(QWidget* parent)
-    : QWidget(parent), Edit1(stationform::box("Edit1", this)),
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
       Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)),
-      lcth(stationform::label("lcth", "", this)), lhj(stationform::label("lhj", "", this)),
-      Edit4(shownBox("Edit4", this)), Edit5(shownBox("Edit5", this)),
-      Label8(stationform::label("Label8", "会员卡号", this)), Edit6(shownBox("Edit6", this)),
-      Edit7(shownBox("Edit7", this)), l8(stationform::label("l8", "卡余额不足补收金额", this)),
-      Edit8(shownBox("Edit8", this)), Edit9(shownBox("Edit9", this)),
-      Label11(stationform::label("Label11", "会员余额", this)), Edit10(shownBox("Edit10", this)),
-      DBGrid1(new QueryGrid(this)) {
+      lcth(formparts::namedLabel("lcth", "", this)), lhj(formparts::namedLabel("lhj", "", this)),
+      Edit4(formparts::box("Edit4", this, true)), Edit5(formparts::box("Edit5", this, true)),
+      Label8(formparts::namedLabel("Label8", "会员卡号", this)), Edit6(formparts::box("Edit6", this, true)),
+      Edit7(formparts::box("Edit7", this, true)), l8(formparts::namedLabel("l8", "卡余额不足补收金额", this)),
+      Edit8(formparts::box("Edit8", this, true)), Edit9(formparts::box("Edit9", this, true)),
+      Label11(formparts::namedLabel("Label11", "会员余额", this)),
+      Edit10(formparts::box("Edit10", this, true)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("已结帐单置未结帐"));
     setWindowState(Qt::WindowMaximized);
     for (QLabel* shown : {lcth, lhj}) {

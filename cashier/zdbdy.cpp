@@ -7,6 +7,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -17,9 +18,10 @@
 #include <QVBoxLayout>
 
 TFormzdbdy::TFormzdbdy(QWidget* parent)
-    : QWidget(parent), Edit1(stationform::box("Edit1", this)),
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
-      Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)), DBGrid1(new QueryGrid(this)) {
+      Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)),
+      DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("帐单补打印"));
     setWindowState(Qt::WindowMaximized);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

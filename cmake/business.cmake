@@ -1,24 +1,35 @@
-# The business folders form one library: they meet through the tables they share.
-set(VQ_BUSINESS_DIRS shell rental cards goods cashier)
+# Each business folder is its own library, in layer order: a folder links only the one below
+# it. Each folder's tables (schema/ and scratch/ *.sql) go into its library's resources.
+set(VQ_BUSINESS_DIRS shell cards rental goods cashier)
 
-set(VQ_BUSINESS_SOURCES)
-set(VQ_SCHEMA_FILES)
+set(_below vq_platform)
 foreach(dir ${VQ_BUSINESS_DIRS})
+  set(_target vq_${dir})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  list(APPEND VQ_BUSINESS_SOURCES ${_src})
+  add_library(${_target} STATIC ${_src})
+  target_include_directories(${_target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${_target} PUBLIC ${_below} Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+  target_precompile_headers(${_target} PRIVATE <QtCore> <QtGui> <QtWidgets> <QtSql>)
   file(GLOB _sql CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
        ${CMAKE_SOURCE_DIR}/${dir}/schema/*.sql ${CMAKE_SOURCE_DIR}/${dir}/scratch/*.sql)
-  list(APPEND VQ_SCHEMA_FILES ${_sql})
+  if(_sql)
+    qt_add_resources(${_target} vq_schema_${dir} PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${_sql})
+  endif()
+  set(_below ${_target})
 endforeach()
 
-add_library(vq_business STATIC ${VQ_BUSINESS_SOURCES})
-target_include_directories(vq_business PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vq_business PUBLIC vq_platform Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Charts
-                      Qt6::Multimedia Qt6::MultimediaWidgets)
-target_precompile_headers(vq_business PRIVATE <QtCore> <QtGui> <QtWidgets> <QtSql>)
+# The member photo's camera and the sales chart.
+target_link_libraries(vq_cards PUBLIC Qt6::Multimedia Qt6::MultimediaWidgets)
+target_link_libraries(vq_cashier PUBLIC Qt6::Charts)
+
 # The program's icon, at the sizes a desktop asks for.
 file(GLOB VQ_ICON_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/shell/icon/*.png)
-qt_add_resources(vq_business vq_icon PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_ICON_FILES})
-if(VQ_SCHEMA_FILES)
-  qt_add_resources(vq_business vq_schema PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_SCHEMA_FILES})
-endif()
+qt_add_resources(vq_shell vq_icon PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_ICON_FILES})
+
+# A library links only what its own objects use, so a call into a folder above would go
+# unnoticed until the program links. Each folder's every object is therefore linked once with
+# the folders below it alone: such a call fails the build there.
+foreach(dir platform ${VQ_BUSINESS_DIRS})
+  add_executable(vq_${dir}_layer ${CMAKE_SOURCE_DIR}/cmake/layercheck.cpp)
+  target_link_libraries(vq_${dir}_layer PRIVATE -Wl,--whole-archive vq_${dir} -Wl,--no-whole-archive)
+endforeach()

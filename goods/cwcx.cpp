@@ -1,12 +1,12 @@
 #include "goods/cwcx.h"
 
 #include "goods/financereport.h"
-#include "goods/formparts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"

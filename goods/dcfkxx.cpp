@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
+#include "shell/guarded.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TFormdcfkxx::TFormdcfkxx(Database& db, QWidget* owner)
                    owner) {
     setObjectName(QStringLiteral("TFormdcfkxx"));
     setConfirmNeedsRow(true);
-    setSearch([&db](QueryGrid& list, const QString& text) { searchCards(db, list, text); });
+    setSearch([&db](QueryGrid& list, const QString& text) { guarded([&] { searchCards(db, list, text); }); });
 }
 
 GoodsCardLookup lookupGoodsCard(Database& db, const QString& text, QWidget* owner) {

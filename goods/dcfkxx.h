@@ -1,8 +1,8 @@
 #pragma once
 
 #include "goods/goodscard.h"
-#include "goods/pickerdialog.h"
 #include "platform/db/database.h"
+#include "platform/grid/pickerdialog.h"
 
 #include <optional>
 

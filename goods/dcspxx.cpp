@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
+#include "shell/guarded.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ TFormdcspxx::TFormdcspxx(Database& db, QWidget* owner)
                     {QStringLiteral("sfdz"), QStringLiteral("允许打折否"), 80}},
                    owner) {
     setObjectName(QStringLiteral("TFormdcspxx"));
-    setSearch([&db](QueryGrid& list, const QString& text) { searchCatalogue(db, list, text); });
+    setSearch(
+        [&db](QueryGrid& list, const QString& text) { guarded([&] { searchCatalogue(db, list, text); }); });
 }
 
 GoodsItemLookup lookupGoodsItem(Database& db, const QString& text, QWidget* owner) {

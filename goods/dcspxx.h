@@ -1,7 +1,7 @@
 #pragma once
 
 #include "goods/goodscatalogue.h"
-#include "goods/pickerdialog.h"
+#include "platform/grid/pickerdialog.h"
 
 #include <optional>
 

@@ -2,7 +2,6 @@
 
 #include "goods/dcfkxx.h"
 #include "goods/dcspxx.h"
-#include "goods/formparts.h"
 #include "goods/goodsreceipt.h"
 #include "goods/xgyh.h"
 #include "platform/clock.h"
@@ -11,6 +10,7 @@
 #include "shell/billnumbers.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -30,9 +30,7 @@ namespace {
 using formparts::box;
 using formparts::numberOrZero;
 
-QLabel* label(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
+using formparts::label;
 
 Database& scratchDb() {
     return dbhouse->bdado;

@@ -1,12 +1,12 @@
 // The posting and receipt handlers of the goods bill window.
 #include "cards/cardtypes.h"
+#include "cards/mmsr.h"
 #include "goods/goodsreceipt.h"
 #include "goods/spxhcx.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "rental/mmsr.h"
 #include "shell/billnumbers.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"

@@ -1,6 +1,5 @@
 #include "goods/spxhcxr.h"
 
-#include "goods/formparts.h"
 #include "goods/goodsbills.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
@@ -8,6 +7,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"

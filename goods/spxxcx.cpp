@@ -1,12 +1,12 @@
 #include "goods/spxxcx.h"
 
-#include "goods/formparts.h"
 #include "goods/goodscatalogue.h"
 #include "goods/xzsp.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"

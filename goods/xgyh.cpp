@@ -1,7 +1,7 @@
 #include "goods/xgyh.h"
 
-#include "goods/formparts.h"
 #include "platform/text/displaytext.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 

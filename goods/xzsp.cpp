@@ -1,9 +1,10 @@
 #include "goods/xzsp.h"
 
-#include "goods/formparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -39,7 +40,7 @@ TFormxzsp::TFormxzsp(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addSpacing(8);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     setFixedSize(340, 230);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxzsp::saveGoodsItem);

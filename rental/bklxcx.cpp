@@ -1,8 +1,8 @@
 #include "rental/bklxcx.h"
 
+#include "cards/chargingitems.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "rental/chargingitems.h"
 #include "rental/xgyj.h"
 #include "rental/xzbkcx.h"
 #include "shell/dbware.h"

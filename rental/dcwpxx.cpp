@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "shell/guarded.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TFormdcwpxx::TFormdcwpxx(Database& db, QWidget* owner)
                     {QStringLiteral("sl"), QStringLiteral("库存数量"), 80}},
                    owner) {
     setObjectName(QStringLiteral("TFormdcwpxx"));
-    setSearch([&db](QueryGrid& list, const QString& text) { searchItems(db, list, text); });
+    setSearch([&db](QueryGrid& list, const QString& text) { guarded([&] { searchItems(db, list, text); }); });
 }
 
 LendableItemLookup lookupLendableItem(Database& db, const QString& text, QWidget* owner) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/pickerdialog.h"
+#include "platform/grid/pickerdialog.h"
 #include "rental/lending.h"
 
 #include <optional>

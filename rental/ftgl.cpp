@@ -1,10 +1,10 @@
 #include "rental/ftgl.h"
 
-#include "goods/formparts.h"
+#include "cards/mifare.h"
 #include "platform/text/displaytext.h"
-#include "rental/mifare.h"
 #include "rental/stationlookup.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 #include "shell/sharedstate.h"

@@ -1,6 +1,5 @@
 #include "rental/jcghcx.h"
 
-#include "goods/formparts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -8,6 +7,7 @@
 #include "rental/lending.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"

@@ -1,9 +1,9 @@
 #include "rental/jfmxcx.h"
 
+#include "cards/mifare.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "rental/mifare.h"
 #include "rental/ridelogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"

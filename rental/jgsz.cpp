@@ -1,7 +1,7 @@
 #include "rental/jgsz.h"
 
+#include "cards/chargingitems.h"
 #include "platform/grid/querygrid.h"
-#include "rental/chargingitems.h"
 #include "rental/timingmode.h"
 #include "rental/xzxjs.h"
 #include "shell/dbware.h"

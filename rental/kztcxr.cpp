@@ -12,6 +12,7 @@
 #include "rental/runningfee.h"
 #include "rental/sdsj.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -35,11 +36,7 @@ QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
     return r;
 }
 
-QLabel* hint(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: red"));
-    return label;
-}
+using formparts::hint;
 
 const QString kAll = QStringLiteral("所有");
 

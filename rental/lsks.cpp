@@ -1,9 +1,9 @@
 #include "rental/lsks.h"
 
+#include "cards/chargingitems.h"
 #include "cards/photobox.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
-#include "rental/chargingitems.h"
 #include "rental/dcfyxx.h"
 #include "rental/idcard.h"
 #include "rental/jcghcx.h"

@@ -3,7 +3,6 @@
 QList<SchemaStep> rentalSchemaSteps() {
     return {
         SchemaStep::sql(QStringLiteral("rental/schema/0100_consumption_records")),
-        SchemaStep::sql(QStringLiteral("rental/schema/0110_charging_items")),
         SchemaStep::sql(QStringLiteral("rental/schema/0120_points_log")),
         // The renters of vehicle cards and their photos.
         SchemaStep::sql(QStringLiteral("rental/schema/0130_renters")),

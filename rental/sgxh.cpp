@@ -1,16 +1,17 @@
 #include "rental/sgxh.h"
 
 #include "cards/czkhcx.h"
+#include "cards/mmsr.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
-#include "rental/mmsr.h"
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "rental/swipe.h"
 #include "rental/vehiclestart.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
@@ -29,14 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* box(QWidget* parent, const char* name, bool readOnly = false) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
-    b->setMinimumWidth(180);
-    return b;
-}
 
 // The amount boxes take the keys of a number and drop every other one without a sound.
 class AmountKeys : public QObject {
@@ -64,11 +57,12 @@ protected:
 
 TFormsgxh::TFormsgxh(QWidget* parent)
     : QWidget(parent), rb1(new QRadioButton(QStringLiteral("储值卡(会员卡)"), this)),
-      rb2(new QRadioButton(QStringLiteral("临时卡"), this)), Edit1(box(this, "Edit1")),
-      BitBtn5(namedButton(this, "BitBtn5", ">>>")), Edit2(box(this, "Edit2", true)),
-      Edit3(box(this, "Edit3", true)), Edit4(box(this, "Edit4", true)), Edit5(box(this, "Edit5", true)),
-      Edit6(box(this, "Edit6")), Edit7(box(this, "Edit7")), ComboBox1(new QComboBox(this)),
-      Edit8(box(this, "Edit8")), BitBtn1(namedButton(this, "BitBtn1", "保存")),
+      rb2(new QRadioButton(QStringLiteral("临时卡"), this)), Edit1(formparts::wideBox("Edit1", this)),
+      BitBtn5(namedButton(this, "BitBtn5", ">>>")), Edit2(formparts::wideBox("Edit2", this, 0, true)),
+      Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
+      Edit5(formparts::wideBox("Edit5", this, 0, true)), Edit6(formparts::wideBox("Edit6", this)),
+      Edit7(formparts::wideBox("Edit7", this)), ComboBox1(new QComboBox(this)),
+      Edit8(formparts::wideBox("Edit8", this)), BitBtn1(namedButton(this, "BitBtn1", "保存")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "报表设计")),
       prt(namedButton(this, "prt", "prt")) {
     setObjectName(QStringLiteral("TFormsgxh"));

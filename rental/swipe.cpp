@@ -2,11 +2,11 @@
 
 #include "cards/cardlookup.h"
 #include "cards/cardtypes.h"
+#include "cards/mmsr.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "rental/fyjs.h"
 #include "rental/fyks.h"
-#include "rental/mmsr.h"
 #include "rental/swiperoutes.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"

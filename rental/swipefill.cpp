@@ -1,7 +1,7 @@
 #include "rental/swipefill.h"
 
+#include "cards/chargingitems.h"
 #include "platform/db/query.h"
-#include "rental/chargingitems.h"
 #include "rental/fee.h"
 #include "shell/helpers.h"
 

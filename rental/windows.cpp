@@ -1,5 +1,5 @@
 // The rental windows, by the menu item that opens them:
-//   TFormbklxcx  收费项目设置      charging items and their deposits           rental/chargingitems.cpp
+//   TFormbklxcx  收费项目设置      charging items and their deposits           cards/chargingitems.cpp
 //   TFormjgsz    计时收费方式设置  timing modes and their price ladder         rental/timingmode.cpp
 //   TFormkztcxr  卡状态查询        cards with the running fee of their ride;   rental/cardstatus.cpp,
 //                                  lock, unlock, cancel a start                rental/runningfee.cpp

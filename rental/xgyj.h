@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/chargingitems.h"
+#include "cards/chargingitems.h"
 
 #include <QDialog>
 

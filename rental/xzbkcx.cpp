@@ -1,7 +1,7 @@
 #include "rental/xzbkcx.h"
 
+#include "cards/chargingitems.h"
 #include "platform/dialogs/dialogs.h"
-#include "rental/chargingitems.h"
 #include "rental/depositform.h"
 #include "shell/dbware.h"
 #include "shell/guarded.h"

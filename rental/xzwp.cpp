@@ -1,9 +1,10 @@
 #include "rental/xzwp.h"
 
-#include "goods/formparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -32,7 +33,7 @@ TFormxzwp::TFormxzwp(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addSpacing(8);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     setFixedSize(320, 200);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxzwp::saveItem);

@@ -1,5 +1,6 @@
 #include "rental/xzxjs.h"
 
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -165,17 +166,11 @@ TFormxjssz::TFormxjssz(QWidget* owner)
     iniButton->hide();
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addSpacing(24);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(halves);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxjssz::saveTimingMode);

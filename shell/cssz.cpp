@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -29,12 +30,6 @@ QComboBox* yesNoBox(QWidget* parent, const char* name) {
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems({yes, no});
     box->setMinimumWidth(100);
-    return box;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
@@ -85,10 +80,10 @@ bool isCopiesSetting(const QString& text) {
 }
 
 TFormcssz::TFormcssz(QWidget* parent)
-    : QWidget(parent), Edit1(edit(this, "Edit1")), ComboBox1(yesNoBox(this, "ComboBox1")),
-      Edit2(edit(this, "Edit2")), cbb1(new QCheckBox(QStringLiteral("启用发短信功能"), this)),
-      Edit43(edit(this, "Edit43")), Edit51(edit(this, "Edit51")), ComboBox2(yesNoBox(this, "ComboBox2")),
-      ComboBox3(yesNoBox(this, "ComboBox3")) {
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)), ComboBox1(yesNoBox(this, "ComboBox1")),
+      Edit2(formparts::box("Edit2", this)), cbb1(new QCheckBox(QStringLiteral("启用发短信功能"), this)),
+      Edit43(formparts::box("Edit43", this)), Edit51(formparts::box("Edit51", this)),
+      ComboBox2(yesNoBox(this, "ComboBox2")), ComboBox3(yesNoBox(this, "ComboBox3")) {
     setWindowTitle(QStringLiteral("参数设置"));
     cbb1->setObjectName(QStringLiteral("cbb1"));
     Edit1->setMinimumWidth(320);

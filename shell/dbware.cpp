@@ -2,15 +2,6 @@
 
 #include <QMap>
 
-// Each subsystem declares its own steps beside its tables.
-QList<SchemaStep> shellSchemaSteps();
-QList<SchemaStep> rentalSchemaSteps();
-QList<SchemaStep> cardsSchemaSteps();
-QList<SchemaStep> goodsSchemaSteps();
-QList<SchemaStep> cashierSchemaSteps();
-QList<SchemaStep> rentalScratchSteps();
-QList<SchemaStep> goodsScratchSteps();
-
 Tdbhouse* dbhouse = nullptr;
 thread_local SharedState shared;
 
@@ -22,13 +13,31 @@ bool isSuperUser(const QString& operatorCode) {
     return operatorCode.trimmed().compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+QList<SchemaStep>& mainSteps() {
+    static QList<SchemaStep> steps;
+    return steps;
+}
+
+QList<SchemaStep>& scratchSteps() {
+    static QList<SchemaStep> steps;
+    return steps;
+}
+
+} // namespace
+
+void registerSchemaSteps(const QList<SchemaStep>& main, const QList<SchemaStep>& scratch) {
+    mainSteps() += main;
+    scratchSteps() += scratch;
+}
+
 QList<SchemaStep> mainSchemaSteps() {
-    return shellSchemaSteps() + rentalSchemaSteps() + cardsSchemaSteps() + goodsSchemaSteps() +
-           cashierSchemaSteps();
+    return mainSteps();
 }
 
 QList<SchemaStep> scratchSchemaSteps() {
-    return rentalScratchSteps() + goodsScratchSteps();
+    return scratchSteps();
 }
 
 Tdbhouse::Tdbhouse() : adoacccon(QStringLiteral("adoacccon")), bdado(QStringLiteral("bdado")) {}

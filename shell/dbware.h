@@ -32,6 +32,7 @@ extern Tdbhouse* dbhouse;
 Database& mainDb();
 
 // The schema of the main database and of the scratch file: every subsystem's steps, in
-// subsystem order.
+// subsystem order. Each subsystem adds its own at start (its register function, subsystem.h).
+void registerSchemaSteps(const QList<SchemaStep>& main, const QList<SchemaStep>& scratch = {});
 QList<SchemaStep> mainSchemaSteps();
 QList<SchemaStep> scratchSchemaSteps();

@@ -19,15 +19,3 @@ const WindowFactory* registeredWindow(const QString& item) {
     const auto it = factories().constFind(item);
     return it == factories().constEnd() ? nullptr : &it.value();
 }
-
-void registerAllWindows() {
-    static const bool done = [] {
-        registerShellWindows();
-        registerRentalWindows();
-        registerCardWindows();
-        registerGoodsWindows();
-        registerCashierWindows();
-        return true;
-    }();
-    (void)done;
-}

@@ -6,7 +6,8 @@
 class QWidget;
 
 // The windows that the main window's entries open, by the menu item that guards them
-// ("s_blxk"). Each subsystem registers its own windows; the main window's entry table says
+// ("s_blxk"). Each subsystem registers its own windows (its windows.cpp, called at start by its
+// register function in subsystem.h); the main window's entry table says
 // how each entry opens (which windows close first, the swipe flag, modal or MDI child).
 struct WindowFactory {
     QString formClass;                // "TFormblxk": also the window's objectName
@@ -16,13 +17,3 @@ struct WindowFactory {
 
 void registerWindow(const QString& item, WindowFactory factory);
 const WindowFactory* registeredWindow(const QString& item); // nullptr when none is registered
-
-// Each subsystem's registrations, in its windows.cpp.
-void registerShellWindows();
-void registerRentalWindows();
-void registerCardWindows();
-void registerGoodsWindows();
-void registerCashierWindows();
-
-// All of the above, once per process.
-void registerAllWindows();

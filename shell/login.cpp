@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/installation.h"
 #include "shell/main.h"
@@ -17,26 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* edit(const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
-
 Tloginfm::Tloginfm(QWidget* parent)
-    : QDialog(parent), Edit1_(edit("Edit1")), Edit2_(edit("Edit2")), Edit3_(edit("Edit3")),
-      Timer1_(new QTimer(this)) {
+    : QDialog(parent), Edit1_(formparts::box("Edit1", nullptr)), Edit2_(formparts::box("Edit2", nullptr)),
+      Edit3_(formparts::box("Edit3", nullptr)), Timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("loginfm"));
     setWindowTitle(QStringLiteral("用户登录"));
     Edit3_->setText(QStringLiteral("127.0.0.1"));
@@ -50,10 +34,10 @@ Tloginfm::Tloginfm(QWidget* parent)
     boxes->addWidget(new QLabel(QStringLiteral("口    令:")), 2, 0);
     boxes->addWidget(Edit2_, 2, 1);
 
-    QPushButton* login = button(QStringLiteral("登录"), "spSkinButton3");
-    QPushButton* leave = button(QStringLiteral("退出"), "spSkinButton1");
-    QPushButton* BitBtn1 = button(QStringLiteral("登陆"), "BitBtn1");
-    QPushButton* BitBtn2 = button(QStringLiteral("退出"), "BitBtn2");
+    QPushButton* login = formparts::button("spSkinButton3", QStringLiteral("登录"), nullptr);
+    QPushButton* leave = formparts::button("spSkinButton1", QStringLiteral("退出"), nullptr);
+    QPushButton* BitBtn1 = formparts::button("BitBtn1", QStringLiteral("登陆"), nullptr);
+    QPushButton* BitBtn2 = formparts::button("BitBtn2", QStringLiteral("退出"), nullptr);
     BitBtn1->setVisible(false);
     BitBtn2->setVisible(false);
     connect(login, &QPushButton::clicked, BitBtn1, &QPushButton::click);

@@ -2,9 +2,9 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
-#include "rental/swipe.h"
 #include "shell/entries.h"
 #include "shell/entryopener.h"
+#include "shell/handlers.h"
 #include "shell/installation.h"
 #include "shell/mainentries.h"
 #include "shell/sharedstate.h"
@@ -33,7 +33,6 @@ TFormmain::TFormmain(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea), Timer1_(new QTimer(this)), tsk_(new QTimer(this)) {
     setObjectName(QStringLiteral("Formmain"));
     setWindowTitle(QStringLiteral("Veloquant"));
-    registerAllWindows();
 
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
@@ -271,5 +270,5 @@ void TFormmain::tskTimer() {
 }
 
 void TFormmain::readClick() {
-    dispatchSwipe(this, eiid_->text());
+    handleSwipe(this, eiid_->text());
 }

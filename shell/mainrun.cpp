@@ -1,16 +1,15 @@
 // The main window's run: preparing it when first shown, the login, the exit.
 #include "shell/main.h"
 
-#include "cashier/basedata.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/paths.h"
-#include "rental/mifare.h"
 #include "shell/dbware.h"
 #include "shell/exitrecord.h"
 #include "shell/global.h"
-#include "shell/guarded.h"
+#include "shell/handlers.h"
 #include "shell/login.h"
+#include "shell/mifaredefaults.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -56,8 +55,7 @@ void TFormmain::Timer1Timer() {
         return;
     }
     shared.businessDate = appclock::today();
-    // The stock mode saved in the station settings holds from one run to the next.
-    guarded([] { shared.stockDecrementAtCheckout = basedata::storedStockMode(dbhouse->adoacccon); });
+    runLoginSteps();
 }
 
 void TFormmain::terminateProgram() {

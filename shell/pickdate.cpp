@@ -1,6 +1,7 @@
 #include "shell/pickdate.h"
 
 #include "platform/clock.h"
+#include "shell/formparts.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -10,17 +11,6 @@
 #include <QVBoxLayout>
 
 TBrDateForm* BrDateForm = nullptr;
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TBrDateForm::TBrDateForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -55,16 +45,16 @@ TBrDateForm::TBrDateForm(QWidget* owner)
     }
     selection->addStretch();
 
-    QPushButton* ok = button(this, "BitBtn5", QStringLiteral("确定&Y"));
-    QPushButton* cancel = button(this, "BitBtn6", QStringLiteral("关闭&C "));
+    QPushButton* ok = formparts::button("BitBtn5", QStringLiteral("确定&Y"), this);
+    QPushButton* cancel = formparts::button("BitBtn6", QStringLiteral("关闭&C "), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QPushButton*, void (TBrDateForm::*)()> steps[] = {
-        {button(this, "BitBtn1", QStringLiteral("上年&P")), &TBrDateForm::previousYear},
-        {button(this, "BitBtn2", QStringLiteral("下年&N")), &TBrDateForm::nextYear},
-        {button(this, "BitBtn3", QStringLiteral("上月&S")), &TBrDateForm::previousMonth},
-        {button(this, "BitBtn4", QStringLiteral("下月&X")), &TBrDateForm::nextMonth},
+        {formparts::button("BitBtn1", QStringLiteral("上年&P"), this), &TBrDateForm::previousYear},
+        {formparts::button("BitBtn2", QStringLiteral("下年&N"), this), &TBrDateForm::nextYear},
+        {formparts::button("BitBtn3", QStringLiteral("上月&S"), this), &TBrDateForm::previousMonth},
+        {formparts::button("BitBtn4", QStringLiteral("下月&X"), this), &TBrDateForm::nextMonth},
     };
     auto* buttons = new QVBoxLayout;
     for (const auto& [b, step] : steps) {

@@ -7,10 +7,10 @@
 #include "platform/paths.h"
 #include "platform/qtchinese.h"
 #include "platform/report/reportoutput.h"
-#include "rental/mmsr.h"
 #include "shell/backup.h"
 #include "shell/dbware.h"
 #include "shell/global.h"
+#include "shell/handlers.h"
 #include "shell/installation.h"
 #include "shell/main.h"
 #include "shell/ts.h"
@@ -72,12 +72,11 @@ int runApplication(QApplication& app) {
     Formmain = mainWindow.get();
     auto dataModule = std::make_unique<Tdbhouse>();
     dbhouse = dataModule.get();
-    // The busy box, the card password prompt and the change-deposit dialog (created by its
-    // callers as needed) stay hidden until used.
+    // The busy box, the subsystems' dialogs for the run (the card password prompt) and the
+    // change-deposit dialog (created by its callers as needed) stay hidden until used.
     auto busyBox = std::make_unique<Ttsfm>();
     tsfm = busyBox.get();
-    auto passwordPrompt = std::make_unique<TFormmmsr>();
-    Formmmsr = passwordPrompt.get();
+    beginRunParts();
 
     // Closing the main window ends the run, also while the login dialog is still up.
     QObject::connect(mainWindow.get(), &TFormmain::closed, &app, &QCoreApplication::quit,
@@ -92,8 +91,7 @@ int runApplication(QApplication& app) {
     busyBox.reset();
     Formmain = nullptr;
     mainWindow.reset();
-    Formmmsr = nullptr;
-    passwordPrompt.reset();
+    endRunParts();
     dbhouse = nullptr;
     dataModule.reset();
     return result;

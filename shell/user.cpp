@@ -1,6 +1,5 @@
 #include "shell/user.h"
 
-#include "cards/mmlr1.h"
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -9,6 +8,7 @@
 #include "shell/dialog.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
+#include "shell/mmlr1.h"
 #include "shell/namedbutton.h"
 #include "shell/sharedstate.h"
 

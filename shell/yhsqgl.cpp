@@ -5,6 +5,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/paths.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/grants.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -35,12 +36,6 @@ QueryGrid* list(QWidget* parent, const char* name, const char* field, const char
     return grid;
 }
 
-QLabel* caption(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 } // namespace
 
 Tyhsqglfm::Tyhsqglfm(QWidget* parent)
@@ -51,8 +46,10 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent)
       BitBtn1(namedButton(this, "BitBtn1", "&S  授 权 ")),
       BitBtn2(namedButton(this, "BitBtn2", "&A 全部授权")),
       BitBtn3(namedButton(this, "BitBtn3", " 撤 消   &Q")),
-      BitBtn4(namedButton(this, "BitBtn4", "全部撤消 &N")), Label1(caption(this, "Label1", "主要功能")),
-      Label2(caption(this, "Label2", "相关子功能")), Label3(caption(this, "Label3", "当前使用功能")),
+      BitBtn4(namedButton(this, "BitBtn4", "全部撤消 &N")),
+      Label1(formparts::namedLabel("Label1", QStringLiteral("主要功能"), this)),
+      Label2(formparts::namedLabel("Label2", QStringLiteral("相关子功能"), this)),
+      Label3(formparts::namedLabel("Label3", QStringLiteral("当前使用功能"), this)),
       hintPalette_(QToolTip::palette()) {
     setWindowTitle(QStringLiteral("用户授权管理"));
     // The hints of the lists stand out while the window is open.

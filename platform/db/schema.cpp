@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 
 SchemaStep SchemaStep::sql(const QString& id, Kind kind) {
     SchemaStep step;
@@ -33,6 +34,11 @@ SchemaStep SchemaStep::widenText(const QString& id, const QString& table, const 
                                .arg(length));
         },
         Kind::Structure);
+}
+
+SchemaStep SchemaStep::formerly(const QString& formerId) && {
+    formerIds << formerId;
+    return std::move(*this);
 }
 
 void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
@@ -63,7 +69,8 @@ int SchemaRunner::apply(Database& db) const {
     }
     int applied = 0;
     for (const SchemaStep& step : steps_) {
-        if (done.contains(step.id))
+        if (done.contains(step.id) || std::any_of(step.formerIds.begin(), step.formerIds.end(),
+                                                  [&done](const QString& id) { return done.contains(id); }))
             continue;
         try {
             Transaction t(db);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // One step of a database's schema. Steps are applied once each, in list order, and their
@@ -19,6 +20,10 @@ struct SchemaStep {
     Kind kind = Kind::Structure;
     QString resource;  // neutral DDL or seed statements (see dialect::translateDdl), or
     std::function<void(Database&)> code; // a step that needs the program's own values
+    QStringList formerIds; // the ids the step had before it moved: a database that recorded one has it
+
+    // The step under an id it was recorded with before (its table moved to another subsystem).
+    SchemaStep formerly(const QString& formerId) &&;
 
     static SchemaStep sql(const QString& id, Kind kind = Kind::Structure);
     static SchemaStep run(const QString& id, std::function<void(Database&)> code,

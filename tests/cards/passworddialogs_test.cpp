@@ -1,6 +1,6 @@
-#include "cards/mmlr1.h"
 #include "cards/mmlr99.h"
 #include "platform/crypto/passwordhash.h"
+#include "shell/mmlr1.h"
 #include "shell/sharedstate.h"
 #include "tests/support/scripteddialogs.h"
 

@@ -1,5 +1,5 @@
+#include "cards/chargingitems.h"
 #include "platform/db/query.h"
-#include "rental/chargingitems.h"
 #include "rental/xgyj.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"

@@ -1,6 +1,6 @@
+#include "cards/chargingitems.h"
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
-#include "rental/chargingitems.h"
 #include "rental/timingmode.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"

@@ -1,5 +1,5 @@
+#include "cards/mmsr.h"
 #include "platform/crypto/passwordhash.h"
-#include "rental/mmsr.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cards/chargingitems.h"
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "rental/chargingitems.h"
 #include "rental/timingmode.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
+#include "cards/chargingitems.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "rental/chargingitems.h"
 #include "rental/countcharge.h"
 #include "rental/ridestart.h"
 #include "rental/settlement.h"

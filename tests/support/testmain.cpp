@@ -1,3 +1,4 @@
+#include "cashier/subsystem.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     prepareApplication(app);
+    // The tests meet every subsystem's tables and windows, whatever folder they test.
+    registerCashier();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,8 @@
-#include "rental/mifare.h"
+#include "cards/mifare.h"
 
 #include "platform/devices/mifarereader.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/gbk.h"
-#include "shell/installation.h"
 #include "shell/sharedstate.h"
 
 namespace {
@@ -85,14 +84,6 @@ private:
 };
 
 } // namespace
-
-void setMifareDefaults() {
-    shared.mifareSerialNumber = 0;
-    shared.mifareSector = 1;
-    shared.mifareBlock = 4;
-    shared.mifareKeyMode = 0;
-    shared.mifareKeyHex = installation().mifareKeyHex;
-}
 
 std::optional<QString> readMifareCardNumber(MifareFailure onFailure) {
     return MifareRead(onFailure).cardNumber();

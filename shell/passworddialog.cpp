@@ -1,4 +1,4 @@
-#include "cards/passworddialog.h"
+#include "shell/passworddialog.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/keyfilter.h"

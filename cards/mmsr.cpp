@@ -1,4 +1,4 @@
-#include "rental/mmsr.h"
+#include "cards/mmsr.h"
 
 #include "platform/crypto/passwordhash.h"
 #include "platform/dialogs/dialogs.h"
@@ -14,7 +14,8 @@ TFormmmsr* Formmmsr = nullptr;
 TFormmmsr::TFormmmsr(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Label1(new QLabel(QStringLiteral("请输入密码"), this)), Edit1(new QLineEdit(this)),
-      BitBtn1(new QPushButton(QStringLiteral("确定"), this)), BitBtn2(new QPushButton(QStringLiteral("取消"), this)) {
+      BitBtn1(new QPushButton(QStringLiteral("确定"), this)),
+      BitBtn2(new QPushButton(QStringLiteral("取消"), this)) {
     setObjectName(QStringLiteral("TFormmmsr"));
     setWindowTitle(QStringLiteral("输入密码"));
     setModal(true);

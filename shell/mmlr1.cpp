@@ -1,4 +1,4 @@
-#include "cards/mmlr1.h"
+#include "shell/mmlr1.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/keyfilter.h"

@@ -1,9 +1,8 @@
-#include "goods/pickerdialog.h"
+#include "platform/grid/pickerdialog.h"
 
-#include "goods/formparts.h"
+#include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "shell/guarded.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +34,7 @@ PickerDialog::PickerDialog(const QString& caption, const QString& searchLabel,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(formparts::centredButtons({BitBtn1, BitBtn2}));
+    layout->addLayout(centredButtons({BitBtn1, BitBtn2}));
     int width = 40;
     for (const GridColumn& c : columns)
         width += c.hidden ? 0 : c.width;
@@ -43,7 +42,7 @@ PickerDialog::PickerDialog(const QString& caption, const QString& searchLabel,
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         if (search_)
-            guarded([this] { search_(*DBGrid1, Edit1->text()); });
+            search_(*DBGrid1, Edit1->text());
     });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,4 @@
-#include "rental/chargingitems.h"
+#include "cards/chargingitems.h"
 
 #include "platform/db/query.h"
 #include "platform/text/displaytext.h"

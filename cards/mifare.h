@@ -7,11 +7,8 @@
 
 // Reading the card number from a Mifare chip card. Sector 1 holds it in block 4: text ended
 // by a zero byte, "<card number> <holder>." ; block 5 is a value block with the balance the
-// chip carries. Every reader call leaves its status in shared.mifareStatus.
-
-// What the main window sets when it is shown: serial 0, sector 1, block 4, key A and the
-// installation's sector key.
-void setMifareDefaults();
+// chip carries. Every reader call leaves its status in shared.mifareStatus; the sector, block
+// and key are those the main window set (shell/mifaredefaults.h).
 
 // How a failed read ends, after the card is halted and the field reset: with the message
 // "读写卡出错！", or silently where the caller has its own failure action.

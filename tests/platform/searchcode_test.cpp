@@ -1,4 +1,4 @@
-#include "cashier/searchcode.h"
+#include "platform/text/searchcode.h"
 
 #include <gtest/gtest.h>
 

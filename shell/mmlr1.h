@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/passworddialog.h"
+#include "shell/passworddialog.h"
 
 // "密码录入框" for the old password (Edit1) and a new one typed twice (card-data change,
 // operator password change). Digits, at most seven. A confirmed change leaves the old

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QueryGrid;
 
-// The modal pickers of the goods bill: a search box, "查询", a list, "确定" and "取消".
+// The modal pickers of the goods bill and the lending: a search box, "查询", a list, "确定" and "取消".
 // The caller opens the list with the lookup's result, runs the picker and, when it was
 // accepted, reads the list's current row. Enter in the list or a double click confirms.
 class PickerDialog : public QDialog {
@@ -22,7 +22,8 @@ public:
 
     QueryGrid* list() const { return DBGrid1; }
     QLineEdit* searchBox() const { return Edit1; }
-    // What "查询" runs with the search box's text.
+    // What "查询" runs with the search box's text; it shows its own failures (nothing may
+    // escape into the event loop).
     void setSearch(Search search) { search_ = std::move(search); }
     // Enter and the double click confirm only when the list holds a row (the card picker);
     // otherwise they confirm whatever the list holds, as "确定" does.
