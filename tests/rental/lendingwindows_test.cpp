@@ -2,6 +2,7 @@
 #include "rental/jcghcx.h"
 #include "rental/lending.h"
 #include "rental/wpgl.h"
+#include "tests/goods/goodsfixture.h"
 #include "tests/rental/lendingrows.h"
 #include "tests/rental/swipedesk.h"
 #include "tests/support/gridhelper.h"
@@ -18,12 +19,6 @@ using namespace lendtest;
 namespace {
 
 const QDate openingDay = opening.date();
-
-template <class T> T* control(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 QString text(QWidget& w, const char* name) {
     return control<QLineEdit>(w, name)->text();
