@@ -22,3 +22,10 @@ qt_add_resources(vq_business vq_icon PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES $
 if(VQ_SCHEMA_FILES)
   qt_add_resources(vq_business vq_schema PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${VQ_SCHEMA_FILES})
 endif()
+# File-local twins of helpers that other files of their batch define too (mainDb, yes and no,
+# stockIn): compiled apart until they share them.
+set(_apart rental/kztcx.cpp rental/jcghcxpages.cpp rental/sgxh.cpp rental/kztcxr.cpp goods/spxhcx.cpp
+    goods/spxhcxr.cpp goods/spxhcxpost.cpp goods/financetotals.cpp goods/goodsposting.cpp
+    cashier/cppd.cpp cashier/stocksheetform.cpp)
+list(TRANSFORM _apart PREPEND ${CMAKE_SOURCE_DIR}/)
+set_source_files_properties(${_apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
