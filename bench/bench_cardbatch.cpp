@@ -2,8 +2,8 @@
 // in use looked up, and every card written with its loss-register row and its issue voucher in
 // one transaction. Each iteration issues the next 10,000 numbers, so the table grows as a
 // shop's would:
-//   build/bench/bench_cardbatch                                  SQLite; PostgreSQL is skipped
-//   pg_virtualenv -t -o fsync=off build/bench/bench_cardbatch    both
+//   build/bench/benchmarks --benchmark_filter='IssueBatch'
+// on SQLite; under pg_virtualenv -t -o fsync=off on PostgreSQL too
 #include "bench/benchsupport.h"
 #include "cards/cardbatch.h"
 

@@ -1,8 +1,8 @@
 // The card status list: "查询" prices every riding card (its running fee stored on the card)
 // and lists the cards, on a database of 100,000 cards of which 2,000 ride, over 50 charging
 // items with their timing modes; one ride in ten is locked.
-//   build/bench/bench_cardstatus                          SQLite; PostgreSQL is skipped
-//   pg_virtualenv -t build/bench/bench_cardstatus         both
+//   build/bench/benchmarks --benchmark_filter='CardStatus|RunningFees'
+// on SQLite; under pg_virtualenv -t on PostgreSQL too
 #include "bench/benchsupport.h"
 #include "platform/grid/querygrid.h"
 #include "rental/cardstatus.h"

@@ -2,8 +2,8 @@
 // database of 100,000 cards and a year of station bills (300 bills a day of 8 lines each, a
 // third of them paid by card with their voucher and points, every bill with its commission
 // rows), 200 fee items of which 50 are kept in stock:
-//   build/bench/bench_checkout                           SQLite; PostgreSQL is skipped
-//   pg_virtualenv -t build/bench/bench_checkout          both
+//   build/bench/benchmarks --benchmark_filter='BM_Checkout|PickAndCheckout'
+// on SQLite; under pg_virtualenv -t on PostgreSQL too
 // BM_Checkout times the checkout alone (the station opened, its lines ordered and picked
 // beforehand); BM_PickAndCheckout the cashier list's pick and the checkout's own reading of the
 // bill as the dialog shows it, too.

@@ -2,8 +2,8 @@
 // card credited) and a goods checkout of three lines paid from the balance (debit, lines,
 // points), on a database of 100,000 member cards, 100,000 top-up vouchers of the year and
 // 100,000 goods lines:
-//   build/bench/bench_desk                                  SQLite; PostgreSQL is skipped
-//   pg_virtualenv -o fsync=off build/bench/bench_desk       both (scripts/bench runs all)
+//   build/bench/benchmarks --benchmark_filter='GoodsCheckout|BM_TopUp/'
+// on SQLite; under pg_virtualenv -o fsync=off on PostgreSQL too (scripts/bench runs all)
 #include "bench/baretwins.h"
 #include "bench/benchsupport.h"
 #include "cards/topup.h"

@@ -1,8 +1,8 @@
 // The fee of one swipe: computeTimedFee reads one timing mode and one goods sum. Run on a
 // database of 10,000 cards with 100,000 goods lines (one in four still on account) and 500
 // timing modes, half of them ladders, half per-minute, beside its bare twin:
-//   build/bench/bench_fee                                   SQLite; PostgreSQL is skipped
-//   pg_virtualenv -o fsync=off build/bench/bench_fee        both (scripts/bench runs all)
+//   build/bench/benchmarks --benchmark_filter='LadderPrice|ComputeTimedFee'
+// on SQLite; under pg_virtualenv -o fsync=off on PostgreSQL too (scripts/bench runs all)
 #include "bench/baretwins.h"
 #include "bench/benchsupport.h"
 #include "rental/fee.h"

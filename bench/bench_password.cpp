@@ -1,8 +1,8 @@
 // The stored-password check: what a login, a card prompt or a checkout pays to check a typed
 // password, and what a card issue pays to store one. The same cost is what each guess costs
 // anyone who has a copy of the table:
-//   build/bench/bench_password                                  SQLite; PostgreSQL is skipped
-//   pg_virtualenv -o fsync=off build/bench/bench_password       both
+//   build/bench/benchmarks --benchmark_filter='Password|OperatorLogin'
+// on SQLite; under pg_virtualenv -o fsync=off on PostgreSQL too
 #include "bench/benchsupport.h"
 #include "platform/crypto/passwordhash.h"
 #include "shell/operatorlogin.h"

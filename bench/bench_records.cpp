@@ -2,8 +2,8 @@
 // one month read whole into the grid, and its total, over 1,000,000 records of 250 days (4,000
 // a day: rides, count-card charges and manual consumptions of 100,000 cards, one in fifty
 // voided):
-//   build/bench/bench_records                       SQLite; PostgreSQL is skipped
-//   pg_virtualenv -t build/bench/bench_records      both
+//   build/bench/benchmarks --benchmark_filter='BM_Records'
+// on SQLite; under pg_virtualenv -t on PostgreSQL too
 #include "bench/benchsupport.h"
 #include "platform/clock.h"
 #include "platform/grid/querygrid.h"

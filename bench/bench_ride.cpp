@@ -3,8 +3,8 @@
 // days of a hundred thousand rides, each operator's bills numbered per day), 100,000 goods
 // lines of which one in four is on account, and 50 charging items with their timing modes.
 // The settlement runs beside its bare twin:
-//   build/bench/bench_ride                          SQLite; PostgreSQL is skipped
-//   pg_virtualenv -o fsync=off build/bench/bench_ride    both (scripts/bench runs all)
+//   build/bench/benchmarks --benchmark_filter='MemberRide|BM_Settlement/|SwipeLookup'
+// on SQLite; under pg_virtualenv -o fsync=off on PostgreSQL too (scripts/bench runs all)
 #include "bench/baretwins.h"
 #include "bench/benchsupport.h"
 #include "cards/cardlookup.h"

@@ -51,8 +51,11 @@ private:
     Database db_;
 };
 
-std::map<Backend, std::unique_ptr<BenchDatabase>>& databases() {
-    static std::map<Backend, std::unique_ptr<BenchDatabase>> all;
+// Each backend's data set, with the fill that made it.
+using DataSets = std::map<Backend, std::pair<void (*)(Database&), std::unique_ptr<BenchDatabase>>>;
+
+DataSets& databases() {
+    static DataSets all;
     return all;
 }
 
@@ -63,14 +66,18 @@ std::map<Backend, std::unique_ptr<bare::Connection>>& bareConnections() {
 
 } // namespace
 
-Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill) {
+Database* database(benchmark::State& state, Backend backend, void (*fill)(Database&)) {
     if (backend == Backend::PostgreSQL && !qEnvironmentVariableIsSet("PGHOST") &&
         !qEnvironmentVariableIsSet("PGPORT")) {
         state.SkipWithError("no PostgreSQL server in the environment (run under pg_virtualenv)");
         return nullptr;
     }
-    auto& slot = databases()[backend];
-    if (!slot) {
+    auto& [filledBy, slot] = databases()[backend];
+    if (filledBy != fill) {
+        // The bare twin's connection and the database go before their successor takes their names.
+        bareConnections().erase(backend);
+        slot.reset();
+        filledBy = nullptr;
         try {
             auto fresh = std::make_unique<BenchDatabase>(backend);
             fill(fresh->db());
@@ -80,6 +87,7 @@ Database* database(benchmark::State& state, Backend backend, const std::function
             fresh->db().execute(backend == Backend::PostgreSQL ? QStringLiteral("vacuum analyze")
                                                                : QStringLiteral("analyze"));
             slot = std::move(fresh);
+            filledBy = fill;
         } catch (const DbError& e) {
             state.SkipWithError(("database set-up: " + e.driverText()).toStdString().c_str());
             return nullptr;

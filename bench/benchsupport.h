@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-// Support for the benchmark programs. Every bench_*.cpp is linked with benchsupport.cpp,
+// Support for the benchmarks. Every bench_*.cpp is linked into one program with benchsupport.cpp,
 // which gives it its main(): an offscreen QApplication, then Google Benchmark.
 //
 //   static void BM_X(benchmark::State& state, Backend backend) {
@@ -33,14 +33,15 @@ namespace bench {
 // The program's database on one backend, holding the full schema (mainSchemaSteps) and the
 // rows `fill` writes: a SQLite file in a temporary folder, or a schema of its own on the
 // PostgreSQL server that the libpq environment names (PGHOST, PGPORT, PGUSER, PGDATABASE; run
-// the program under pg_virtualenv). Built and filled on first use (a program has one fill);
-// every later call gets the same one, dropped when the program ends. Without a PostgreSQL server the
-// benchmark is skipped and nullptr returned.
-Database* database(benchmark::State& state, Backend backend, const std::function<void(Database&)>& fill);
+// the program under pg_virtualenv). One set a backend at a time: built and filled when a benchmark
+// asks for another fill than the one before on that backend (the benchmarks of one file follow each
+// other, so each file's set is filled once), dropped at the next fill or when the program ends.
+// Without a PostgreSQL server the benchmark is skipped and nullptr returned.
+Database* database(benchmark::State& state, Backend backend, void (*fill)(Database&));
 
 // Without TZ the C library looks at /etc/localtime again for every local date-time that Qt
 // converts: a third of a large fill's time. Sets TZ to that same zone; main() does it for
-// every program.
+// the program.
 void keepLocalTimeZone();
 
 // The charging items "项目0" … of `count`, each with a deposit of 20 and its ladder: 10 grace

@@ -47,10 +47,6 @@ IssueVoucher voucherOf(const CardData& c) {
             {}};
 }
 
-void systemBox(const QString& text) {
-    showMessage(text, QStringLiteral("系统"));
-}
-
 } // namespace
 
 CardData TFormblxk::boxes() const {
@@ -117,7 +113,7 @@ bool TFormblxk::changeCardData() {
         return false;
     }
     if (khkh.isEmpty()) {
-        systemBox(QStringLiteral("客户卡号不能为空！"));
+        showSystemMessage(QStringLiteral("客户卡号不能为空！"));
         Edit1->setFocus();
         return false;
     }
@@ -132,7 +128,7 @@ bool TFormblxk::changeCardData() {
         return false;
     }
     if (khkh != lookedUp_->khkh) {
-        systemBox(QStringLiteral("客户卡号不能修改！"));
+        showSystemMessage(QStringLiteral("客户卡号不能修改！"));
         Edit1->setFocus();
         return false;
     }
@@ -159,7 +155,7 @@ bool TFormblxk::changeCardData() {
     try {
         checkTypeChange(change.read, *type);
     } catch (const UserError& e) {
-        systemBox(e.text());
+        showSystemMessage(e.text());
         return false;
     }
     shared.enteredPassword.clear();
@@ -188,7 +184,7 @@ bool TFormblxk::changeCardData() {
     try {
         after = ::changeCardData(db, change);
     } catch (const UserError& e) {
-        systemBox(e.text());
+        showSystemMessage(e.text());
         return false;
     } catch (const DbError&) {
         showMessage(QStringLiteral("数据修改失败，请核对一下数据后，再重新修改"));

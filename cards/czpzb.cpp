@@ -32,10 +32,6 @@
 namespace {
 
 
-void systemBox(const QString& text) {
-    showMessage(text, QStringLiteral("系统"));
-}
-
 } // namespace
 
 TFormczpzb::TFormczpzb(QWidget* parent)
@@ -209,7 +205,7 @@ void TFormczpzb::topUpCard() {
     Database& db = dbhouse->adoacccon;
     const QString khkh = Edit6->text().trimmed();
     if (khkh.isEmpty()) {
-        systemBox(QStringLiteral("请先进行刷卡！"));
+        showSystemMessage(QStringLiteral("请先进行刷卡！"));
         return;
     }
     TopUp t;
@@ -223,11 +219,11 @@ void TFormczpzb::topUpCard() {
     }
     try {
         if (isCardLost(db, khkh)) {
-            systemBox(kTopUpCardLostMessage);
+            showSystemMessage(kTopUpCardLostMessage);
             return;
         }
         if (Edit5->text().isEmpty()) {
-            systemBox(QStringLiteral("本次充值金额不能为空!"));
+            showSystemMessage(QStringLiteral("本次充值金额不能为空!"));
             Edit5->setFocus();
             return;
         }
@@ -244,7 +240,7 @@ void TFormczpzb::topUpCard() {
         }
         // The balance shown since the lookup against the balance stored now.
         if (roundTo(numberFromText(Edit4->text()) - card.number("ye"), 2) >= 50) {
-            systemBox(QStringLiteral("此卡存在错误，不能充值!"));
+            showSystemMessage(QStringLiteral("此卡存在错误，不能充值!"));
             return;
         }
     } catch (const UserError& e) {
@@ -272,7 +268,7 @@ void TFormczpzb::topUpCard() {
     try {
         done = ::topUpCard(db, t);
     } catch (const UserError& e) {
-        systemBox(e.text());
+        showSystemMessage(e.text());
         return;
     } catch (const DbError&) {
         showMessage(failed);

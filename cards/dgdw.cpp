@@ -20,10 +20,6 @@
 
 namespace {
 
-void systemBox(const QString& text) {
-    showMessage(text, QStringLiteral("系统"));
-}
-
 // An empty box is refused with its message, and the focus goes into it.
 bool filled(QLineEdit* box, const QString& message, const QString& caption = QStringLiteral("系统")) {
     if (!box->text().isEmpty())
@@ -77,18 +73,18 @@ void Tdgdwfm::enterInOld() {
 
 void Tdgdwfm::enterInNew() {
     if (Edit2->text().isEmpty())
-        systemBox(QStringLiteral("修改密码不能为空!"));
+        showSystemMessage(QStringLiteral("修改密码不能为空!"));
     else
         Edit3->setFocus();
 }
 
 void Tdgdwfm::enterInConfirm() {
     if (Edit3->text().isEmpty()) {
-        systemBox(QStringLiteral("确认密码不能为空!"));
+        showSystemMessage(QStringLiteral("确认密码不能为空!"));
         return;
     }
     if (Edit3->text() != Edit2->text()) {
-        systemBox(QStringLiteral("确认口令与修改口令不相同!"));
+        showSystemMessage(QStringLiteral("确认口令与修改口令不相同!"));
         return;
     }
     changeCardPassword();
@@ -100,7 +96,7 @@ void Tdgdwfm::changeCardPassword() {
         !filled(Edit3, QStringLiteral("确认密码框不能为空!")))
         return;
     if (Edit3->text() != Edit2->text()) {
-        systemBox(QStringLiteral("确认口令与修改口令不相同!"));
+        showSystemMessage(QStringLiteral("确认口令与修改口令不相同!"));
         return;
     }
     bool changed = false;
@@ -113,13 +109,13 @@ void Tdgdwfm::changeCardPassword() {
         showMessage(QStringLiteral("原始密码不对！"), QStringLiteral("提示"));
         return;
     }
-    systemBox(QStringLiteral("你的个人密码已经成功修改!"));
+    showSystemMessage(QStringLiteral("你的个人密码已经成功修改!"));
     close();
 }
 
 void Tdgdwfm::resetCardPassword() {
     if (!isSuperUser(shared.operatorCode)) {
-        systemBox(QStringLiteral("您不是admin用户，没有此功能！"));
+        showSystemMessage(QStringLiteral("您不是admin用户，没有此功能！"));
         return;
     }
     if (!filled(Edit4, QStringLiteral("卡号不能为空!")))
@@ -129,16 +125,16 @@ void Tdgdwfm::resetCardPassword() {
     guarded([&] {
         const std::optional<QString> khmc = holderOf(dbhouse->adoacccon, khkh);
         if (!khmc) {
-            systemBox(noCard);
+            showSystemMessage(noCard);
             return;
         }
         if (!askYesNo(QStringLiteral("您确定要重填卡号:") + khkh + QStringLiteral("姓名:") + *khmc,
                       QStringLiteral("询问")))
             return;
         if (!::resetCardPassword(dbhouse->adoacccon, khkh)) {
-            systemBox(noCard);
+            showSystemMessage(noCard);
             return;
         }
-        systemBox(QStringLiteral("重置成功，现在密码为：") + installation().cardResetPassword);
+        showSystemMessage(QStringLiteral("重置成功，现在密码为：") + installation().cardResetPassword);
     });
 }

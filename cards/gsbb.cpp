@@ -24,14 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void systemBox(const QString& text) {
-    showMessage(text, QStringLiteral("系统"));
-}
-
-} // namespace
-
 TFormgsbb::TFormgsbb(QWidget* parent)
     : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
       Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
@@ -81,7 +73,7 @@ void TFormgsbb::lookupCard() {
         const std::optional<FoundCard> card =
             findCard(dbhouse->adoacccon, Edit4->text(), CardAlsoBy::ChipSerial);
         if (!card) {
-            systemBox(QStringLiteral("不存在此卡号！"));
+            showSystemMessage(QStringLiteral("不存在此卡号！"));
             return;
         }
         // A chip serial typed or swiped gives way to the card number.
@@ -94,7 +86,7 @@ std::optional<QString> TFormgsbb::checkedOldCard(bool& withPassword) {
     Database& db = dbhouse->adoacccon;
     const QString khkh = Edit4->text();
     if (khkh.isEmpty()) {
-        systemBox(QStringLiteral("请输入原卡号！"));
+        showSystemMessage(QStringLiteral("请输入原卡号！"));
         Edit4->setFocus();
         return std::nullopt;
     }
@@ -102,28 +94,28 @@ std::optional<QString> TFormgsbb::checkedOldCard(bool& withPassword) {
     withPassword = reissueAsksPassword(db, khkh);
     const std::optional<QString> khmc = oldCardHolder(db, khkh, Edit1->text(), withPassword);
     if (!khmc) {
-        systemBox(QStringLiteral("不存在此卡号(或密码不对)！"));
+        showSystemMessage(QStringLiteral("不存在此卡号(或密码不对)！"));
         return std::nullopt;
     }
     Edit2->setText(*khmc);
     if (!isCardLost(db, khkh)) {
-        systemBox(QStringLiteral("此卡没有挂失！"));
+        showSystemMessage(QStringLiteral("此卡没有挂失！"));
         return std::nullopt;
     }
     if (Edit5->text().trimmed().isEmpty()) {
-        systemBox(QStringLiteral("请输入新的ID卡编号！"));
+        showSystemMessage(QStringLiteral("请输入新的ID卡编号！"));
         Edit5->setFocus();
         return std::nullopt;
     }
     if (Edit3->text().trimmed().isEmpty()) {
-        systemBox(QStringLiteral("请输入新的会员卡号！"));
+        showSystemMessage(QStringLiteral("请输入新的会员卡号！"));
         Edit3->setFocus();
         return std::nullopt;
     }
     try {
         checkNewNumbers(db, Edit3->text().trimmed(), Edit5->text().trimmed());
     } catch (const UserError& e) {
-        systemBox(e.text());
+        showSystemMessage(e.text());
         (e.text() == QStringLiteral("卡号不能重复!") ? Edit3 : Edit5)->setFocus();
         return std::nullopt;
     }
@@ -161,14 +153,14 @@ void TFormgsbb::reissueCard() {
         ::reissueCard(dbhouse->adoacccon, r);
     } catch (const UserError& e) {
         // Another desk took the number, serial or card meanwhile.
-        systemBox(e.text());
+        showSystemMessage(e.text());
         return;
     } catch (const DbError&) {
         showMessage(QStringLiteral("补办卡失败，请核对数据，再重新操作！"), applicationTitle(),
                     MessageIcon::None);
         return;
     }
-    systemBox(QStringLiteral("挂失补办卡完毕!"));
+    showSystemMessage(QStringLiteral("挂失补办卡完毕!"));
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
         e->clear();
     Edit4->setFocus();

@@ -23,22 +23,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-} // namespace
-
 TFormspxhcxr::TFormspxhcxr(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
       Edit3(new QLineEdit(this)), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
-      rb1(radio("rb1", "所有", this)), rb2(radio("rb2", "未结账", this)), rb3(radio("rb3", "已结账", this)),
-      BitBtn3(namedButton(this, "BitBtn3", "查询")), BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
+      rb1(namedRadio(this, "rb1", "所有")), rb2(namedRadio(this, "rb2", "未结账")),
+      rb3(namedRadio(this, "rb3", "已结账")), BitBtn3(namedButton(this, "BitBtn3", "查询")),
+      BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
       BitBtn9(namedButton(this, "BitBtn9", "重打印收银票据")),
       BitBtn4(namedButton(this, "BitBtn4", "删除整张商品消费单据")),
       BitBtn6(namedButton(this, "BitBtn6", "返回")), DBGrid1(new QueryGrid(this)),

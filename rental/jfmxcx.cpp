@@ -19,23 +19,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-} // namespace
-
 TFormjfmxcx::TFormjfmxcx(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn6"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn7"), this)),
-      Edit3(new QLineEdit(this)), rb1(radio("rb1", "所有", this)), rb2(radio("rb2", "未作废", this)),
-      rb3(radio("rb3", "已作废", this)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
-      BitBtn2(namedButton(this, "BitBtn2", "导出Excel")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      BitBtn4(namedButton(this, "BitBtn4", "读卡")), DBGrid1(new QueryGrid(this)) {
+      Edit3(new QLineEdit(this)), rb1(namedRadio(this, "rb1", "所有")),
+      rb2(namedRadio(this, "rb2", "未作废")), rb3(namedRadio(this, "rb3", "已作废")),
+      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
+      BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "读卡")),
+      DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("积分明细查询"));
     fromBox->setNextBox(toBox->box());
     for (DateBox* box : {fromBox, toBox})

@@ -30,12 +30,6 @@
 
 namespace {
 
-QRadioButton* radio(const char* name, const char* caption, QWidget* parent) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
 using formparts::hint;
 
 const QString kAll = QStringLiteral("所有");
@@ -44,8 +38,8 @@ const QString kAll = QStringLiteral("所有");
 
 TFormkztcxr::TFormkztcxr(QWidget* parent)
     : QWidget(parent), Edit1(new QLineEdit(this)), ComboBox1(new QComboBox(this)),
-      rb1(radio("rb1", "所有", this)), rb2(radio("rb2", "开始计时", this)),
-      rb3(radio("rb3", "未开始记时", this)), ComboBox2(new QComboBox(this)),
+      rb1(namedRadio(this, "rb1", "所有")), rb2(namedRadio(this, "rb2", "开始计时")),
+      rb3(namedRadio(this, "rb3", "未开始记时")), ComboBox2(new QComboBox(this)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "开始计时取消")),
       BitBtn5(namedButton(this, "BitBtn5", "锁定此卡")), BitBtn6(namedButton(this, "BitBtn6", "取消锁定")),

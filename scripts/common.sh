@@ -22,7 +22,8 @@ install_missing_packages() {
     fi
 }
 
+# Further arguments go to the configure step.
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_WERROR=ON
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_WERROR=ON "$@"
     cmake --build "$BUILD" --parallel "$(nproc)"
 }

@@ -1,6 +1,7 @@
 #include "shell/namedbutton.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 
 QPushButton* namedButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -10,4 +11,10 @@ QPushButton* namedButton(QWidget* parent, const char* name, const char* caption)
     // size hint allows.
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     return b;
+}
+
+QRadioButton* namedRadio(QWidget* parent, const char* name, const char* caption) {
+    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
 }

@@ -3,14 +3,14 @@
 #include "platform/devices/simulatedmifarereader.h"
 
 namespace {
-MifareReader* replacement = nullptr;
+MifareReader* replacementReader = nullptr;
 }
 
 MifareReader& mifareReader() {
     static SimulatedMifareReader noCard;
-    return replacement ? *replacement : noCard;
+    return replacementReader ? *replacementReader : noCard;
 }
 
 void setMifareReader(MifareReader* reader) {
-    replacement = reader;
+    replacementReader = reader;
 }

@@ -19,14 +19,14 @@ int OutboxSmsSender::Sms_Send(const QString& phone, const QString& text) {
 }
 
 namespace {
-SmsSender* replacement = nullptr;
+SmsSender* replacementSender = nullptr;
 }
 
 SmsSender& smsSender() {
     static OutboxSmsSender outbox(QStringLiteral("sms/outbox.txt"));
-    return replacement ? *replacement : outbox;
+    return replacementSender ? *replacementSender : outbox;
 }
 
 void setSmsSender(SmsSender* sender) {
-    replacement = sender;
+    replacementSender = sender;
 }

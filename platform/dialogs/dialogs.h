@@ -41,5 +41,7 @@ QString applicationTitle();
 // An information box with an OK button.
 void showMessage(const QString& text, const QString& caption = applicationTitle(),
                  MessageIcon icon = MessageIcon::Information);
+// An information box under the caption 系统.
+void showSystemMessage(const QString& text);
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString& text, const QString& caption);

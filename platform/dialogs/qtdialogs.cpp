@@ -101,6 +101,10 @@ void showMessage(const QString& text, const QString& caption, MessageIcon icon) 
     dialogs().messageBox(text, caption, MessageButtons::Ok, icon);
 }
 
+void showSystemMessage(const QString& text) {
+    showMessage(text, QStringLiteral("系统"));
+}
+
 bool askYesNo(const QString& text, const QString& caption) {
     return dialogs().messageBox(text, caption, MessageButtons::YesNo, MessageIcon::Question) == Answer::Yes;
 }

@@ -61,14 +61,14 @@ public:
 };
 
 CupsPrintSystem cups;
-PrintSystem* current = &cups;
+PrintSystem* currentSystem = &cups;
 
 } // namespace
 
 PrintSystem& printSystem() {
-    return *current;
+    return *currentSystem;
 }
 
 void setPrintSystem(PrintSystem* replacement) {
-    current = replacement ? replacement : &cups;
+    currentSystem = replacement ? replacement : &cups;
 }

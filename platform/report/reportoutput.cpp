@@ -34,16 +34,16 @@ private:
 };
 
 QtReportOutput qtOutput;
-ReportOutput* current = &qtOutput;
+ReportOutput* currentOutput = &qtOutput;
 
 } // namespace
 
 ReportOutput& reportOutput() {
-    return *current;
+    return *currentOutput;
 }
 
 void setReportOutput(ReportOutput* replacement) {
-    current = replacement ? replacement : &qtOutput;
+    currentOutput = replacement ? replacement : &qtOutput;
 }
 
 bool writePdf(const QString& html, const PageSetup& page, const QString& path) {

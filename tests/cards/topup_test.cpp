@@ -26,7 +26,7 @@
 
 namespace {
 
-struct Card {
+struct CardRow {
     const char* khkh;
     const char* klx;
     double ye = 0;
@@ -54,7 +54,7 @@ protected:
         DbTest::TearDown();
     }
 
-    void addCard(const Card& c) {
+    void addCard(const CardRow& c) {
         Query q(db(), "insert into fkb(khkh,khmc,tell,klx,ye,cvalue,kbz,snr,yxrq,kzk,fd) "
                       "values(:khkh,:khmc,:tell,:klx,:ye,:cvalue,:kbz,:snr,:yxrq,:kzk,:fd)");
         q.bind("khkh", c.khkh)

@@ -15,7 +15,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& text) {
     return path;
 }
 
-QString readFile(const QString& path) {
+QString readGbkFile(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return gbk::decode(f.readAll());
@@ -43,7 +43,8 @@ TEST(IniFile, WritesIntoTheExistingSectionAndKeepsEverythingElse) {
     ini.setValue("Judge", "strfd", "03");
     ini.setValue("Judge", "strsydw", "托万软件");
     ini.save();
-    EXPECT_EQ(readFile(path), "; kept\n[Installation]\ndatabase=postgresql\n\n[judge]\nstrfd=03\nstrsydw=托万软件\n");
+    EXPECT_EQ(readGbkFile(path),
+              "; kept\n[Installation]\ndatabase=postgresql\n\n[judge]\nstrfd=03\nstrsydw=托万软件\n");
 }
 
 TEST(IniFile, NewSectionTakesTheGivenSpellingAndGbkTextSurvives) {

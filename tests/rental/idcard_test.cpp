@@ -55,7 +55,7 @@ protected:
     // What an earlier read left behind: another renter's text and photo.
     void staleFiles() {
         QDir().mkpath(workFolder());
-        Card other;
+        IdCard other;
         other.name = "赵旧人";
         other.idNumber = "110101198001010011";
         ASSERT_TRUE(writeFile(work("wz.txt"), wzBytes(other)));
@@ -72,7 +72,7 @@ protected:
 // A card on the reader: the calls in their order, name, ID number and photo from its files,
 // and nothing left on disk.
 TEST_F(IdCardReading, ReadsNameIdNumberAndPhotoAndLeavesNothing) {
-    layOnReader(cardFolder(), Card{}, photo(Qt::blue));
+    layOnReader(cardFolder(), IdCard{}, photo(Qt::blue));
     staleFiles();
     const std::optional<IdCardRead> read = readIdCard();
     ASSERT_TRUE(read);
@@ -108,7 +108,7 @@ TEST_F(IdCardReading, NoCardIsSilentAndTheStaleFilesAreNotUsed) {
 
 // A card without a photo: the earlier renter's photo never comes with it.
 TEST_F(IdCardReading, StalePhotoNeverJoinsANewRead) {
-    layOnReader(cardFolder(), Card{});
+    layOnReader(cardFolder(), IdCard{});
     staleFiles();
     const std::optional<IdCardRead> read = readIdCard();
     ASSERT_TRUE(read);
@@ -117,7 +117,7 @@ TEST_F(IdCardReading, StalePhotoNeverJoinsANewRead) {
     EXPECT_FALSE(leftBehind());
 
     // A broken picture is ignored as well.
-    layOnReader(cardFolder(), Card{});
+    layOnReader(cardFolder(), IdCard{});
     ASSERT_TRUE(writeFile(QDir(cardFolder()).filePath("zp.bmp"), "not a bitmap"));
     const std::optional<IdCardRead> again = readIdCard();
     ASSERT_TRUE(again);

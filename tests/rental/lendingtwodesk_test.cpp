@@ -17,7 +17,7 @@ using namespace lendtest;
 
 namespace {
 
-const QDateTime now(QDate(2026, 12, 16), QTime(10, 0, 0));
+const QDateTime raceMoment(QDate(2026, 12, 16), QTime(10, 0, 0));
 
 lending::Loan helmet(const QString& khkh, double sl) {
     lending::Loan loan;
@@ -95,7 +95,7 @@ protected:
                 if (round > 0)
                     check();
                 setStock(db(), QStringLiteral("头盔"), 0);
-                loan = addLoan(db(), QStringLiteral("1001"), QStringLiteral("头盔"), sl, now.date());
+                loan = addLoan(db(), QStringLiteral("1001"), QStringLiteral("头盔"), sl, raceMoment.date());
             });
         check();
         return result;
@@ -113,8 +113,8 @@ protected:
 // Both desks return the same loan: it goes back once, the other desk is told.
 TEST_P(LendingTwoDesks, BothReturnOneLoan) {
     const int rounds = twodesks::rounds();
-    const auto [desks, wrong] =
-        raceOnOneLoan(1, [](Database& desk, int, qint64 loan) { lending::returnLoan(desk, loan, now); });
+    const auto [desks, wrong] = raceOnOneLoan(
+        1, [](Database& desk, int, qint64 loan) { lending::returnLoan(desk, loan, raceMoment); });
     Figures f = tally(rounds, desks);
     f.doubled = wrong;
     f.lost = rounds - done(desks);
@@ -136,7 +136,7 @@ TEST_P(LendingTwoDesks, BothLendTheLastItem) {
         dbSettings(), rounds,
         [](Database& desk, int index, int) {
             lending::lendItem(desk, helmet(QStringLiteral("100%1").arg(index), 1), QStringLiteral("管理员"),
-                              now);
+                              raceMoment);
         },
         [&](int round) {
             if (round > 0 && stock(db(), QStringLiteral("头盔")) < 0)
@@ -163,7 +163,8 @@ TEST_P(LendingTwoDesks, BothLendFromPlenty) {
     const double start = 2.0 * rounds + 3;
     setStock(db(), QStringLiteral("头盔"), start);
     const auto desks = twodesks::race(dbSettings(), rounds, [](Database& desk, int index, int) {
-        lending::lendItem(desk, helmet(QStringLiteral("100%1").arg(index), 1), QStringLiteral("管理员"), now);
+        lending::lendItem(desk, helmet(QStringLiteral("100%1").arg(index), 1), QStringLiteral("管理员"),
+                          raceMoment);
     });
     const double left = stock(db(), QStringLiteral("头盔"));
     Figures f = tally(rounds, desks);
@@ -183,7 +184,7 @@ TEST_P(LendingTwoDesks, ReturnBesideDelete) {
     const int rounds = twodesks::rounds();
     const auto [desks, wrong] = raceOnOneLoan(2, [](Database& desk, int index, qint64 loan) {
         if (index == 0)
-            lending::returnLoan(desk, loan, now);
+            lending::returnLoan(desk, loan, raceMoment);
         else
             lending::deleteLoan(desk, loan);
     });

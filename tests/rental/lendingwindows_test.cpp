@@ -2,6 +2,7 @@
 #include "rental/jcghcx.h"
 #include "rental/lending.h"
 #include "rental/wpgl.h"
+#include "tests/goods/goodsfixture.h"
 #include "tests/rental/lendingrows.h"
 #include "tests/rental/swipedesk.h"
 #include "tests/support/gridhelper.h"
@@ -17,13 +18,7 @@ using namespace lendtest;
 
 namespace {
 
-const QDate today = opening.date();
-
-template <class T> T* control(QWidget& w, const char* name) {
-    T* found = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+const QDate openingDay = opening.date();
 
 QString text(QWidget& w, const char* name) {
     return control<QLineEdit>(w, name)->text();
@@ -102,9 +97,9 @@ TEST_P(LendingWindows, LendFromTheStartReturnAtTheSettlement) {
     Card c;
     c.snr = "-1294967296";
     addCard(db(), c);
-    addLoan(db(), "1001", "雨衣", 1, today.addDays(-3));
-    addLoan(db(), "1001", "水壶", 1, today.addDays(-10));
-    addLoan(db(), "1002", "头盔", 1, today);
+    addLoan(db(), "1001", "雨衣", 1, openingDay.addDays(-3));
+    addLoan(db(), "1001", "水壶", 1, openingDay.addDays(-10));
+    addLoan(db(), "1002", "头盔", 1, openingDay);
 
     queuePassword("1234");
     dialogs.modal([&](QDialog& start) {
@@ -281,7 +276,7 @@ TEST_P(LendingWindows, CardPickerAndTypedCards) {
 // The return page finds a card's loans by card number or chip serial, however old; a loan
 // returned meanwhile at another desk is not returned again. Deleting a line gives it back.
 TEST_P(LendingWindows, ReturnPageAndDeletedLines) {
-    const qint64 old = addLoan(db(), "1001", "头盔", 2, today.addDays(-20), "555");
+    const qint64 old = addLoan(db(), "1001", "头盔", 2, openingDay.addDays(-20), "555");
     setStock(db(), "头盔", 3);
     TFormjcghcx w;
     w.show();
@@ -293,7 +288,7 @@ TEST_P(LendingWindows, ReturnPageAndDeletedLines) {
     enter(w, "Edit7");
     EXPECT_EQ(grid(w, "DBGrid2")->recordCount(), 1);
 
-    lending::returnLoan(db(), old, QDateTime(today, QTime(9, 0))); // another desk was quicker
+    lending::returnLoan(db(), old, QDateTime(openingDay, QTime(9, 0))); // another desk was quicker
     dialogs.answer(Answer::Yes);
     press(w, "BitBtn9");
     EXPECT_EQ(dialogs.lastMessage(), lending::kLoanReturnedMessage);
@@ -301,7 +296,7 @@ TEST_P(LendingWindows, ReturnPageAndDeletedLines) {
     EXPECT_EQ(stock(db(), "头盔"), 5) << "given back once";
 
     // 删除一行 asks first; No keeps the line, Yes gives its quantity back.
-    addLoan(db(), "1002", "头盔", 1, today);
+    addLoan(db(), "1002", "头盔", 1, openingDay);
     setStock(db(), "头盔", 4);
     control<QTabWidget>(w, "pg1")->setCurrentIndex(0);
     press(w, "BitBtn6"); // 刷新数据
@@ -319,9 +314,9 @@ TEST_P(LendingWindows, ReturnPageAndDeletedLines) {
 // The query page: the last thirty days and every loan to start with; the filters narrow it; a
 // date that is not one is refused.
 TEST_P(LendingWindows, QueryPage) {
-    addLoan(db(), "1001", "头盔", 1, today, "555");
-    addLoan(db(), "1001", "车锁", 1, today.addDays(-40), {}, "是");
-    addLoan(db(), "2002", "雨衣", 1, today.addDays(-5));
+    addLoan(db(), "1001", "头盔", 1, openingDay, "555");
+    addLoan(db(), "1001", "车锁", 1, openingDay.addDays(-40), {}, "是");
+    addLoan(db(), "2002", "雨衣", 1, openingDay.addDays(-5));
     TFormjcghcx w;
     w.show();
     control<QTabWidget>(w, "pg1")->setCurrentIndex(2);
@@ -415,7 +410,7 @@ TEST_P(LendingWindows, RideDialogsLendingButtons) {
 // The menu item and the left-panel button run the lending window modally over the main window,
 // on the lending page with an empty list until 刷新数据; swipes wait while it runs.
 TEST_P(LendingWindows, MainWindowEntries) {
-    addLoan(db(), "1002", "头盔", 1, today);
+    addLoan(db(), "1002", "头盔", 1, openingDay);
     for (const bool fromButton : {false, true}) {
         SCOPED_TRACE(fromButton ? "button" : "menu item");
         dialogs.modal([&](QDialog& w) {

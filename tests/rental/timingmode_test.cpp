@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "rental/timingmode.h"
 #include "rental/xzxjs.h"
+#include "tests/rental/swipedesk.h"
 #include "tests/support/dbfixture.h"
 
 #include <QCheckBox>
@@ -9,13 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using swipedesk::click;
+
 namespace {
 
 QLineEdit* box(QDialog& d, int n) {
     return d.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
-}
-void click(QDialog& d, const char* name) {
-    d.findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 QComboBox* itemBox(QDialog& d) {
     return d.findChild<QComboBox*>(QStringLiteral("ComboBox2"));

@@ -10,7 +10,7 @@
 // ID cards for tests: the bytes of a reader's "wz.txt" and a card laid on the simulated reader.
 namespace idcardfixture {
 
-struct Card {
+struct IdCard {
     QString name = QStringLiteral("王小明");
     QString sex = QStringLiteral("1");
     QString nation = QStringLiteral("01");
@@ -28,13 +28,13 @@ inline QByteArray utf16Bytes(const QString& text) {
 }
 
 // The card's text as the reader writes it: each field padded with blanks to its width.
-inline QString fixedWidthText(const Card& c) {
+inline QString fixedWidthText(const IdCard& c) {
     return c.name.leftJustified(15, u' ') + c.sex.leftJustified(1, u' ') + c.nation.leftJustified(2, u' ') +
            c.birthDate.leftJustified(8, u' ') + c.address.leftJustified(35, u' ') +
            c.idNumber.leftJustified(18, u' ');
 }
 
-inline QByteArray wzBytes(const Card& c) {
+inline QByteArray wzBytes(const IdCard& c) {
     return utf16Bytes(fixedWidthText(c));
 }
 
@@ -52,7 +52,7 @@ inline QImage photo(const QColor& colour) {
 
 // Lays the card on the simulated reader whose card folder is `folder` (made when missing):
 // its wz.txt and, when `picture` is not null, its zp.bmp.
-inline void layOnReader(const QString& folder, const Card& c, const QImage& picture = {}) {
+inline void layOnReader(const QString& folder, const IdCard& c, const QImage& picture = {}) {
     QDir().mkpath(folder);
     writeFile(QDir(folder).filePath(QStringLiteral("wz.txt")), wzBytes(c));
     QFile::remove(QDir(folder).filePath(QStringLiteral("zp.bmp")));
