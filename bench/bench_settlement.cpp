@@ -252,6 +252,7 @@ const std::vector<std::pair<const char*, Report>>& reports() {
                  g->resize(1000, 700);
                  return g;
              }();
+             grid->closeRows(); // as the window lets go of the rows shown before it reads
              const Listing l = checkoutList(db, r, {});
              benchmark::DoNotOptimize(l.money({"xsje", "zkhje", "btje", "cbje", "qtje"}));
              grid->showRows(l);
