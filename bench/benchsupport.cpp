@@ -1,5 +1,7 @@
 #include "bench/benchsupport.h"
 
+#include "platform/memory.h"
+
 #include "rental/chargingitems.h"
 #include "rental/timingmode.h"
 #include "shell/dbware.h"
@@ -170,6 +172,7 @@ void Twins::report(benchmark::TimeUnit unit) {
 } // namespace bench
 
 int main(int argc, char** argv) {
+    keepFreedMemory();
     bench::keepLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
