@@ -99,6 +99,26 @@ public:
                 return i;
         throw std::runtime_error(std::string("no column ") + name);
     }
+    void keepRow(std::string& rows) const override {
+        for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c) {
+            const int type = sqlite3_column_type(stmt_, c);
+            rows += char(type);
+            if (type == SQLITE_INTEGER) {
+                const std::int64_t v = sqlite3_column_int64(stmt_, c);
+                rows.append(reinterpret_cast<const char*>(&v), sizeof v);
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(stmt_, c);
+                rows.append(reinterpret_cast<const char*>(&v), sizeof v);
+            } else if (type != SQLITE_NULL) {
+                const auto* p = static_cast<const char*>(type == SQLITE_BLOB ? sqlite3_column_blob(stmt_, c)
+                                                                             : sqlite3_column_text(stmt_, c));
+                const int length = sqlite3_column_bytes(stmt_, c);
+                rows.append(reinterpret_cast<const char*>(&length), sizeof length);
+                if (length > 0)
+                    rows.append(p, std::size_t(length));
+            }
+        }
+    }
     void reset() override {
         pending_ = onRow_ = false;
         sqlite3_reset(stmt_);
@@ -116,7 +136,9 @@ private:
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // One thread uses it: no locking around each call, as Qt's driver opens its connections.
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
         // The schema's case-blind codes compare as the program compares them; the file is
         // in WAL mode already, the commits as durable as the program's.
@@ -198,6 +220,7 @@ public:
             throw std::runtime_error(std::string("no column ") + name + " (run the statement once first)");
         return i;
     }
+    void keepRow(std::string&) const override {}
     void reset() override {
         PQclear(result_);
         result_ = nullptr;

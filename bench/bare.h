@@ -32,6 +32,10 @@ public:
     virtual int changes() const = 0;
     // The index of a column by name, looked up once when a program prepares the statement.
     virtual int column(const char* name) const = 0;
+    // Keeps the row read as a list keeps its rows: on SQLite its cells go to the end of
+    // `rows` as they come (a number as its 8 bytes, a text as its length and bytes); a
+    // PostgreSQL result holds its rows already.
+    virtual void keepRow(std::string& rows) const = 0;
     // Done with its rows.
     virtual void reset() = 0;
 };

@@ -1,13 +1,17 @@
 // The consumption records query as its window runs it on "查询": the list of one day and of
 // one month read whole into the grid, and its total, over 1,000,000 records of 250 days (4,000
 // a day: rides, count-card charges and manual consumptions of 100,000 cards, one in fifty
-// voided):
+// voided), beside its bare twin; the month in repetitions that show its spread:
 //   build/bench/benchmarks --benchmark_filter='BM_Records'
 // on SQLite; under pg_virtualenv -t on PostgreSQL too
 #include "bench/benchsupport.h"
 #include "platform/clock.h"
 #include "platform/grid/querygrid.h"
 #include "rental/records.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -61,7 +65,8 @@ void fillRecords(Database& db) {
 }
 
 // "查询" with the card box empty, every list on "所有", from `days` days back to today: the
-// list opened in the grid (every row read) and the total.
+// list opened in the grid (every row read) and the total; beside its bare twin, the same two
+// statements read bare (the rows kept as the grid keeps them).
 void BM_Records(benchmark::State& state, Backend backend, int days) {
     Database* db = bench::database(state, backend, fillRecords);
     if (!db)
@@ -73,24 +78,50 @@ void BM_Records(benchmark::State& state, Backend backend, int days) {
     QueryGrid grid;
     grid.setColumns({{QStringLiteral("khkh"), QStringLiteral("卡号"), 90},
                      {QStringLiteral("zjer"), QStringLiteral("合计金额/次数"), 100}});
-    int rows = 0;
-    double total = 0;
-    for (auto _ : state) {
-        grid.open(*db, select.list, select.bind);
-        total = records::total(*db, select);
-        rows = grid.recordCount();
-        benchmark::DoNotOptimize(total);
-    }
-    if (rows != days * kPerDay)
-        state.SkipWithError("the list does not hold the days' records");
+    const std::string where = " where (khkh like $1 or jzkh like $2) and drq>= $3 and drq<= $4";
+    bare::Connection& c = bench::bareConnection(*db);
+    bare::Statement& list = c.statement("select * from js_jsmxb" + where + " order by iid");
+    bare::Statement& sum = c.statement("select sum(zjer) as expr1001 from js_jsmxb" + where);
+    const auto bind = [&](bare::Statement& s) -> bare::Statement& {
+        const auto day = [](const QString& typed) { return typed.toStdString() + " 00:00:00"; };
+        return s.text(1, "%").text(2, "%").text(3, day(filter.from)).text(4, day(filter.to));
+    };
+    bench::Twins twins(state);
+    int rows = 0, bareRows = 0;
+    double total = 0, bareTotal = 0;
+    for (auto _ : state)
+        twins(
+            [&] {
+                grid.open(*db, select.list, select.bind);
+                total = records::total(*db, select);
+                rows = grid.recordCount();
+            },
+            [&] {
+                bind(list).run();
+                bareRows = bench::keepListBare(list, {});
+                bind(sum).run();
+                bareTotal = sum.next() ? sum.number(0) : 0;
+                sum.reset();
+            });
+    twins.report(benchmark::kMillisecond);
+    if (rows != days * kPerDay || bareRows != rows || std::abs(bareTotal - total) > 0.005)
+        state.SkipWithError("the list or its twin does not hold the days' records");
     state.counters["rows"] = rows;
     state.counters["total"] = total;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-} // namespace
+// A day, and a month in repetitions that show its spread.
+const bool registered = [] {
+    for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL})
+        for (const auto& [period, days] : {std::pair("OneDay", 1), std::pair("OneMonth", 30)}) {
+            const std::string name =
+                std::string("BM_Records/") + period + "_" + backendName(backend).toStdString();
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [backend, days = days](benchmark::State& s) { BM_Records(s, backend, days); });
+            (days > 1 ? bench::withSpread(b) : b)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    return true;
+}();
 
-BENCHMARK_CAPTURE(BM_Records, OneDay_SQLite, Backend::SQLite, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Records, OneMonth_SQLite, Backend::SQLite, 30)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Records, OneDay_PostgreSQL, Backend::PostgreSQL, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Records, OneMonth_PostgreSQL, Backend::PostgreSQL, 30)->Unit(benchmark::kMillisecond);
+} // namespace

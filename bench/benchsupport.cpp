@@ -2,12 +2,14 @@
 
 #include "cards/chargingitems.h"
 #include "cashier/subsystem.h"
+#include "platform/memory.h"
 #include "rental/timingmode.h"
 #include "shell/dbware.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -168,6 +170,34 @@ bare::Connection& bareConnection(Database& db) {
     return *slot;
 }
 
+int keepListBare(bare::Statement& s, const std::vector<const char*>& summed) {
+    std::vector<int> columns;
+    for (const char* name : summed)
+        columns.push_back(s.column(name));
+    static std::string rows;
+    rows.clear();
+    std::vector<double> totals(columns.size(), 0);
+    int count = 0;
+    while (s.next()) {
+        s.keepRow(rows);
+        for (size_t i = 0; i < columns.size(); ++i)
+            totals[i] += s.number(columns[i]);
+        ++count;
+    }
+    benchmark::DoNotOptimize(totals.data());
+    benchmark::DoNotOptimize(rows.data());
+    return count;
+}
+
+benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark* b) {
+    const auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const auto slowest = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    return b->Repetitions(5)
+        ->DisplayAggregatesOnly(true)
+        ->ComputeStatistics("min", fastest)
+        ->ComputeStatistics("max", slowest);
+}
+
 void Twins::report(benchmark::TimeUnit unit) {
     if (count_ == 0 || bare_ <= 0)
         return;
@@ -179,6 +209,7 @@ void Twins::report(benchmark::TimeUnit unit) {
 } // namespace bench
 
 int main(int argc, char** argv) {
+    keepFreedMemory();
     bench::keepLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Support for the benchmarks. Every bench_*.cpp is linked into one program with benchsupport.cpp,
 // which gives it its main(): an offscreen QApplication, then Google Benchmark.
@@ -71,6 +72,15 @@ void fillRows(Database& db, const QString& statement, int count,
 // A second connection to `db`'s database for the bare twins, opened on first use and kept
 // for the program's run.
 bare::Connection& bareConnection(Database& db);
+
+// A list read bare as a window keeps it, after `s` ran: its rows kept (bare::Statement::keepRow)
+// in one buffer that keeps its room from one list to the next, and the columns `summed` added
+// up for its totals. Returns the rows.
+int keepListBare(bare::Statement& s, const std::vector<const char*>& summed);
+
+// A long list's benchmark in repetitions, so that its spread shows: the aggregates only, with
+// the fastest and the slowest repetition beside the median.
+benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark* b);
 
 // Ours and the bare twin, once each per iteration, the iteration's time being ours.
 class Twins {

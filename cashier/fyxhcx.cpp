@@ -49,9 +49,10 @@ void TFormfyxhcx::queryVouchers() {
     if (!datesGiven())
         return;
     guarded([this] {
-        const settlement::Listing vouchers =
-            settlement::memberVouchers(db(), fromDate(), toDate(), Edit3->text());
-        if (!listRows(*DBGrid1, vouchers, QStringLiteral("没有查询到您需要的数据！")))
+        const settlement::Listing vouchers = listRows(
+            *DBGrid1, [&] { return settlement::memberVouchers(db(), fromDate(), toDate(), Edit3->text()); },
+            QStringLiteral("没有查询到您需要的数据！"));
+        if (vouchers.isEmpty())
             return;
         const QList<double> totals = vouchers.money({"xhje", "yhhje"});
         showTotals({numberText(totals[0]), numberText(totals[1])});

@@ -64,8 +64,10 @@ void TFormjzmxcx::queryCheckouts() {
         return;
     guarded([this] {
         const QString settler = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
-        const settlement::Listing bills = settlement::checkoutList(db(), range(), settler);
-        if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
+        const settlement::Listing bills = listRows(
+            *DBGrid1, [&] { return settlement::checkoutList(db(), range(), settler); },
+            QStringLiteral("没有您需要查询的数据！"));
+        if (bills.isEmpty())
             return;
         QStringList totals;
         for (double total : bills.money({"xsje", "zkhje", "btje", "cbje", "qtje"}))

@@ -48,8 +48,10 @@ void TFormmrcx::queryBusiness() {
     if (!datesGiven())
         return;
     guarded([this] {
-        const settlement::Listing bills = settlement::dailyBusiness(db(), range());
-        if (!listRows(*DBGrid1, bills, QStringLiteral("没有您需要查询的数据！")))
+        const settlement::Listing bills = listRows(
+            *DBGrid1, [&] { return settlement::dailyBusiness(db(), range()); },
+            QStringLiteral("没有您需要查询的数据！"));
+        if (bills.isEmpty())
             return;
         const QList<double> money = bills.money({"xsje", "btje", "cbje", "qtje", "fpje"});
         showTotals({numberText(money[0]), numberText(money[1]), numberText(money[2]), numberText(money[3]),
@@ -77,8 +79,9 @@ void TFormflsrcx::queryIncome() {
     if (!datesGiven())
         return;
     guarded([this] {
-        const settlement::Listing income = settlement::incomeByClass(db(), range());
-        listRows(*DBGrid1, income, QStringLiteral("没有找到您需要的数据！"));
+        const settlement::Listing income = listRows(
+            *DBGrid1, [&] { return settlement::incomeByClass(db(), range()); },
+            QStringLiteral("没有找到您需要的数据！"));
         // Also after the message: the total then reads 0 beside the empty list.
         showTotals({numberText(income.money(QStringLiteral("expr1001")))});
     });

@@ -97,6 +97,23 @@ void indexLineRemarks(Database& db) {
                    : QStringLiteral("create index ftxhmxb_bz on ftxhmxb (bz collate nocase)"));
 }
 
+// SQLite groups by sorting: a year's 3,000,000 settled lines took seconds to sort for the
+// income by subcategory and the sales by item. From these indexes those reports read only
+// the columns they sum, already in the order they group by (the item's name as stored, with
+// the classes it may be narrowed to), and the waiters' commission list reads its rows in its
+// order from the index that takes the place of its ordering one. PostgreSQL groups by
+// hashing and reads its own indexes: it needs none of them.
+void indexLongReports(Database& db) {
+    if (db.backend() != Backend::SQLite)
+        return;
+    db.execute(QStringLiteral("create index ftxhmxb_income on ftxhmxb (xl, jzsj, zkhje)"));
+    db.execute(QStringLiteral(
+        "create index ftxhmxb_sales on ftxhmxb (xmmc collate binary, jzsj, dl, xl, sl, xsje, zkhje)"));
+    db.execute(QStringLiteral("drop index ygtcb_ygxm_iid"));
+    db.execute(
+        QStringLiteral("create index ygtcb_list on ygtcb (ygxm, iid, rq, xmmc, xmdj, sl, dwtcje, ztcje)"));
+}
+
 } // namespace
 
 QList<SchemaStep> cashierSchemaSteps() {
@@ -128,5 +145,7 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cashier/schema/0251_station_reservations")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0260_settlement_list_order")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0261_marked_lines")),
+        SchemaStep::run(QStringLiteral("cashier/schema/0270_long_report_indexes"), indexLongReports,
+                        SchemaStep::Kind::Structure),
     };
 }

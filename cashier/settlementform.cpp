@@ -119,16 +119,17 @@ QDate SettlementForm::toDate() const {
     return toBox->dateTime().date();
 }
 
-bool SettlementForm::listRows(SettlementGrid& list, const settlement::Listing& rows,
-                              const QString& nothingFound) {
-    if (rows.isEmpty()) {
-        list.closeRows();
-        clearTotals();
+settlement::Listing SettlementForm::listRows(SettlementGrid& list,
+                                             const std::function<settlement::Listing()>& read,
+                                             const QString& nothingFound) {
+    list.closeRows();
+    clearTotals();
+    const settlement::Listing rows = read();
+    if (rows.isEmpty())
         showMessage(nothingFound);
-        return false;
-    }
-    list.showRows(rows);
-    return true;
+    else
+        list.showRows(rows);
+    return rows;
 }
 
 void SettlementForm::showTotals(const QStringList& values) {

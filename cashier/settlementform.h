@@ -49,9 +49,11 @@ protected:
     QDate fromDate() const; // UserError when the box holds no date
     QDate toDate() const;
 
-    // Shows the rows in the list. With none, closes the list, empties the value panels and
-    // shows the message; false then.
-    bool listRows(SettlementGrid& list, const settlement::Listing& rows, const QString& nothingFound);
+    // Closes the list and empties the value panels, then shows the rows `read` returns and
+    // returns them: a year's rows shown are let go of before the next are read, not held
+    // beside them. With none, shows the message.
+    settlement::Listing listRows(SettlementGrid& list, const std::function<settlement::Listing()>& read,
+                                 const QString& nothingFound);
 
     // The value panels 1, 3, 5, ... in order; empty ones with no values.
     void showTotals(const QStringList& values);

@@ -166,8 +166,10 @@ MethodTotals settlementMethods(Database& db, const Range& range) {
 }
 
 Listing waiterCommission(Database& db, const QDate& from, const QDate& to, const QString& waiter) {
-    QString statement =
-        QStringLiteral("select xmmc,xmdj,sl,dwtcje,ztcje,ygxm,rq from ygtcb where rq>= :d0 and rq<= :d1");
+    const QString rq = dialect::periodColumn(db, QStringLiteral("ygtcb"), QStringLiteral("rq"),
+                                             from.startOfDay(), to.startOfDay());
+    QString statement = QStringLiteral("select xmmc,xmdj,sl,dwtcje,ztcje,ygxm,rq from ygtcb where ") + rq +
+                        QStringLiteral(">= :d0 and ") + rq + QStringLiteral("<= :d1");
     if (!waiter.isEmpty())
         statement += QStringLiteral(" and ygxm= :ygxm");
     return fetch(db, statement + QStringLiteral(" order by ygxm,iid"), [&](Query& q) {

@@ -51,9 +51,13 @@ void TFormsffx::querySales() {
     if (!datesGiven())
         return;
     guarded([this] {
-        const settlement::Listing sales = settlement::feeItemSales(
-            db(), range(), ComboBox1->currentText(), ComboBox2->currentText(),
-            rb2->isChecked() ? settlement::SalesOrder::Amount : settlement::SalesOrder::Quantity);
-        listRows(*DBGrid1, sales, QStringLiteral("没有查询到您需要的数据！"));
+        listRows(
+            *DBGrid1,
+            [&] {
+                return settlement::feeItemSales(
+                    db(), range(), ComboBox1->currentText(), ComboBox2->currentText(),
+                    rb2->isChecked() ? settlement::SalesOrder::Amount : settlement::SalesOrder::Quantity);
+            },
+            QStringLiteral("没有查询到您需要的数据！"));
     });
 }

@@ -50,8 +50,10 @@ void TFormygtc::queryCommission() {
     }
     guarded([this] {
         const QString waiter = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
-        const settlement::Listing rows = settlement::waiterCommission(db(), fromDate(), toDate(), waiter);
-        if (!listRows(*DBGrid1, rows, QStringLiteral("没有查询到您需要的数据！")))
+        const settlement::Listing rows = listRows(
+            *DBGrid1, [&] { return settlement::waiterCommission(db(), fromDate(), toDate(), waiter); },
+            QStringLiteral("没有查询到您需要的数据！"));
+        if (rows.isEmpty())
             return;
         showTotals(
             {numberText(rows.sum(QStringLiteral("sl"))), numberText(rows.money(QStringLiteral("ztcje")))});

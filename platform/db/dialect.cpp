@@ -83,6 +83,11 @@ void prepareSession(Database& db) {
         return;
     }
     db.execute(QStringLiteral("set client_encoding to 'UTF8'"));
+    // A parallel plan starts worker processes, which takes the server a tenth of a second
+    // and more; at the default cost the planner splits a month's sums over workers that
+    // cost more than they save (a month's statistics three times as slow). A year's reads
+    // still go parallel.
+    db.execute(QStringLiteral("set parallel_setup_cost = 10000"));
     const QString schema = db.settings().schema;
     if (!schema.isEmpty()) {
         static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));

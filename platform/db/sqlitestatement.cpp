@@ -1,3 +1,4 @@
+#include "platform/db/sqliterows.h"
 #include "platform/db/statement.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@ public:
     QVariant value(int column) const override;
     bool number(int column, double* out) const override;
     bool integer(int column, qint64* out) const override;
+    std::shared_ptr<const StoredRows> takeRows(QSqlError* error) override;
     int rowsAffected() const override { return changes_; }
     void reset() override;
     void release() override;
@@ -223,6 +225,15 @@ bool SqliteStatement::integer(int column, qint64* out) const {
     default:
         return false;
     }
+}
+
+std::shared_ptr<const StoredRows> SqliteStatement::takeRows(QSqlError* error) {
+    auto rows = std::make_shared<SqliteRows>(columnCount());
+    while (next(error))
+        rows->add(stmt_);
+    if (error->isValid())
+        return nullptr;
+    return rows;
 }
 
 void SqliteStatement::reset() {

@@ -26,6 +26,8 @@ void QueryGrid::open(Database& db, const QString& statement, Binder bind) {
     db_ = &db;
     statement_ = statement;
     bind_ = std::move(bind);
+    // The rows shown go first: a long list is not held twice while the next is read.
+    rows().clear();
     ResultRows taken; // without a hook the rows show as they came, a cell converted when shown
     QStringList fields;
     QList<QList<QVariant>> fetched;

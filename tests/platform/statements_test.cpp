@@ -284,6 +284,12 @@ TEST_P(KeptStatements, TakenRowsReadAsTheQueryWouldHaveReadThem) {
         .bindMoney("ye", -123456789.1234)
         .bindNumber("f", 1.2345678901234567)
         .exec();
+    // An empty text (not NULL), a number of many digits and bytes longer than a short length.
+    Query(db(), "insert into kept_probe (t, n, bin) values (:t, :n, :bin)")
+        .bind("t", "")
+        .bindInt("n", 2000000011)
+        .bindBytes("bin", QByteArray(300, '\x7f') + QByteArray("\x00\x80", 2))
+        .exec();
     ResultRows taken;
     {
         Query ours(db(), everyType);
@@ -297,7 +303,7 @@ TEST_P(KeptStatements, TakenRowsReadAsTheQueryWouldHaveReadThem) {
     const ResultRows rest = again.takeRows();
 
     QSqlQuery qt = readByQt(db());
-    ASSERT_EQ(taken.size(), 3);
+    ASSERT_EQ(taken.size(), 4);
     EXPECT_EQ(taken.fields().size(), 11);
     for (int row = 0; qt.next(); ++row)
         for (int i = 0; i < qt.record().count(); ++i) {
@@ -305,15 +311,15 @@ TEST_P(KeptStatements, TakenRowsReadAsTheQueryWouldHaveReadThem) {
             expectSameValue(taken.value(row, name.toUpper()), qt.value(i), name, row);
         }
     EXPECT_EQ(taken.money("ye"), -123456776.6234);
-    EXPECT_EQ(taken.sum("n"), 35);
+    EXPECT_EQ(taken.sum("n"), 2000000046);
     EXPECT_DOUBLE_EQ(taken.sum("f"), 0.1 + 1.2345678901234567);
     EXPECT_EQ(taken.sum("no_such_field"), 0);
-    EXPECT_EQ(taken.money({"ye", "n", "no_such_field"}), QList<double>({-123456776.6234, 35, 0}))
+    EXPECT_EQ(taken.money({"ye", "f", "no_such_field"}), QList<double>({-123456776.6234, 1.3346, 0}))
         << "several columns in one reading";
-    EXPECT_FALSE(taken.value(3, "t").isValid()) << "a row beyond the last";
+    EXPECT_FALSE(taken.value(4, "t").isValid()) << "a row beyond the last";
     EXPECT_FALSE(taken.value(0, "no_such_field").isValid());
 
-    ASSERT_EQ(rest.size(), 2) << "the rows after the one read";
+    ASSERT_EQ(rest.size(), 3) << "the rows after the one read";
     EXPECT_TRUE(rest.value(0, "t").isNull());
 }
 
