@@ -20,7 +20,7 @@ using namespace lifecards;
 
 namespace {
 
-struct Typed {
+struct ReissueTyped {
     QString oldCard;
     QString password;
     QString newSerial;
@@ -39,7 +39,7 @@ void typeNewPassword(QDialog& d, const QString& password) {
 
 class ReissueTest : public LifeWindowTest<TFormgsbb> {
 protected:
-    void type(const Typed& t) {
+    void type(const ReissueTyped& t) {
         window->Edit4->setText(t.oldCard);
         window->Edit1->setText(t.password);
         window->Edit5->setText(t.newSerial);
@@ -156,7 +156,7 @@ TEST_P(ReissueTest, Refusals) {
     add(db(), blankSerial);
 
     const struct {
-        Typed typed;
+        ReissueTyped typed;
         QString message;
         QLineEdit* focus;
     } cases[] = {
@@ -227,7 +227,7 @@ TEST_P(ReissueTest, CardsWithoutPasswordGetTheDefault) {
     vehicle.gsflag = "Y";
     add(db(), vehicle);
 
-    for (const Typed& t : {Typed{"5001", "", "S7001", "7001"}, Typed{"5002", "wrong", "S7002", "7002"}}) {
+    for (const ReissueTyped& t : {ReissueTyped{"5001", "", "S7001", "7001"}, ReissueTyped{"5002", "wrong", "S7002", "7002"}}) {
         SCOPED_TRACE(t.oldCard.toStdString());
         dialogs.clear();
         type(t);
