@@ -38,8 +38,11 @@ public:
 
     ~BenchDatabase() {
         try {
-            if (db_.backend() == Backend::PostgreSQL)
+            if (db_.backend() == Backend::PostgreSQL) {
+                // Without a notice for each of the schema's tables between the results.
+                db_.execute(QStringLiteral("set client_min_messages = warning"));
                 db_.execute(QStringLiteral("drop schema %1 cascade").arg(db_.settings().schema));
+            }
         } catch (const DbError&) {
             // A throw-away server goes with its schema anyway.
         }
