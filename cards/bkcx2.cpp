@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -16,8 +17,9 @@
 using namespace queryparts;
 
 TFormbkcx::TFormbkcx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")),
-      ComboBox1(choices(this, "ComboBox1")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
+      Edit2(formparts::fixedBox("Edit2", this, filterBoxWidth)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")), DBGrid1(listGrid(this, {{"ybh", "原卡号", 110},
                                                                              {"xbh", "换后卡号", 110},
                                                                              {"khmc", "姓名", 90},
@@ -31,7 +33,7 @@ TFormbkcx::TFormbkcx(QWidget* parent)
     addField(top, this, "原卡号", Edit1);
     addField(top, this, "姓名", Edit2);
     addField(top, this, "卡类型", ComboBox1);
-    addButtons(top, {BitBtn1, BitBtn2});
+    formparts::addButtons(top, {BitBtn1, BitBtn2});
     stackUp(this, {top}, DBGrid1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormbkcx::queryReissues);

@@ -35,21 +35,16 @@ namespace {
 
 const QString cash = QStringLiteral("现金");
 
-QLineEdit* edit(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMinimumWidth(200);
-    return e;
-}
-
 } // namespace
 
 TFormblxk::TFormblxk(QWidget* parent)
-    : QWidget(parent), ComboBox1(new QComboBox(this)), Edit12(edit(this, "Edit12")),
-      Edit1(edit(this, "Edit1")), Edit2(edit(this, "Edit2")), Edit3(edit(this, "Edit3")),
-      Edit4(edit(this, "Edit4")), Edit5(edit(this, "Edit5")), Edit6(edit(this, "Edit6")),
-      Edit7(edit(this, "Edit7")), Edit8(edit(this, "Edit8")), Edit10(edit(this, "Edit10")),
-      Edit11(edit(this, "Edit11")), ComboBox2(new QComboBox(this)), ComboBox3(new QComboBox(this)),
+    : QWidget(parent), ComboBox1(new QComboBox(this)), Edit12(formparts::wideBox("Edit12", this)),
+      Edit1(formparts::wideBox("Edit1", this)), Edit2(formparts::wideBox("Edit2", this)),
+      Edit3(formparts::wideBox("Edit3", this)), Edit4(formparts::wideBox("Edit4", this)),
+      Edit5(formparts::wideBox("Edit5", this)), Edit6(formparts::wideBox("Edit6", this)),
+      Edit7(formparts::wideBox("Edit7", this)), Edit8(formparts::wideBox("Edit8", this)),
+      Edit10(formparts::wideBox("Edit10", this)), Edit11(formparts::wideBox("Edit11", this)),
+      ComboBox2(new QComboBox(this)), ComboBox3(new QComboBox(this)),
       validUntil(new DateBox(QStringLiteral("Edit13"), QStringLiteral("BitBtn9"), this)),
       Edit13(validUntil->box()), CheckBox1(new QCheckBox(QStringLiteral("办卡同时打印凭证"), this)),
       spSkinButton5(new QPushButton(QStringLiteral("发新卡"), this)),

@@ -9,6 +9,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -22,12 +23,14 @@
 using namespace queryparts;
 
 TFormczcx::TFormczcx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
+      Edit2(formparts::fixedBox("Edit2", this, filterBoxWidth)),
       fromBox(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn5"), this, QStringLiteral("..."))),
       toBox(new DateBox(QStringLiteral("Edit4"), QStringLiteral("BitBtn6"), this, QStringLiteral("..."))),
-      ComboBox2(choices(this, "ComboBox2", paymentChoices())), ComboBox1(choices(this, "ComboBox1")),
-      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "查询预览")),
-      BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
+      ComboBox2(formparts::choiceBox("ComboBox2", this, paymentChoices())),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
+      BitBtn2(namedButton(this, "BitBtn2", "查询预览")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
+      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
       DBGrid1(listGrid(this, {{"czpzh", "凭证号", 140},
                               {"khkh", "客户号", 90},
                               {"khmc", "客户名称", 80},
@@ -59,14 +62,14 @@ TFormczcx::TFormczcx(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     addField(buttons, this, "收款方式", ComboBox2);
     addField(buttons, this, "卡类型", ComboBox1);
-    addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    formparts::addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     stackUp(this, {filters, buttons}, DBGrid1, sb1);
 
     chainEnter({Edit1, Edit2, fromBox->box(), toBox->box(), BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormczcx::queryTopUps);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormczcx::previewTopUps);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn4, &QPushButton::clicked, this, &openHelp);
+    connect(BitBtn4, &QPushButton::clicked, this, &formparts::openHelp);
 
     // No query runs before "查询".
     fromBox->setDate(appclock::today());

@@ -2,7 +2,6 @@
 
 #include "cards/cardfinder.h"
 #include "cards/cardpassword.h"
-#include "cards/lifeparts.h"
 #include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
@@ -33,18 +32,18 @@ bool filled(QLineEdit* box, const QString& message, const QString& caption = QSt
 
 Tdgdwfm::Tdgdwfm(QWidget* parent)
     : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 20)),
-      Edit1(lifeparts::passwordBox("Edit1", this)), Edit2(lifeparts::passwordBox("Edit2", this)),
-      Edit3(lifeparts::passwordBox("Edit3", this)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+      Edit1(formparts::passwordBox("Edit1", this)), Edit2(formparts::passwordBox("Edit2", this)),
+      Edit3(formparts::passwordBox("Edit3", this)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "重置密码")),
-      N1(lifeparts::closeItem("N1", this)) {
+      N1(formparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfm"));
     setWindowTitle(QStringLiteral("口令修改"));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    lifeparts::addRow(grid, QStringLiteral("卡号"), Edit4);
-    lifeparts::addRow(grid, QStringLiteral("原始口令"), Edit1);
-    lifeparts::addRow(grid, QStringLiteral("修改口令"), Edit2);
-    lifeparts::addRow(grid, QStringLiteral("确认口令"), Edit3);
+    formparts::addRow(grid, QStringLiteral("卡号"), Edit4);
+    formparts::addRow(grid, QStringLiteral("原始口令"), Edit1);
+    formparts::addRow(grid, QStringLiteral("修改口令"), Edit2);
+    formparts::addRow(grid, QStringLiteral("确认口令"), Edit3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);

@@ -1,7 +1,6 @@
 #include "cards/dgdwtk.h"
 
 #include "cards/cardfinder.h"
-#include "cards/lifeparts.h"
 #include "cards/refund.h"
 #include "cards/typedamount.h"
 #include "platform/clock.h"
@@ -30,7 +29,7 @@ Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
       Edit4(formparts::wideBox("Edit4", this, 0, true)), Edit5(formparts::wideBox("Edit5", this, 0, true)),
       ComboBox1(new QComboBox(this)), Edit6(formparts::wideBox("Edit6", this, 20)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "确定")),
-      BitBtn3(namedButton(this, "BitBtn3", "返回")), N1(lifeparts::closeItem("N1", this)) {
+      BitBtn3(namedButton(this, "BitBtn3", "返回")), N1(formparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfmtk"));
     setWindowTitle(QStringLiteral("退卡操作"));
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -41,12 +40,12 @@ Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    lifeparts::addRow(grid, QStringLiteral("会员卡号"), Edit2, QStringLiteral("(直接刷卡或输入卡号后回车)"));
-    lifeparts::addRow(grid, QStringLiteral("会员姓名"), Edit3);
-    lifeparts::addRow(grid, QStringLiteral("卡类型"), Edit4);
-    lifeparts::addRow(grid, QStringLiteral("余金额或次数"), Edit5);
-    lifeparts::addRow(grid, QStringLiteral("收款方式"), ComboBox1);
-    lifeparts::addRow(grid, QStringLiteral("实退金额"), Edit6);
+    formparts::addRow(grid, QStringLiteral("会员卡号"), Edit2, QStringLiteral("(直接刷卡或输入卡号后回车)"));
+    formparts::addRow(grid, QStringLiteral("会员姓名"), Edit3);
+    formparts::addRow(grid, QStringLiteral("卡类型"), Edit4);
+    formparts::addRow(grid, QStringLiteral("余金额或次数"), Edit5);
+    formparts::addRow(grid, QStringLiteral("收款方式"), ComboBox1);
+    formparts::addRow(grid, QStringLiteral("实退金额"), Edit6);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);

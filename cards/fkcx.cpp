@@ -10,6 +10,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 #include "shell/statuspanels.h"
@@ -33,29 +34,29 @@ void noCards() {
 } // namespace
 
 TFormfkcx::TFormfkcx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
       fromBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn5"), this, QStringLiteral("..."))),
       toBox(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn6"), this, QStringLiteral("..."))),
-      Edit6(box(this, "Edit6", 70)), ComboBox1(choices(this, "ComboBox1")), Edit5(box(this, "Edit5", 70)),
-      Edit4(box(this, "Edit4", 90)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
-      BitBtn2(namedButton(this, "BitBtn2", "打印")), BitBtn3(namedButton(this, "BitBtn3", "导出会员")),
-      BitBtn4(namedButton(this, "BitBtn4", "返回")), Image1(new PhotoBox(this, QSize(96, 112))),
-      DBGrid1(listGrid(this, {{"khkh", "卡号", 90},
-                              {"khmc", "姓名", 70},
-                              {"cx", "收费项目名称", 90},
-                              {"cvalue", "存卡金额", 70},
-                              {"ye", "可消费金额(次数)", 110},
-                              {"csrq", "生日", 50},
-                              {"klx", "会员类型", 70},
-                              {"jsr", "操作员", 60},
-                              {"bkrq", "日期", 150},
-                              {"tell", "电话", 90},
-                              {"kzk", "卡折扣", 50},
-                              {"kbz", "储值卡否", 60},
-                              {"fd", "分店", 50},
-                              {"bzsm", "备注", 100},
-                              {"snr", "卡片ID号", 90},
-                              {"yxrq", "有效日期至", 90}})),
+      Edit6(formparts::fixedBox("Edit6", this, 70)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      Edit5(formparts::fixedBox("Edit5", this, 70)), Edit4(formparts::fixedBox("Edit4", this, 90)),
+      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "打印")),
+      BitBtn3(namedButton(this, "BitBtn3", "导出会员")), BitBtn4(namedButton(this, "BitBtn4", "返回")),
+      Image1(new PhotoBox(this, QSize(96, 112))), DBGrid1(listGrid(this, {{"khkh", "卡号", 90},
+                                                                          {"khmc", "姓名", 70},
+                                                                          {"cx", "收费项目名称", 90},
+                                                                          {"cvalue", "存卡金额", 70},
+                                                                          {"ye", "可消费金额(次数)", 110},
+                                                                          {"csrq", "生日", 50},
+                                                                          {"klx", "会员类型", 70},
+                                                                          {"jsr", "操作员", 60},
+                                                                          {"bkrq", "日期", 150},
+                                                                          {"tell", "电话", 90},
+                                                                          {"kzk", "卡折扣", 50},
+                                                                          {"kbz", "储值卡否", 60},
+                                                                          {"fd", "分店", 50},
+                                                                          {"bzsm", "备注", 100},
+                                                                          {"snr", "卡片ID号", 90},
+                                                                          {"yxrq", "有效日期至", 90}})),
       sb1(new StatusPanels({100, 100}, this)) {
     setObjectName(QStringLiteral("TFormfkcx"));
     setWindowTitle(QStringLiteral("办理卡新查询"));
@@ -72,7 +73,7 @@ TFormfkcx::TFormfkcx(QWidget* parent)
     auto* second = new QHBoxLayout;
     addField(second, this, "生日(格式如:12-11)", Edit5);
     addField(second, this, "操作员", Edit4);
-    addButtons(second, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    formparts::addButtons(second, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addLayout(filters);

@@ -2,7 +2,6 @@
 
 #include "cards/cardfinder.h"
 #include "cards/cardlookup.h"
-#include "cards/lifeparts.h"
 #include "cards/mmlr99.h"
 #include "cards/reissue.h"
 #include "platform/db/dberror.h"
@@ -26,7 +25,7 @@
 
 TFormgsbb::TFormgsbb(QWidget* parent)
     : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
-      Edit1(lifeparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
+      Edit1(formparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
       Edit3(formparts::wideBox("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QStringLiteral("TFormgsbb"));
@@ -39,11 +38,11 @@ TFormgsbb::TFormgsbb(QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    lifeparts::addRow(grid, QStringLiteral("会员卡号"), Edit4, QStringLiteral("输入卡号直接回车"));
-    lifeparts::addRow(grid, QStringLiteral("客户姓名"), Edit2, QStringLiteral("(姓名可不填)"));
-    lifeparts::addRow(grid, QStringLiteral("密  码"), Edit1, QStringLiteral("(没有密码的可不填)"));
-    lifeparts::addRow(grid, QStringLiteral("新ID卡编号"), Edit5);
-    lifeparts::addRow(grid, QStringLiteral("新会员卡号"), Edit3);
+    formparts::addRow(grid, QStringLiteral("会员卡号"), Edit4, QStringLiteral("输入卡号直接回车"));
+    formparts::addRow(grid, QStringLiteral("客户姓名"), Edit2, QStringLiteral("(姓名可不填)"));
+    formparts::addRow(grid, QStringLiteral("密  码"), Edit1, QStringLiteral("(没有密码的可不填)"));
+    formparts::addRow(grid, QStringLiteral("新ID卡编号"), Edit5);
+    formparts::addRow(grid, QStringLiteral("新会员卡号"), Edit3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -15,21 +16,22 @@
 using namespace queryparts;
 
 TFormgscx::TFormgscx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1", 140)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
-      BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "帮助&H")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, 140)),
+      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "返回")),
+      BitBtn3(namedButton(this, "BitBtn3", "帮助&H")),
       DBGrid1(listGrid(this, {{"khkh", "卡号", 150}, {"sfzh", "姓名", 150}})) {
     setObjectName(QStringLiteral("TFormgscx"));
     setWindowTitle(QStringLiteral("挂失查询"));
 
     auto* top = new QHBoxLayout;
     addField(top, this, "卡号", Edit1);
-    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    formparts::addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
     stackUp(this, {top}, DBGrid1);
 
     chainEnter({Edit1, BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormgscx::queryLostCards);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn3, &QPushButton::clicked, this, &openHelp);
+    connect(BitBtn3, &QPushButton::clicked, this, &formparts::openHelp);
 }
 
 void TFormgscx::queryLostCards() {

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/keyfilter.h"
@@ -22,24 +23,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, const char* name, bool readOnly = false) {
-    auto* e = queryparts::box(parent, name, 220);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-} // namespace
-
 TFormjfdh::TFormjfdh(QWidget* parent)
-    : QWidget(parent), Edit1(edit(this, "Edit1")), Edit3(edit(this, "Edit3", true)),
-      Edit4(edit(this, "Edit4", true)), Edit5(edit(this, "Edit5", true)), Edit6(edit(this, "Edit6", true)),
-      Edit7(edit(this, "Edit7")), Edit8(edit(this, "Edit8")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
-      BitBtn2(namedButton(this, "BitBtn2", "兑换")), BitBtn3(namedButton(this, "BitBtn3", "返回")) {
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, 220)),
+      Edit3(formparts::fixedBox("Edit3", this, 220)), Edit4(formparts::fixedBox("Edit4", this, 220)),
+      Edit5(formparts::fixedBox("Edit5", this, 220)), Edit6(formparts::fixedBox("Edit6", this, 220)),
+      Edit7(formparts::fixedBox("Edit7", this, 220)), Edit8(formparts::fixedBox("Edit8", this, 220)),
+      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "兑换")),
+      BitBtn3(namedButton(this, "BitBtn3", "返回")) {
     setObjectName(QStringLiteral("TFormjfdh"));
     setWindowTitle(QStringLiteral("积分兑换"));
     setWindowState(Qt::WindowMaximized);
+    for (QLineEdit* shown : {Edit3, Edit4, Edit5, Edit6})
+        shown->setReadOnly(true);
     installNumericKeyFilter(Edit7);
     Edit5->hide();
 

@@ -10,6 +10,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -25,7 +26,7 @@
 TFormjfdhcx::TFormjfdhcx(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn5"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn6"), this)),
-      Edit3(queryparts::box(this, "Edit3", 130)), rb1(new QRadioButton(QStringLiteral("正常"), this)),
+      Edit3(formparts::fixedBox("Edit3", this, 130)), rb1(new QRadioButton(QStringLiteral("正常"), this)),
       rb2(new QRadioButton(QStringLiteral("作废"), this)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "打印预览")), BitBtn3(namedButton(this, "BitBtn3", "兑换冲正")),
       BitBtn4(namedButton(this, "BitBtn4", "返回")), DBGrid1(new QueryGrid(this)),
@@ -50,7 +51,7 @@ TFormjfdhcx::TFormjfdhcx(QWidget* parent)
     row->addWidget(rb2);
     row->addStretch();
     auto* buttons = new QHBoxLayout;
-    queryparts::addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    formparts::addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     auto* rows = new QVBoxLayout(strip); // the buttons under the fields: a narrow screen holds both
     rows->addLayout(row);
     rows->addLayout(buttons);
@@ -84,8 +85,7 @@ void TFormjfdhcx::runQuery(bool quiet) {
                 showMessage(QStringLiteral("没有查询到您需要的数据！"));
             return;
         }
-        sb1->setText(1, numberText(cardqueries::sums(mainDb(), s.total, s,
-                                                     {QStringLiteral("expr1001")})[0]));
+        sb1->setText(1, numberText(cardqueries::sums(mainDb(), s.total, s, {QStringLiteral("expr1001")})[0]));
     });
 }
 

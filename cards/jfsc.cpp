@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -19,14 +20,16 @@
 using namespace queryparts;
 
 TFormjfsc::TFormjfsc(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")), Edit3(box(this, "Edit3", 130)),
-      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
-      BitBtn3(namedButton(this, "BitBtn3", "返回")), DBGrid1(listGrid(this, {{"reallsh", "结帐单号", 140},
-                                                                             {"khkh", "会员卡号", 100},
-                                                                             {"khmc", "名称", 90},
-                                                                             {"bcjf", "本次积分", 80},
-                                                                             {"rq", "日期", 100},
-                                                                             {"czy", "操作员", 80}})),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
+      Edit2(formparts::fixedBox("Edit2", this, filterBoxWidth)),
+      Edit3(formparts::fixedBox("Edit3", this, 130)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
+      BitBtn2(namedButton(this, "BitBtn2", "导出Excel")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
+      DBGrid1(listGrid(this, {{"reallsh", "结帐单号", 140},
+                              {"khkh", "会员卡号", 100},
+                              {"khmc", "名称", 90},
+                              {"bcjf", "本次积分", 80},
+                              {"rq", "日期", 100},
+                              {"czy", "操作员", 80}})),
       sb1(new StatusPanels({80, 120}, this)) {
     setObjectName(QStringLiteral("TFormjfsc"));
     setWindowTitle(QStringLiteral("消费积分生成查询"));
@@ -36,7 +39,7 @@ TFormjfsc::TFormjfsc(QWidget* parent)
     addField(top, this, "日期从", Edit1);
     addField(top, this, "到", Edit2);
     addField(top, this, "会员卡号", Edit3);
-    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    formparts::addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
     stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormjfsc::queryPoints);

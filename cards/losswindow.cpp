@@ -2,7 +2,6 @@
 
 #include "cards/cardfinder.h"
 #include "cards/cardlookup.h"
-#include "cards/lifeparts.h"
 #include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
@@ -22,8 +21,8 @@ LossWindow::LossWindow(const char* name, const QString& title, const QString& ca
     setWindowTitle(title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    lifeparts::addRow(grid, cardCaption, Edit3, QStringLiteral("(输入卡号后直接回车)"));
-    lifeparts::addRow(grid, QStringLiteral("客户姓名"), Edit2, QStringLiteral("(姓名可不填)"));
+    formparts::addRow(grid, cardCaption, Edit3, QStringLiteral("(输入卡号后直接回车)"));
+    formparts::addRow(grid, QStringLiteral("客户姓名"), Edit2, QStringLiteral("(姓名可不填)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(12);

@@ -3,7 +3,7 @@
 #include "cards/memberphoto.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
-#include "shell/formparts.h"
+#include "shell/namedbutton.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -40,13 +40,11 @@ QLabel* pictureBox(QWidget* parent, const QString& name, const QSize& size) {
 MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
     : QWidget(parent), Image1(new PhotoBox(this, photoSize)), ComboBox7(new QComboBox(this)),
       ImageEnView1(pictureBox(this, QStringLiteral("ImageEnView1"), liveSize)),
-      ListBox1(new QListWidget(this)),
-      Button6(formparts::button("Button6", QStringLiteral("连结摄像头"), this)),
-      Button5(formparts::button("Button5", QStringLiteral("断开"), this)),
-      Button1(formparts::button("Button1", QStringLiteral("拍照"), this)),
-      BitBtn14(formparts::button("BitBtn14", QStringLiteral("选择照片"), this)),
-      BitBtn15(formparts::button("BitBtn15", QStringLiteral("清除照片"), this)),
-      cameraState(new QLabel(this)), session_(new QMediaCaptureSession(this)), sink_(new QVideoSink(this)) {
+      ListBox1(new QListWidget(this)), Button6(namedButton(this, "Button6", "连结摄像头")),
+      Button5(namedButton(this, "Button5", "断开")), Button1(namedButton(this, "Button1", "拍照")),
+      BitBtn14(namedButton(this, "BitBtn14", "选择照片")),
+      BitBtn15(namedButton(this, "BitBtn15", "清除照片")), cameraState(new QLabel(this)),
+      session_(new QMediaCaptureSession(this)), sink_(new QVideoSink(this)) {
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -22,30 +23,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* numberBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(20);
-    e->setMinimumWidth(190);
-    installNumericKeyFilter(e);
-    return e;
-}
-
-} // namespace
-
 TFormplfkgl::TFormplfkgl(QWidget* parent)
     : QWidget(parent), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
-      Edit1(numberBox(this, "Edit1")), Edit2(numberBox(this, "Edit2")), Edit4(new QLineEdit(this)),
-      issueDate(
-          new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn3"), this, QStringLiteral("选择"))),
+      Edit1(formparts::wideBox("Edit1", this, 20)), Edit2(formparts::wideBox("Edit2", this, 20)),
+      Edit4(new QLineEdit(this)), issueDate(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn3"),
+                                                        this, QStringLiteral("选择"))),
       Edit3(issueDate->box()), BitBtn1(namedButton(this, "BitBtn1", "开始批量生成")),
       BitBtn4(namedButton(this, "BitBtn4", "清除批量发卡记录")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QStringLiteral("TFormplfkgl"));
     setWindowTitle(QStringLiteral("批量发卡管理(临时卡批量发卡)"));
     setWindowState(Qt::WindowMaximized);
+    installNumericKeyFilter(Edit1);
+    installNumericKeyFilter(Edit2);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox1->setMinimumWidth(190);

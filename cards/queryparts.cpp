@@ -17,22 +17,6 @@
 
 namespace queryparts {
 
-QLineEdit* box(QWidget* parent, const char* name, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
-
-QComboBox* choices(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setMinimumWidth(90);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
 QStringList paymentChoices() {
     return {QStringLiteral("所有"),   QStringLiteral("现金"),   QStringLiteral("微信"),
             QStringLiteral("支付宝"), QStringLiteral("银行卡"), QStringLiteral("其它"),
@@ -43,12 +27,6 @@ void addField(QBoxLayout* row, QWidget* parent, const char* caption, QWidget* fi
     row->addWidget(new QLabel(QString::fromUtf8(caption), parent));
     row->addWidget(field);
     row->addSpacing(6);
-}
-
-void addButtons(QBoxLayout* row, const QList<QPushButton*>& buttons) {
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    row->addStretch();
 }
 
 void stackUp(QWidget* window, const QList<QLayout*>& rows, QWidget* grid, QWidget* statusBar) {
@@ -102,10 +80,6 @@ void previewList(const DataGrid& grid, BandedReport (*build)(const QList<ReportR
         return;
     const BandedReport report = build(reportRows(grid));
     reportOutput().previewReport(report, report.title);
-}
-
-void openHelp() {
-    dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
 }
 
 } // namespace queryparts

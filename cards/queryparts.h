@@ -21,17 +21,14 @@ class QWidget;
 // Controls and helpers shared by the card query windows, named as the system names them.
 namespace queryparts {
 
-// A filter box of the given width.
-QLineEdit* box(QWidget* parent, const char* name, int width = 110);
-// A drop-down list that takes no typing.
-QComboBox* choices(QWidget* parent, const char* name, const QStringList& items = {});
+// The width of a filter box.
+inline constexpr int filterBoxWidth = 110;
+
 // "所有" and the payment methods.
 QStringList paymentChoices();
 
 // Adds a caption and its control to a row of the filter strip.
 void addField(QBoxLayout* row, QWidget* parent, const char* caption, QWidget* field);
-// Adds the buttons to a row, kept to its left.
-void addButtons(QBoxLayout* row, const QList<QPushButton*>& buttons);
 // The window's layout: the rows of the strip on top, the grid taking the room left, the status
 // bar, if any, under it.
 void stackUp(QWidget* window, const QList<QLayout*>& rows, QWidget* grid, QWidget* statusBar = nullptr);
@@ -50,8 +47,5 @@ void chainEnter(const QList<QWidget*>& chain);
 QList<ReportRow> reportRows(const DataGrid& grid);
 // The print preview of the list's printout; nothing when the list is closed or empty.
 void previewList(const DataGrid& grid, BandedReport (*build)(const QList<ReportRow>&));
-
-// "帮助&H": the help folder in the desktop's file manager.
-void openHelp();
 
 } // namespace queryparts

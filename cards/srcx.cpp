@@ -8,6 +8,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 #include "shell/statuspanels.h"
@@ -37,13 +38,13 @@ TFormsrcx::TFormsrcx(QWidget* parent)
     auto* top = new QHBoxLayout;
     addField(top, this, "日期从", fromBox);
     addField(top, this, "到", toBox);
-    addButtons(top, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    formparts::addButtons(top, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormsrcx::queryBirthdays);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormsrcx::exportBirthdays);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn4, &QPushButton::clicked, this, &openHelp);
+    connect(BitBtn4, &QPushButton::clicked, this, &formparts::openHelp);
 
     const QString today = appclock::today().toString(QStringLiteral("MM-dd"));
     fromBox->setText(today);

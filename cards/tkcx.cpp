@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
@@ -20,8 +21,9 @@
 using namespace queryparts;
 
 TFormtkcx::TFormtkcx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), ComboBox2(choices(this, "ComboBox2", paymentChoices())),
-      ComboBox1(choices(this, "ComboBox1")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this, paymentChoices())),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), BitBtn1(namedButton(this, "BitBtn1", "查询")),
       BitBtn2(namedButton(this, "BitBtn2", "导出Excel")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
       DBGrid1(listGrid(this, {{"khkh", "客户卡号", 100},
                               {"khmc", "名称", 90},
@@ -40,7 +42,7 @@ TFormtkcx::TFormtkcx(QWidget* parent)
     addField(top, this, "卡号", Edit1);
     addField(top, this, "收款方式", ComboBox2);
     addField(top, this, "卡类型", ComboBox1);
-    addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
+    formparts::addButtons(top, {BitBtn1, BitBtn2, BitBtn3});
     stackUp(this, {top}, DBGrid1, sb1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormtkcx::queryRefunds);

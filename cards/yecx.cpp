@@ -8,6 +8,7 @@
 #include "platform/grid/querygrid.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -22,32 +23,26 @@
 
 using namespace queryparts;
 
-namespace {
-
-QRadioButton* radio(QWidget* parent, const char* name, const char* caption) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-} // namespace
-
 TFormyecx::TFormyecx(QWidget* parent)
-    : QWidget(parent), Edit1(box(this, "Edit1")), Edit2(box(this, "Edit2")),
+    : QWidget(parent), Edit1(formparts::fixedBox("Edit1", this, filterBoxWidth)),
+      Edit2(formparts::fixedBox("Edit2", this, filterBoxWidth)),
       fromBox(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn5"), this, QStringLiteral("..."))),
       toBox(new DateBox(QStringLiteral("Edit4"), QStringLiteral("BitBtn6"), this, QStringLiteral("..."))),
-      ComboBox1(choices(this, "ComboBox1")), RadioButton1(radio(this, "RadioButton1", "卡号")),
-      RadioButton2(radio(this, "RadioButton2", "总充值")), RadioButton3(radio(this, "RadioButton3", "余额")),
-      RadioButton4(radio(this, "RadioButton4", "办卡日期")), BitBtn1(namedButton(this, "BitBtn1", "查询")),
-      BitBtn2(namedButton(this, "BitBtn2", "打印")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
-      BitBtn4(namedButton(this, "BitBtn4", "帮助&H")), DBGrid1(listGrid(this, {{"khkh", "卡号", 100},
-                                                                               {"khmc", "客户名称", 90},
-                                                                               {"klx", "卡类型", 70},
-                                                                               {"cx", "收费项目名称", 100},
-                                                                               {"cvalue", "总充值", 80},
-                                                                               {"ye", "余额(次数)", 80},
-                                                                               {"yjf", "余积分", 70},
-                                                                               {"bkrq", "办卡日期", 150}})),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      RadioButton1(namedRadio(this, "RadioButton1", "卡号")),
+      RadioButton2(namedRadio(this, "RadioButton2", "总充值")),
+      RadioButton3(namedRadio(this, "RadioButton3", "余额")),
+      RadioButton4(namedRadio(this, "RadioButton4", "办卡日期")),
+      BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "打印")),
+      BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "帮助&H")),
+      DBGrid1(listGrid(this, {{"khkh", "卡号", 100},
+                              {"khmc", "客户名称", 90},
+                              {"klx", "卡类型", 70},
+                              {"cx", "收费项目名称", 100},
+                              {"cvalue", "总充值", 80},
+                              {"ye", "余额(次数)", 80},
+                              {"yjf", "余积分", 70},
+                              {"bkrq", "办卡日期", 150}})),
       sb1(new StatusPanels({90, 120, 90, 120}, this)) {
     setObjectName(QStringLiteral("TFormyecx"));
     setWindowTitle(QStringLiteral("余额查询"));
@@ -69,7 +64,7 @@ TFormyecx::TFormyecx(QWidget* parent)
         orderRow->addWidget(r);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(order);
-    addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+    formparts::addButtons(buttons, {BitBtn1, BitBtn2, BitBtn3, BitBtn4});
     stackUp(this, {filters, buttons}, DBGrid1, sb1);
 
     chainEnter({Edit1, Edit2, fromBox->box(), toBox->box()});
@@ -77,7 +72,7 @@ TFormyecx::TFormyecx(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TFormyecx::queryBalances);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormyecx::printBalances);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn4, &QPushButton::clicked, this, &openHelp);
+    connect(BitBtn4, &QPushButton::clicked, this, &formparts::openHelp);
 
     // The date boxes start empty; no query runs before "查询".
     fillTypes(ComboBox1, cardqueries::cardTypeList);

@@ -47,7 +47,7 @@ const QString counted = QStringLiteral("pdsl");
 } // namespace
 
 TFormcppd::TFormcppd(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid1(new TableGrid(this)) {
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)), DBGrid1(new TableGrid(this)) {
     setWindowTitle(QStringLiteral("库存盘点"));
     setWindowState(Qt::WindowMaximized);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

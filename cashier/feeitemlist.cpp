@@ -35,8 +35,8 @@ QList<GridColumn> feeItemColumns(bool withFlags) {
 
 FeeItemFilterBox::FeeItemFilterBox(QWidget* parent)
     : QGroupBox(QStringLiteral("查询条件"), parent), Edit1(formparts::box("Edit1", this)),
-      Edit2(formparts::box("Edit2", this)), ComboBox1(stationform::list("ComboBox1", this, true)),
-      ComboBox2(stationform::list("ComboBox2", this, true)),
+      Edit2(formparts::box("Edit2", this)), ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this, {}, true)),
       search_(namedButton(this, "spSkinButton5", "查询")) {
     auto* row = new QHBoxLayout(this);
     const std::pair<const char*, QWidget*> boxes[] = {

@@ -24,7 +24,7 @@
 
 TFormftsz::TFormftsz(QWidget* parent)
     : QWidget(parent), Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this)),
-      ComboBox1(stationform::list("ComboBox1", this, false)), cb2(stationform::list("cb2", this, false)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), cb2(formparts::choiceBox("cb2", this)),
       DBGrid1(new TableGrid(this)) {
     setWindowTitle(QStringLiteral("餐台设置"));
     setWindowState(Qt::WindowMaximized);
@@ -79,9 +79,9 @@ TFormftsz::TFormftsz(QWidget* parent)
     layout->addWidget(batch);
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
-    layout->addWidget(stationform::note(
+    layout->addWidget(formparts::note(
         "提示：餐台名称规则：是餐台号+空格+名称；如餐台号为A01的餐台，名称为：A01 大厅", this));
-    layout->addWidget(stationform::note("注：餐台号不能为中文！", this));
+    layout->addWidget(formparts::note("注：餐台号不能为中文！", this));
 
     connect(generate, &QPushButton::clicked, this, &TFormftsz::generateStations);
     connect(add, &QPushButton::clicked, this, &TFormftsz::addStation);

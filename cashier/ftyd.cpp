@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 TFormftyd::TFormftyd(QWidget* parent)
-    : QWidget(parent), cb1(stationform::list("cb1", this, false)), Edit1(formparts::box("Edit1", this)),
+    : QWidget(parent), cb1(formparts::choiceBox("cb1", this)), Edit1(formparts::box("Edit1", this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
-      esj(formparts::box("esj", this)), cb2(stationform::list("cb2", this, false)),
+      esj(formparts::box("esj", this)), cb2(formparts::choiceBox("cb2", this)),
       Edit3(formparts::box("Edit3", this)), Edit4(formparts::box("Edit4", this)) {
     setWindowTitle(QStringLiteral("餐台预定"));
     esj->setInputMask(QStringLiteral("90:00;_"));

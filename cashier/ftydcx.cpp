@@ -9,6 +9,7 @@
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -22,7 +23,7 @@
 TFormftydcx::TFormftydcx(QWidget* parent)
     : QWidget(parent), Edit1(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
-      cb1(stationform::list("cb1", this, true)), DBGrid1(new QueryGrid(this)) {
+      cb1(formparts::choiceBox("cb1", this, {}, true)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("预定查询"));
     setWindowState(Qt::WindowMaximized);
     Edit1->setNextBox(Edit2->box());
@@ -58,13 +59,14 @@ TFormftydcx::TFormftydcx(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(conditions);
     layout->addLayout(stationform::buttonRow(this, {find, cancel, preview, back}));
-    layout->addWidget(stationform::note("双击可以取消预定", this));
+    layout->addWidget(formparts::note("双击可以取消预定", this));
     layout->addWidget(DBGrid1, 1);
 
     connect(find, &QPushButton::clicked, this, &TFormftydcx::queryReservations);
     connect(cancel, &QPushButton::clicked, this, &TFormftydcx::cancelReservation);
     connect(DBGrid1, &QueryGrid::recordDoubleClicked, this, &TFormftydcx::cancelReservation);
-    connect(preview, &QPushButton::clicked, this, [this] { queryparts::previewList(*DBGrid1, reservations::report); });
+    connect(preview, &QPushButton::clicked, this,
+            [this] { queryparts::previewList(*DBGrid1, reservations::report); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
     Edit1->setDate(appclock::today());
@@ -99,7 +101,8 @@ void TFormftydcx::cancelReservation() {
     const QString fjh = DBGrid1->text(QStringLiteral("fjh"));
     if (dialogs().messageBox(QStringLiteral("您确定要取消餐台号为：") + fjh + QStringLiteral("餐次为：") +
                                  DBGrid1->text(QStringLiteral("cs")) + QStringLiteral(" 的房间预定吗？"),
-                             QStringLiteral("询问"), MessageButtons::YesNo, MessageIcon::Question) != Answer::Yes)
+                             QStringLiteral("询问"), MessageButtons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
         return;
     try {
         reservations::cancel(dbhouse->adoacccon, DBGrid1->integer(QStringLiteral("iid")), fjh);

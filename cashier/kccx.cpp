@@ -1,7 +1,6 @@
 #include "cashier/kccx.h"
 
 #include "cards/queryparts.h"
-#include "cashier/stationform.h"
 #include "cashier/stock.h"
 #include "cashier/stockform.h"
 #include "cashier/stockreports.h"
@@ -20,7 +19,7 @@
 #include <QVBoxLayout>
 
 TFormkccx::TFormkccx(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       Edit1(formparts::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("库存查询"));
     setWindowState(Qt::WindowMaximized);

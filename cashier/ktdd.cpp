@@ -24,19 +24,9 @@
 
 using orderentry::LineKind;
 
-namespace {
-
-QGroupBox* panel(const char* title, QWidget* parent, QLayout* content) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    box->setLayout(content);
-    return box;
-}
-
-} // namespace
-
 TFormktdd::TFormktdd(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
-      Edit2(formparts::box("Edit2", this)), ComboBox2(stationform::list("ComboBox2", this, false)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      Edit2(formparts::box("Edit2", this)), ComboBox2(formparts::choiceBox("ComboBox2", this)),
       Edit3(formparts::box("Edit3", this)), Label1(formparts::namedLabel("Label1", "", this)),
       Edit1(formparts::box("Edit1", this)), Edit4(formparts::box("Edit4", this)),
       DBGrid2(new QueryGrid(this)), DBGrid1(new QueryGrid(this)), lhj(formparts::namedLabel("lhj", "", this)),
@@ -117,10 +107,10 @@ TFormktdd::TFormktdd(QWidget* parent)
     lines->addLayout(sum);
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(panel("点单", this, items), 2);
-    middle->addWidget(panel("消费清单", this, lines), 3);
+    middle->addWidget(formparts::group("点单", this, items), 2);
+    middle->addWidget(formparts::group("消费清单", this, lines), 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel("开台", this, openingRows));
+    layout->addWidget(formparts::group("开台", this, openingRows));
     layout->addLayout(middle, 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TFormktdd::ComboBox1Change);

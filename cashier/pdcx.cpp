@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 TFormpdcx::TFormpdcx(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       Edit1(formparts::box("Edit1", this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("盘点查询"));
     setWindowState(Qt::WindowMaximized);

@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 TFormqdbj::TFormqdbj(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid1(new QueryGrid(this)) {
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)), DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("签单补交"));
     setWindowState(Qt::WindowMaximized);
     ComboBox1->setMaxVisibleItems(20);
@@ -57,12 +58,13 @@ TFormqdbj::TFormqdbj(QWidget* parent)
 void TFormqdbj::ComboBox1Change() {
     const QString unit = checkout::unitNumberOf(ComboBox1->currentText());
     guarded([&] {
-        DBGrid1->open(dbhouse->adoacccon,
-                      QStringLiteral("select h.*,q.dwmc from ftxhhzb h join qddwb q on h.khkh=q.dwbh "
-                                     "where h.khkh= :khkh and h.jzfs= :jzfs order by h.iid"),
-                      [unit](Query& q) {
-                          q.bind(QStringLiteral("khkh"), unit).bind(QStringLiteral("jzfs"), resettle::signedState);
-                      });
+        DBGrid1->open(
+            dbhouse->adoacccon,
+            QStringLiteral("select h.*,q.dwmc from ftxhhzb h join qddwb q on h.khkh=q.dwbh "
+                           "where h.khkh= :khkh and h.jzfs= :jzfs order by h.iid"),
+            [unit](Query& q) {
+                q.bind(QStringLiteral("khkh"), unit).bind(QStringLiteral("jzfs"), resettle::signedState);
+            });
     });
 }
 

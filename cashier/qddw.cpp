@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridhooks.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
@@ -54,7 +55,7 @@ TFormqddw::TFormqddw(QWidget* parent) : QWidget(parent), DBGrid1(new TableGrid(t
     QPushButton* back = namedButton(this, "spSkinButton4", "返回");
     QPushButton* find = namedButton(this, "spSkinButton5", "查询");
     QHBoxLayout* buttons = stationform::buttonRow(this, {add, remove, store, back, find});
-    buttons->insertWidget(0, stationform::note("提示：如不打折设置折扣为：10", this));
+    buttons->insertWidget(0, formparts::note("提示：如不打折设置折扣为：10", this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);

@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 TFormqkbj::TFormqkbj(QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, true)), DBGrid1(new QueryGrid(this)) {
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
+      DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("欠款补交"));
     setWindowState(Qt::WindowMaximized);
     ComboBox1->setMinimumWidth(200);
@@ -63,12 +64,13 @@ void TFormqkbj::ComboBox1Change() {
     const QString typed = chosen_ >= 0 ? ComboBox1->itemText(chosen_) : QString();
     guarded([&] {
         if (chosen_ < 0)
-            DBGrid1->open(dbhouse->adoacccon,
-                          QStringLiteral("select * from ftxhhzb where sfybz= :no and jzfs= :jzfs order by iid"),
-                          [](Query& q) {
-                              q.bind(QStringLiteral("no"), QStringLiteral("否"))
-                                  .bind(QStringLiteral("jzfs"), resettle::arrearsState);
-                          });
+            DBGrid1->open(
+                dbhouse->adoacccon,
+                QStringLiteral("select * from ftxhhzb where sfybz= :no and jzfs= :jzfs order by iid"),
+                [](Query& q) {
+                    q.bind(QStringLiteral("no"), QStringLiteral("否"))
+                        .bind(QStringLiteral("jzfs"), resettle::arrearsState);
+                });
         else
             DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from ftxhhzb where reallsh= :reallsh"),
                           [typed](Query& q) { q.bind(QStringLiteral("reallsh"), typed); });

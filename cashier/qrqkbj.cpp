@@ -2,7 +2,6 @@
 
 #include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
-#include "cashier/stationform.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -20,7 +19,7 @@
 
 TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     : LaterPaymentDialog(resettle::Kind::Arrears, bill, parent), pqd(new QGroupBox(this)),
-      ComboBox2(stationform::list("ComboBox2", pqd, false)), Edit13(formparts::box("Edit13", pqd)),
+      ComboBox2(formparts::choiceBox("ComboBox2", pqd)), Edit13(formparts::box("Edit13", pqd)),
       fy(new QGroupBox(this)), Edit8(formparts::box("Edit8", fy)), Edit9(formparts::box("Edit9", fy)),
       Edit10(formparts::box("Edit10", fy)), Label10(formparts::namedLabel("Label10", "收到", fy)),
       Edit11(formparts::box("Edit11", fy)), Edit12(formparts::box("Edit12", fy)),

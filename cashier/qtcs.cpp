@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 using formparts::box;
-using stationform::list;
 
 namespace {
 
@@ -37,9 +36,10 @@ using formparts::label;
 } // namespace
 
 TFormqtcs::TFormqtcs(QWidget* parent)
-    : QWidget(parent), cb1(list("cb1", this, true)), cb2(list("cb2", this, true)),
-      cb3(list("cb3", this, true)), cb4(list("cb4", this, true)), cb7(list("cb7", this, true)),
-      cb5(list("cb5", this, false)), esj1(box("esj1", this)), esj2(box("esj2", this)),
+    : QWidget(parent), cb1(formparts::choiceBox("cb1", this, {}, true)),
+      cb2(formparts::choiceBox("cb2", this, {}, true)), cb3(formparts::choiceBox("cb3", this, {}, true)),
+      cb4(formparts::choiceBox("cb4", this, {}, true)), cb7(formparts::choiceBox("cb7", this, {}, true)),
+      cb5(formparts::choiceBox("cb5", this)), esj1(box("esj1", this)), esj2(box("esj2", this)),
       Edit1(box("Edit1", this)), Edit2(box("Edit2", this)), Edit7(box("Edit7", this)),
       Edit3(box("Edit3", this)), Edit4(box("Edit4", this)), Edit5(box("Edit5", this)),
       rb1(new QRadioButton(QStringLiteral("收银结帐时，自动减库存处理"), this)),
@@ -75,7 +75,7 @@ TFormqtcs::TFormqtcs(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(back);
-    buttons->addWidget(stationform::helpButton(this));
+    buttons->addWidget(formparts::helpButton("BitBtn9", this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);

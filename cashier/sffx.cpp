@@ -4,6 +4,7 @@
 #include "cashier/settlementreports.h"
 #include "cashier/stationform.h"
 #include "shell/datebox.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -13,8 +14,8 @@
 
 TFormsffx::TFormsffx(QWidget* parent)
     : SettlementForm("TFormsffx", "收费项目销售分析", "日期从", true, parent),
-      ComboBox1(stationform::list("ComboBox1", this, true)),
-      ComboBox2(stationform::list("ComboBox2", this, true)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this, {}, true)),
       rb1(new QRadioButton(QStringLiteral("销售数量排序"), this)),
       rb2(new QRadioButton(QStringLiteral("销售金额排序"), this)),
       spSkinButton2(namedButton(this, "spSkinButton2", "查询")),

@@ -2,7 +2,6 @@
 
 #include "cashier/feeitemlist.h"
 #include "cashier/priceadjust.h"
-#include "cashier/stationform.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
@@ -25,8 +24,7 @@
 
 TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent)
     : QWidget(parent), filters_(new FeeItemFilterBox(this)),
-      ComboBox3(stationform::list("ComboBox3", this, false)),
-      rb1(new QRadioButton(QStringLiteral("上调"), this)),
+      ComboBox3(formparts::choiceBox("ComboBox3", this)), rb1(new QRadioButton(QStringLiteral("上调"), this)),
       rb2(new QRadioButton(QStringLiteral("下调"), this)),
       upCaption_(new QLabel(QStringLiteral("查询出来数据上调"), this)),
       downCaption_(new QLabel(QStringLiteral("查询出来数据下调"), this)),
@@ -62,7 +60,7 @@ TFormsfxmdjxg::TFormsfxmdjxg(QWidget* parent)
     QPushButton* back = namedButton(adjust, "spSkinButton4", "返回");
     grid->addWidget(start, 3, 1);
     grid->addWidget(back, 3, 2);
-    grid->addWidget(stationform::helpButton(adjust), 3, 3);
+    grid->addWidget(formparts::helpButton("BitBtn9", adjust), 3, 3);
     grid->setColumnStretch(4, 1);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,30 +1,17 @@
 #include "cashier/stationform.h"
 
-#include "platform/dialogs/dialogs.h"
+#include "platform/clock.h"
 #include "platform/grid/picklist.h"
 #include "platform/grid/tablegrid.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
 #include "shell/datebox.h"
-#include "shell/namedbutton.h"
+#include "shell/formparts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace stationform {
-
-QComboBox* list(const char* name, QWidget* parent, bool editable) {
-    auto* l = new QComboBox(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setEditable(editable);
-    if (editable)
-        l->setInsertPolicy(QComboBox::NoInsert);
-    l->setMinimumWidth(120);
-    return l;
-}
 
 void fill(QComboBox* list, const QStringList& values, const QString& text) {
     list->clear();
@@ -35,13 +22,6 @@ void fill(QComboBox* list, const QStringList& values, const QString& text) {
         list->setCurrentIndex(list->findText(text));
 }
 
-QPushButton* helpButton(QWidget* parent) {
-    QPushButton* help = namedButton(parent, "BitBtn9", "帮助&H");
-    QObject::connect(help, &QPushButton::clicked,
-                     [] { dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明"))); });
-    return help;
-}
-
 PickListDelegate* pickList(TableGrid* grid, const char* field, const QStringList& values) {
     auto* delegate = new PickListDelegate(grid);
     delegate->setValues(values);
@@ -50,23 +30,8 @@ PickListDelegate* pickList(TableGrid* grid, const char* field, const QStringList
 }
 
 QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons) {
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    row->addWidget(helpButton(window));
-    row->addStretch();
-    return row;
+    return formparts::buttonRow(QList<QPushButton*>(buttons) << formparts::helpButton("BitBtn9", window));
 }
-
-QWidget* note(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setStyleSheet(QStringLiteral("color: blue"));
-    return label;
-}
-
-} // namespace stationform
-
-namespace stationform {
 
 QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, DateBox* to,
                            const QList<QPushButton*>& buttons) {
@@ -82,9 +47,7 @@ QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, Da
         row->addWidget(new QLabel(QString::fromUtf8(caption), window));
         row->addWidget(date);
     }
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    row->addStretch();
+    formparts::addButtons(row, buttons);
     return row;
 }
 

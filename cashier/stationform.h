@@ -6,7 +6,6 @@ class DateBox;
 class PickListDelegate;
 class QComboBox;
 class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -15,8 +14,6 @@ class TableGrid;
 // Controls of the station cashier's windows, named as the system names them (objectName).
 namespace stationform {
 
-// A drop-down list; an editable one also takes typed text.
-QComboBox* list(const char* name, QWidget* parent, bool editable);
 // Puts the values in the list, and the text given in its box (an editable list) or the item
 // at that text (a drop-down list).
 void fill(QComboBox* list, const QStringList& values, const QString& text = {});
@@ -26,11 +23,7 @@ QHBoxLayout* buttonRow(QWidget* window, const QList<QPushButton*>& buttons);
 // at first), and the window's buttons.
 QHBoxLayout* billSearchRow(QWidget* window, QLineEdit* number, DateBox* from, DateBox* to,
                            const QList<QPushButton*>& buttons);
-// The window's help button "帮助&H": opens the help folder "操作说明" beside the program.
-QPushButton* helpButton(QWidget* parent);
 // The pick list of an editable grid's column.
 PickListDelegate* pickList(TableGrid* grid, const char* field, const QStringList& values = {});
-// A note under a list, in blue.
-QWidget* note(const char* text, QWidget* parent);
 
 } // namespace stationform

@@ -29,8 +29,8 @@ QStringList names(const QList<stationmoves::Listed>& stations) {
 
 StationMoveForm::StationMoveForm(const char* title, const char* targetCaption, const char* action,
                                  const QString& targetState, QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, false)),
-      ComboBox2(stationform::list("ComboBox2", this, false)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this)),
       spSkinButton1(namedButton(this, "spSkinButton1", action)),
       Label3(formparts::namedLabel("Label3", "", this)), lhj(formparts::namedLabel("lhj", "", this)),
       DBGrid1(new QueryGrid(this)) {
@@ -112,13 +112,15 @@ void StationMoveForm::ComboBox1Change() {
     guarded([&] {
         Label3->setText(QStringLiteral("合计金额："));
         lhj->setText(numberText(stationmoves::openTotal(dbhouse->adoacccon, fjh)));
-        DBGrid1->open(dbhouse->adoacccon, QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by iid"),
+        DBGrid1->open(dbhouse->adoacccon,
+                      QStringLiteral("select * from ftxhmxlsb where fjh= :fjh order by iid"),
                       [fjh](Query& q) { q.bind(QStringLiteral("fjh"), fjh); });
     });
 }
 
 void StationMoveForm::ComboBox2Change() {
-    target_ = ComboBox2->currentIndex() < 0 ? std::nullopt : stationmoves::byName(targets_, ComboBox2->currentText());
+    target_ = ComboBox2->currentIndex() < 0 ? std::nullopt
+                                            : stationmoves::byName(targets_, ComboBox2->currentText());
 }
 
 void StationMoveForm::afterMove() {

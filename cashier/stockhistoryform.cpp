@@ -56,7 +56,7 @@ QList<GridColumn> historyColumns(stock::Direction d) {
 } // namespace
 
 StockHistoryForm::StockHistoryForm(stock::Direction direction, QWidget* parent)
-    : QWidget(parent), ComboBox1(stationform::list("ComboBox1", this, true)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
       Edit1(formparts::box("Edit1", this)),
       Edit2(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn1"), this)),
       Edit3(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn2"), this)),

@@ -51,7 +51,7 @@ QList<GridColumn> sheetColumns(stock::Direction d) {
 
 StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
     : QWidget(parent), Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this)),
-      Edit6(formparts::box("Edit6", this)), ComboBox1(stationform::list("ComboBox1", this, false)),
+      Edit6(formparts::box("Edit6", this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       DBGrid2(new QueryGrid(this)), BitBtn1(namedButton(this, "BitBtn1", "")),
       Edit3(formparts::box("Edit3", this)), Edit4(formparts::box("Edit4", this)),
       Edit5(new DateBox(QStringLiteral("Edit5"), QStringLiteral("BitBtn2"), this)),
@@ -124,13 +124,13 @@ QGroupBox* StockSheetForm::itemGroup() {
     auto* column = new QVBoxLayout(group);
     column->addLayout(boxes);
     column->addWidget(DBGrid2, 1);
-    column->addWidget(stationform::note("提示：双击网络中一条记录可以新增", this));
+    column->addWidget(formparts::note("提示：双击网络中一条记录可以新增", this));
     if (in) {
-        column->addWidget(stationform::note("提示：输入好入库数量和购进单价后双击下面一行记录！", this));
+        column->addWidget(formparts::note("提示：输入好入库数量和购进单价后双击下面一行记录！", this));
     } else {
-        column->addWidget(stationform::note("提示:请先输入好出库数量", this));
-        column->addWidget(stationform::note("和单价再双击下面", this));
-        column->addWidget(stationform::note("的一行记录！", this));
+        column->addWidget(formparts::note("提示:请先输入好出库数量", this));
+        column->addWidget(formparts::note("和单价再双击下面", this));
+        column->addWidget(formparts::note("的一行记录！", this));
     }
     return group;
 }
@@ -159,8 +159,8 @@ QGroupBox* StockSheetForm::sheetGroup() {
     column->addLayout(boxes);
     column->addWidget(DBGrid1, 1);
     if (in) {
-        column->addWidget(stationform::note("提示：添加完这后请", this));
-        column->addWidget(stationform::note("点击右下边的保存按钮", this));
+        column->addWidget(formparts::note("提示：添加完这后请", this));
+        column->addWidget(formparts::note("点击右下边的保存按钮", this));
     }
     column->addLayout(stationform::buttonRow(this, {save, remove, back}));
     return group;

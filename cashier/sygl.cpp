@@ -3,13 +3,13 @@
 #include "cashier/cashierlist.h"
 #include "cashier/qrjz.h"
 #include "cashier/sgyh.h"
-#include "cashier/stationform.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -31,12 +31,6 @@ QueryGrid* stationList(const char* name, QWidget* parent) {
     grid->setColumns(
         {{"fjh", "台号", 80, false, ColumnKind::Text}, {"fjmc", "台名称", 150, false, ColumnKind::Text}});
     return grid;
-}
-
-QGroupBox* panel(const char* title, QWidget* parent) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    new QVBoxLayout(box);
-    return box;
 }
 
 } // namespace
@@ -73,9 +67,9 @@ TFormsygl::TFormsygl(QWidget* parent)
     QPushButton* pickTyped = namedButton(this, "spSkinButton5", "确定");
     QPushButton* grace = namedButton(this, "BitBtn1", "确定");
     grace->setVisible(false);
-    QGroupBox* waiting = panel("待选台号", this);
+    QGroupBox* waiting = formparts::group("待选台号", this, new QVBoxLayout);
     waiting->layout()->addWidget(DBGrid1);
-    waiting->layout()->addWidget(stationform::note("提示：请双击列表中的记录！", waiting));
+    waiting->layout()->addWidget(formparts::note("提示：请双击列表中的记录！", waiting));
     auto* typed = new QHBoxLayout;
     typed->addWidget(new QLabel(QStringLiteral("餐台号"), waiting));
     typed->addWidget(Edit1);
@@ -83,14 +77,14 @@ TFormsygl::TFormsygl(QWidget* parent)
     typed->addWidget(grace);
     typed->addStretch();
     static_cast<QVBoxLayout*>(waiting->layout())->addLayout(typed);
-    QGroupBox* picked = panel("准备结帐台号", this);
+    QGroupBox* picked = formparts::group("准备结帐台号", this, new QVBoxLayout);
     picked->layout()->addWidget(DBGrid2);
-    picked->layout()->addWidget(stationform::note("提示：请双击列表中的记录！", picked));
+    picked->layout()->addWidget(formparts::note("提示：请双击列表中的记录！", picked));
     auto* top = new QHBoxLayout;
     top->addWidget(waiting);
     top->addWidget(picked);
 
-    QGroupBox* lines = panel("消费清单", this);
+    QGroupBox* lines = formparts::group("消费清单", this, new QVBoxLayout);
     lines->layout()->addWidget(DBGrid3);
     auto* totalRow = new QHBoxLayout;
     totalRow->addStretch();
@@ -103,13 +97,13 @@ TFormsygl::TFormsygl(QWidget* parent)
     QPushButton* settle = namedButton(this, "spSkinButton2", "结帐 (F7)");
     QPushButton* back = namedButton(this, "spSkinButton3", "返回 (F5)");
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(stationform::note(
+    bottom->addWidget(formparts::note(
         "提示：如果您觉得包厢费用不对，请确认你的结帐日期和开始日期是不是在同一天进行的。", this));
     bottom->addStretch();
     bottom->addWidget(discount);
     bottom->addWidget(settle);
     bottom->addWidget(back);
-    bottom->addWidget(stationform::helpButton(this));
+    bottom->addWidget(formparts::helpButton("BitBtn9", this));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 2);

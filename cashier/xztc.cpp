@@ -25,7 +25,7 @@
 TFormxztc::TFormxztc(QWidget* parent)
     : QDialog(parent), Edit1(formparts::box("Edit1", this)), Edit3(formparts::box("Edit3", this)),
       Edit4(formparts::box("Edit4", this)), Edit2(formparts::box("Edit2", this)),
-      ComboBox1(stationform::list("ComboBox1", this, false)), DBGrid2(new QueryGrid(this)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), DBGrid2(new QueryGrid(this)),
       DBGrid1(new QueryGrid(this)) {
     setObjectName(QStringLiteral("TFormxztc"));
     setWindowTitle(QStringLiteral("新增套餐"));

@@ -27,12 +27,8 @@
 namespace {
 
 using formparts::box;
-
-QLabel* label(const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
+using formparts::buttonRow;
+using formparts::label;
 
 QueryGrid* loanGrid(const char* name, QWidget* parent, const QStringList& fields) {
     static const QHash<QString, std::pair<const char*, int>> columns = {
@@ -51,17 +47,6 @@ QueryGrid* loanGrid(const char* name, QWidget* parent, const QStringList& fields
     }
     grid->setColumns(shown);
     return grid;
-}
-
-// A row of buttons on the left of a page.
-QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons) {
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons) {
-        b->setMinimumHeight(30);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    return row;
 }
 
 // "导出Excel": the grid's rows, when it has any; card numbers stay text.
@@ -139,19 +124,19 @@ QWidget* TFormjcghcx::buildLendingPage() {
 
     auto* entry = new QGroupBox(QStringLiteral("输入完一行点确定按钮"), page);
     auto* g = new QGridLayout(entry);
-    g->addWidget(label("卡号", page), 0, 0);
+    g->addWidget(label("卡号", page), 0, 0, Qt::AlignRight);
     g->addWidget(Edit1, 0, 1);
     g->addWidget(BitBtn1, 0, 2);
-    g->addWidget(label("名称", page), 0, 3);
+    g->addWidget(label("名称", page), 0, 3, Qt::AlignRight);
     g->addWidget(Edit2, 0, 4);
-    g->addWidget(label("物品编号", page), 1, 0);
+    g->addWidget(label("物品编号", page), 1, 0, Qt::AlignRight);
     g->addWidget(Edit3, 1, 1);
     g->addWidget(BitBtn2, 1, 2);
-    g->addWidget(label("物品名称", page), 1, 3);
+    g->addWidget(label("物品名称", page), 1, 3, Qt::AlignRight);
     g->addWidget(Edit4, 1, 4);
-    g->addWidget(label("单位", page), 1, 5);
+    g->addWidget(label("单位", page), 1, 5, Qt::AlignRight);
     g->addWidget(Edit5, 1, 6);
-    g->addWidget(label("借出数量", page), 1, 7);
+    g->addWidget(label("借出数量", page), 1, 7, Qt::AlignRight);
     g->addWidget(Edit6, 1, 8);
     g->setColumnMinimumWidth(1, 160);
     g->setColumnMinimumWidth(4, 160);

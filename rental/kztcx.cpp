@@ -31,13 +31,6 @@
 
 namespace {
 
-QComboBox* list(const char* name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(90);
-    return box;
-}
-
 const QList<GridColumn>& recordColumns() {
     static const QList<GridColumn> columns = {
         {QStringLiteral("khkh"), QStringLiteral("卡号"), 90},
@@ -75,14 +68,15 @@ const QList<GridColumn>& recordColumns() {
 TFormkztcx::TFormkztcx(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
-      Edit3(new QLineEdit(this)), ComboBox1(list("ComboBox1", this)), ComboBox2(list("ComboBox2", this)),
-      ComboBox3(list("ComboBox3", this)), rb1(namedRadio(this, "rb1", "所有")),
-      rb2(namedRadio(this, "rb2", "未作废")), rb3(namedRadio(this, "rb3", "已作废")),
-      BitBtn3(namedButton(this, "BitBtn3", "查询")), BitBtn4(namedButton(this, "BitBtn4", "消费作废")),
-      BitBtn7(namedButton(this, "BitBtn7", "取消作废")), BitBtn9(namedButton(this, "BitBtn9", "重打票据")),
-      BitBtn5(namedButton(this, "BitBtn5", "导出Excel")), BitBtn6(namedButton(this, "BitBtn6", "返回")),
-      BitBtn8(namedButton(this, "BitBtn8", "读卡")), DBGrid1(new QueryGrid(this)),
-      Image1(new PhotoBox(this, QSize(150, 190))), sb1(new StatusPanels({100, 100, 110, 120}, this)) {
+      Edit3(new QLineEdit(this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this)), ComboBox3(formparts::choiceBox("ComboBox3", this)),
+      rb1(namedRadio(this, "rb1", "所有")), rb2(namedRadio(this, "rb2", "未作废")),
+      rb3(namedRadio(this, "rb3", "已作废")), BitBtn3(namedButton(this, "BitBtn3", "查询")),
+      BitBtn4(namedButton(this, "BitBtn4", "消费作废")), BitBtn7(namedButton(this, "BitBtn7", "取消作废")),
+      BitBtn9(namedButton(this, "BitBtn9", "重打票据")), BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
+      BitBtn6(namedButton(this, "BitBtn6", "返回")), BitBtn8(namedButton(this, "BitBtn8", "读卡")),
+      DBGrid1(new QueryGrid(this)), Image1(new PhotoBox(this, QSize(150, 190))),
+      sb1(new StatusPanels({100, 100, 110, 120}, this)) {
     setObjectName(QStringLiteral("TFormkztcx"));
     setWindowTitle(QStringLiteral("消费明细查询"));
     setWindowState(Qt::WindowMaximized);

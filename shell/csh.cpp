@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/initialisation.h"
 #include "shell/namedbutton.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QLabel* warning(const char* name, const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -36,10 +31,10 @@ QLabel* warning(const char* name, const char* text, QWidget* parent) {
 } // namespace
 
 TFormcsh::TFormcsh(QWidget* parent)
-    : QWidget(parent), CheckBox1(checkBox("CheckBox1", "办理新卡表", this)),
-      CheckBox2(checkBox("CheckBox2", "充值凭证表", this)),
-      CheckBox3(checkBox("CheckBox3", "换号和挂失补办", this)),
-      CheckBox4(checkBox("CheckBox4", "消费表", this)),
+    : QWidget(parent), CheckBox1(formparts::checkBox("CheckBox1", "办理新卡表", this)),
+      CheckBox2(formparts::checkBox("CheckBox2", "充值凭证表", this)),
+      CheckBox3(formparts::checkBox("CheckBox3", "换号和挂失补办", this)),
+      CheckBox4(formparts::checkBox("CheckBox4", "消费表", this)),
       dateBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn3"), this, QStringLiteral("..."))),
       BitBtn1(namedButton(this, "BitBtn1", "初始化&S")), BitBtn2(namedButton(this, "BitBtn2", "关闭&C")) {
     setObjectName(QStringLiteral("TFormcsh"));

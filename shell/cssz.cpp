@@ -23,22 +23,6 @@ namespace {
 using yesno::no;
 using yesno::yes;
 
-QComboBox* yesNoBox(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true); // typed text is taken as well as the two items
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems({yes, no});
-    box->setMinimumWidth(100);
-    return box;
-}
-
-QGroupBox* group(QWidget* parent, const char* name, const char* title) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 // A row of the form: the box, then the widgets after it.
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* line = new QHBoxLayout;
@@ -80,29 +64,30 @@ bool isCopiesSetting(const QString& text) {
 }
 
 TFormcssz::TFormcssz(QWidget* parent)
-    : QWidget(parent), Edit1(formparts::box("Edit1", this)), ComboBox1(yesNoBox(this, "ComboBox1")),
-      Edit2(formparts::box("Edit2", this)), cbb1(new QCheckBox(QStringLiteral("启用发短信功能"), this)),
+    : QWidget(parent), Edit1(formparts::box("Edit1", this)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this, {yes, no}, true)),
+      Edit2(formparts::box("Edit2", this)), cbb1(formparts::checkBox("cbb1", "启用发短信功能", this)),
       Edit43(formparts::box("Edit43", this)), Edit51(formparts::box("Edit51", this)),
-      ComboBox2(yesNoBox(this, "ComboBox2")), ComboBox3(yesNoBox(this, "ComboBox3")) {
+      ComboBox2(formparts::choiceBox("ComboBox2", this, {yes, no}, true)),
+      ComboBox3(formparts::choiceBox("ComboBox3", this, {yes, no}, true)) {
     setWindowTitle(QStringLiteral("参数设置"));
-    cbb1->setObjectName(QStringLiteral("cbb1"));
     Edit1->setMinimumWidth(320);
     Edit2->setFixedWidth(100);
     Edit43->setFixedWidth(100);
     Edit51->setMinimumWidth(420);
 
-    QGroupBox* header = group(this, "GroupBox1", "");
+    QGroupBox* header = formparts::group("", this, nullptr, "GroupBox1");
     auto* headerRow = new QHBoxLayout(header);
     headerRow->addWidget(new QLabel(QStringLiteral("报表抬头设置："), header));
     headerRow->addWidget(Edit1, 1);
 
-    QGroupBox* receipts = group(this, "GroupBox2", "启用刷卡就打印票据功能");
+    QGroupBox* receipts = formparts::group("启用刷卡就打印票据功能", this, nullptr, "GroupBox2");
     auto* receiptForm = new QFormLayout(receipts);
     receiptForm->addRow(QStringLiteral("刷卡打印票据"), row({ComboBox1}));
     receiptForm->addRow(QStringLiteral("打印份数"), row({Edit2}));
     QPushButton* BitBtn1 = namedButton(this, "BitBtn1", "保存");
 
-    QGroupBox* sms = group(this, "GroupBox3", "发短信的参数设置");
+    QGroupBox* sms = formparts::group("发短信的参数设置", this, nullptr, "GroupBox3");
     QPushButton* BitBtn41 = namedButton(sms, "BitBtn41", "保存");
     QPushButton* BitBtn44 = namedButton(sms, "BitBtn44", "保存");
     auto* smsForm = new QFormLayout(sms);
@@ -113,13 +98,13 @@ TFormcssz::TFormcssz(QWidget* parent)
     smsForm->addRow(QStringLiteral("短信广告："), row({Edit51, BitBtn44}));
 
     // Item lending is switched in the ini file only; its group stays hidden.
-    QGroupBox* lending = group(this, "GroupBox4", "是否启用物品借出归还管理");
+    QGroupBox* lending = formparts::group("是否启用物品借出归还管理", this, nullptr, "GroupBox4");
     QPushButton* BitBtn3 = namedButton(lending, "BitBtn3", "保存");
     auto* lendingForm = new QFormLayout(lending);
     lendingForm->addRow(QStringLiteral("是否启用"), row({ComboBox2, BitBtn3}));
     lending->hide();
 
-    QGroupBox* drawer = group(this, "GroupBox5", "启用开钱箱功能设置");
+    QGroupBox* drawer = formparts::group("启用开钱箱功能设置", this, nullptr, "GroupBox5");
     QPushButton* BitBtn4 = namedButton(drawer, "BitBtn4", "保存");
     auto* drawerForm = new QFormLayout(drawer);
     drawerForm->addRow(QStringLiteral("是否启用"), row({ComboBox3, BitBtn4}));

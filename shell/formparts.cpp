@@ -1,9 +1,16 @@
 #include "shell/formparts.h"
 
 #include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/paths.h"
 #include "platform/text/displaytext.h"
+#include "shell/namedbutton.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +33,40 @@ QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength, bool readOn
     return b;
 }
 
+QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength) {
+    QLineEdit* b = box(name, parent);
+    b->setFixedWidth(width);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength) {
+    QLineEdit* b = box(name, parent);
+    b->setEchoMode(QLineEdit::Password);
+    b->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setMinimumWidth(90);
+    return c;
+}
+
+QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
+    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
 QLabel* label(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
@@ -42,11 +83,61 @@ QLabel* hint(const QString& text, QWidget* parent) {
     return l;
 }
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+QLabel* note(const char* text, QWidget* parent) {
+    QLabel* l = label(text, parent);
+    l->setStyleSheet(QStringLiteral("color: blue"));
+    return l;
+}
+
+QGroupBox* group(const char* title, QWidget* parent, QLayout* content, const char* name) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+    if (name)
+        g->setObjectName(QString::fromLatin1(name));
+    if (content)
+        g->setLayout(content);
+    return g;
+}
+
+void addButtons(QBoxLayout* row, const QList<QPushButton*>& buttons) {
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+}
+
+QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    addButtons(row, buttons);
+    return row;
+}
+
+void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note) {
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
+    QWidget* parent = field->parentWidget();
+    grid->addWidget(new QLabel(caption, parent), row, 0, Qt::AlignRight);
+    grid->addWidget(field, row, 1);
+    if (!note.isEmpty())
+        grid->addWidget(new QLabel(note, parent), row, 2);
+}
+
+QAction* closeItem(const char* name, QWidget* window) {
+    auto* item = new QAction(QStringLiteral("返回"), window);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(Qt::Key_Escape);
+    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(item);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QObject::connect(item, &QAction::triggered, window, &QWidget::close);
+    return item;
+}
+
+void openHelp() {
+    dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
+}
+
+QPushButton* helpButton(const char* name, QWidget* parent) {
+    QPushButton* help = namedButton(parent, name, "帮助&H");
+    QObject::connect(help, &QPushButton::clicked, &openHelp);
+    return help;
 }
 
 double numberOrZero(const QLineEdit* box) {

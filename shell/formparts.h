@@ -2,29 +2,64 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Database;
+class QAction;
+class QBoxLayout;
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Controls of the windows, named as the system names them (objectName).
+// Controls of the windows, named as the system names them (objectName). Push and radio buttons
+// are in shell/namedbutton.h.
 namespace formparts {
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = false);
 // A box at least 180 wide; a maxLength above 0 limits what it takes.
 QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength = 0, bool readOnly = false);
+// A box of a set width; a maxLength above 0 limits what it takes.
+QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength = 0);
+// A box that shows dots for what is typed and takes no input method; a maxLength above 0
+// limits what it takes.
+QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength = 0);
+// A drop-down list of the items. An editable one also takes typed text, without adding it to
+// the items.
+QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items = {}, bool editable = false);
+QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent);
+
 // A caption (UTF-8 text).
 QLabel* label(const char* text, QWidget* parent);
 // A label whose text a window changes, by its name.
 QLabel* namedLabel(const char* name, const QString& text, QWidget* parent);
 // A red hint line of a window.
 QLabel* hint(const QString& text, QWidget* parent);
-// A button that Enter in a box does not press.
-QPushButton* button(const char* name, const QString& caption, QWidget* parent);
+// A note under a list, in blue.
+QLabel* note(const char* text, QWidget* parent);
+// A framed group with its title; content, when given, becomes its layout.
+QGroupBox* group(const char* title, QWidget* parent, QLayout* content = nullptr, const char* name = nullptr);
+
+// Adds the buttons to a row, kept to its left.
+void addButtons(QBoxLayout* row, const QList<QPushButton*>& buttons);
+// A new row of the buttons, kept to its left.
+QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons);
+// A row of a form grid: caption, field and, when given, a note behind the field.
+void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& note = {});
+
+// The window's pop-up item "返回" with the shortcut Esc: closes the window.
+QAction* closeItem(const char* name, QWidget* window);
+// "帮助&H": the help folder "操作说明" beside the program, in the desktop's file manager.
+void openHelp();
+// The button "帮助&H" that opens the help folder.
+QPushButton* helpButton(const char* name, QWidget* parent);
+
 // A number box in which an empty text counts as 0. Throws UserError for other text that is
 // not a number.
 double numberOrZero(const QLineEdit* box);

@@ -8,6 +8,7 @@
 #include "shell/global.h"
 #include "shell/installation.h"
 #include "shell/main.h"
+#include "shell/namedbutton.h"
 #include "shell/operatorlogin.h"
 
 #include <QGridLayout>
@@ -34,10 +35,10 @@ Tloginfm::Tloginfm(QWidget* parent)
     boxes->addWidget(new QLabel(QStringLiteral("口    令:")), 2, 0);
     boxes->addWidget(Edit2_, 2, 1);
 
-    QPushButton* login = formparts::button("spSkinButton3", QStringLiteral("登录"), nullptr);
-    QPushButton* leave = formparts::button("spSkinButton1", QStringLiteral("退出"), nullptr);
-    QPushButton* BitBtn1 = formparts::button("BitBtn1", QStringLiteral("登陆"), nullptr);
-    QPushButton* BitBtn2 = formparts::button("BitBtn2", QStringLiteral("退出"), nullptr);
+    QPushButton* login = namedButton(nullptr, "spSkinButton3", "登录");
+    QPushButton* leave = namedButton(nullptr, "spSkinButton1", "退出");
+    QPushButton* BitBtn1 = namedButton(nullptr, "BitBtn1", "登陆");
+    QPushButton* BitBtn2 = namedButton(nullptr, "BitBtn2", "退出");
     BitBtn1->setVisible(false);
     BitBtn2->setVisible(false);
     connect(login, &QPushButton::clicked, BitBtn1, &QPushButton::click);

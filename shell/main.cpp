@@ -1,9 +1,9 @@
 #include "shell/main.h"
 
 #include "platform/dialogs/dialogs.h"
-#include "platform/paths.h"
 #include "shell/entries.h"
 #include "shell/entryopener.h"
+#include "shell/formparts.h"
 #include "shell/handlers.h"
 #include "shell/installation.h"
 #include "shell/mainentries.h"
@@ -234,7 +234,7 @@ void TFormmain::menuItemClicked(const QString& name) {
     if (!entry)
         return;
     if (entry->opens == Opens::HelpFolder)
-        dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
+        formparts::openHelp();
     else if (entry->opens == Opens::Exit)
         close();
     else

@@ -1,6 +1,7 @@
 #include "shell/passworddialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/formparts.h"
 #include "shell/keyfilter.h"
 #include "shell/sharedstate.h"
 
@@ -10,24 +11,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-
-QLineEdit* passwordBox(QWidget* parent, const QString& name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(maxLength);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return edit;
-}
-
-} // namespace
-
 PasswordDialog::PasswordDialog(QWidget* owner, const QString& name, int maxLength)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Edit1(passwordBox(this, QStringLiteral("Edit1"), maxLength)),
-      Edit2(passwordBox(this, QStringLiteral("Edit2"), maxLength)),
-      Edit3(passwordBox(this, QStringLiteral("Edit3"), maxLength)), StatusBar1(new QStatusBar(this)),
+      Edit1(formparts::passwordBox("Edit1", this, maxLength)),
+      Edit2(formparts::passwordBox("Edit2", this, maxLength)),
+      Edit3(formparts::passwordBox("Edit3", this, maxLength)), StatusBar1(new QStatusBar(this)),
       BitBtn1(new QPushButton(QStringLiteral("确定"), this)), N1(new QAction(QStringLiteral("退出"), this)) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("密码录入框"));

@@ -1,7 +1,7 @@
 #include "shell/pickdate.h"
 
 #include "platform/clock.h"
-#include "shell/formparts.h"
+#include "shell/namedbutton.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -45,16 +45,16 @@ TBrDateForm::TBrDateForm(QWidget* owner)
     }
     selection->addStretch();
 
-    QPushButton* ok = formparts::button("BitBtn5", QStringLiteral("确定&Y"), this);
-    QPushButton* cancel = formparts::button("BitBtn6", QStringLiteral("关闭&C "), this);
+    QPushButton* ok = namedButton(this, "BitBtn5", "确定&Y");
+    QPushButton* cancel = namedButton(this, "BitBtn6", "关闭&C ");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     const std::pair<QPushButton*, void (TBrDateForm::*)()> steps[] = {
-        {formparts::button("BitBtn1", QStringLiteral("上年&P"), this), &TBrDateForm::previousYear},
-        {formparts::button("BitBtn2", QStringLiteral("下年&N"), this), &TBrDateForm::nextYear},
-        {formparts::button("BitBtn3", QStringLiteral("上月&S"), this), &TBrDateForm::previousMonth},
-        {formparts::button("BitBtn4", QStringLiteral("下月&X"), this), &TBrDateForm::nextMonth},
+        {namedButton(this, "BitBtn1", "上年&P"), &TBrDateForm::previousYear},
+        {namedButton(this, "BitBtn2", "下年&N"), &TBrDateForm::nextYear},
+        {namedButton(this, "BitBtn3", "上月&S"), &TBrDateForm::previousMonth},
+        {namedButton(this, "BitBtn4", "下月&X"), &TBrDateForm::nextMonth},
     };
     auto* buttons = new QVBoxLayout;
     for (const auto& [b, step] : steps) {

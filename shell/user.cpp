@@ -6,6 +6,7 @@
 #include "platform/grid/tablegrid.h"
 #include "shell/dbware.h"
 #include "shell/dialog.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/mmlr1.h"
@@ -33,14 +34,6 @@ const char* const redHints[] = {
     "上面的密码修改按钮！",
 };
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    edit->setFixedWidth(120);
-    return edit;
-}
-
 void showBox(const QString& text) {
     showMessage(text, boxCaption, MessageIcon::Information);
 }
@@ -48,8 +41,9 @@ void showBox(const QString& text) {
 } // namespace
 
 Tuserfm::Tuserfm(QWidget* parent)
-    : QWidget(parent), DBEdit1(box(this, "DBEdit1", 7)), DBEdit2(box(this, "DBEdit2", 10)),
-      DBEdit3(box(this, "DBEdit3", 3)), DBGrid1(new TableGrid(this)) {
+    : QWidget(parent), DBEdit1(formparts::fixedBox("DBEdit1", this, 120, 7)),
+      DBEdit2(formparts::fixedBox("DBEdit2", this, 120, 10)),
+      DBEdit3(formparts::fixedBox("DBEdit3", this, 120, 3)), DBGrid1(new TableGrid(this)) {
     setWindowTitle(QStringLiteral("用户管理"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTable(QStringLiteral("userk"));

@@ -23,12 +23,6 @@
 
 namespace {
 
-QRadioButton* option(const char* name, const char* caption, QWidget* parent) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
 QLineEdit* pathBox(const char* name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -68,9 +62,9 @@ Refusal restoreFile(const QString& source) {
 } // namespace
 
 TFormxtbf::TFormxtbf(QWidget* parent)
-    : QWidget(parent), RadioButton1(option("RadioButton1", "备份到系统默认路径", this)),
-      RadioButton2(option("RadioButton2", "备份到指定路径", this)),
-      RadioButton3(option("RadioButton3", "数据恢复时需选择的源数据路径", this)),
+    : QWidget(parent), RadioButton1(namedRadio(this, "RadioButton1", "备份到系统默认路径")),
+      RadioButton2(namedRadio(this, "RadioButton2", "备份到指定路径")),
+      RadioButton3(namedRadio(this, "RadioButton3", "数据恢复时需选择的源数据路径")),
       Edit1(pathBox("Edit1", this)), BitBtn4(namedButton(this, "BitBtn4", "...")),
       Edit2(pathBox("Edit2", this)), BitBtn5(namedButton(this, "BitBtn5", "...")),
       BitBtn1(namedButton(this, "BitBtn1", "备份")), BitBtn2(namedButton(this, "BitBtn2", "恢复")),

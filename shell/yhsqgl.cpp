@@ -3,7 +3,6 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
-#include "platform/paths.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
 #include "shell/grants.h"
@@ -126,8 +125,7 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { revokeOne(true); });
     connect(BitBtn4, &QPushButton::clicked, this, &Tyhsqglfm::revokeAll);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(help, &QPushButton::clicked, this,
-            [] { dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明"))); });
+    connect(help, &QPushButton::clicked, this, &formparts::openHelp);
     FormShow();
 }
 
