@@ -7,14 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-class Database;
 class DataGrid;
 class DateBox;
 class QBoxLayout;
 class QComboBox;
 class QLayout;
-class QLineEdit;
-class QPushButton;
 class QueryGrid;
 class QWidget;
 

@@ -22,6 +22,14 @@ void putVarint(std::vector<unsigned char>& out, quint64 v) {
     out.push_back(static_cast<unsigned char>(v));
 }
 
+// A text or bytes cell: the kind, the length, the bytes.
+void putBytes(std::vector<unsigned char>& out, Kind kind, const unsigned char* bytes, int length) {
+    out.push_back(kind);
+    putVarint(out, quint64(length));
+    if (length > 0)
+        out.insert(out.end(), bytes, bytes + length);
+}
+
 quint64 varint(const unsigned char*& p) {
     quint64 v = 0;
     for (int shift = 0;; shift += 7) {
@@ -110,20 +118,12 @@ void SqliteRows::add(sqlite3_stmt* stmt) {
         case SQLITE_BLOB: {
             // The pointer first, then the length, as SQLite asks.
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, c));
-            const int length = sqlite3_column_bytes(stmt, c);
-            row_.push_back(Blob);
-            putVarint(row_, quint64(length));
-            if (length > 0)
-                row_.insert(row_.end(), bytes, bytes + length);
+            putBytes(row_, Blob, bytes, sqlite3_column_bytes(stmt, c));
             break;
         }
         default: {
             const unsigned char* text = sqlite3_column_text(stmt, c);
-            const int length = sqlite3_column_bytes(stmt, c);
-            row_.push_back(Text);
-            putVarint(row_, quint64(length));
-            if (length > 0)
-                row_.insert(row_.end(), text, text + length);
+            putBytes(row_, Text, text, sqlite3_column_bytes(stmt, c));
             break;
         }
         }
