@@ -198,6 +198,7 @@ void Database::begin() {
         ++transactionDepth_;
         return;
     }
+    statements_->endReads(); // a read begun before would be the transaction's snapshot
     runReopening(settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate")
                                                       : QStringLiteral("begin"),
                  true);
@@ -214,6 +215,7 @@ void Database::commit() {
         rolledBack_ = false;
         throw DbError(QStringLiteral("transaction rolled back"), QStringLiteral("commit"));
     }
+    statements_->endReads(); // a read still open would outlive the transaction
     QSqlError error;
     if (!runOnce(QStringLiteral("commit"), true, &error)) {
         const DbError failed = failure(error, QStringLiteral("commit"));
@@ -226,6 +228,7 @@ void Database::rollback() {
     if (transactionDepth_ == 0)
         return;
     QSqlError error;
+    statements_->endReads();
     if (!rolledBack_ && isOpen())
         runOnce(QStringLiteral("rollback"), true, &error);
     rolledBack_ = --transactionDepth_ > 0;

@@ -178,3 +178,21 @@ bool SqliteRows::number(int row, int column, double* out) const {
         return false;
     }
 }
+
+bool SqliteRows::isNull(int row, int column) const {
+    return *cell(row, column) == Null;
+}
+
+bool SqliteRows::integer(int row, int column, qint64* out) const {
+    const unsigned char* p = cell(row, column);
+    switch (*p++) {
+    case Integer:
+        *out = integerAt(p);
+        return true;
+    case Null:
+        *out = 0;
+        return true;
+    default:
+        return false;
+    }
+}

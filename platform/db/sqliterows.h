@@ -24,6 +24,10 @@ public:
     int size() const override { return int(rows_.size()); }
     QVariant value(int row, int column) const override;
     bool number(int row, int column, double* out) const override;
+    // As the statement reads its current row: NULL, and an integer (or NULL, read as 0)
+    // without the way through QVariant.
+    bool isNull(int row, int column) const;
+    bool integer(int row, int column, qint64* out) const;
 
 private:
     struct Block {

@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <memory>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -22,13 +24,18 @@ public:
     std::shared_ptr<const StoredRows> takeRows(QSqlError* error) override;
     int rowsAffected() const override { return changes_; }
     void reset() override;
+    void endRead() override;
     void release() override;
 
 private:
     QSqlError failure(const QString& what, int code) const;
     int bind(int parameter, const QVariant& value);
     void readColumns();
-    bool readable(int column) const { return onRow_ && column >= 0 && column < columnCount(); }
+    void dropHeld();
+    bool readable(int column) const {
+        return column >= 0 && column < columnCount() &&
+               (held_ ? heldRow_ >= 0 && heldRow_ < held_->size() : onRow_);
+    }
 
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
@@ -37,6 +44,11 @@ private:
     bool pendingRow_ = false;                 // run stepped onto the first row; next() has not handed it out
     bool onRow_ = false;
     int changes_ = 0;
+    // After endRead: the rows left when the read ended, the one being read (-1 before the
+    // first), and a failure met reading them, reported when the reader reaches it.
+    std::unique_ptr<SqliteRows> held_;
+    int heldRow_ = -1;
+    QSqlError heldFailure_;
 };
 
 QSqlError SqliteStatement::failure(const QString& what, int code) const {
@@ -122,6 +134,7 @@ int SqliteStatement::bind(int parameter, const QVariant& value) {
 
 bool SqliteStatement::run(QSqlError* error) {
     pendingRow_ = onRow_ = false;
+    dropHeld();
     changes_ = 0;
     if (!stmt_)
         return true; // nothing but blanks
@@ -152,6 +165,15 @@ bool SqliteStatement::run(QSqlError* error) {
 }
 
 bool SqliteStatement::next(QSqlError* error) {
+    if (held_) {
+        if (heldRow_ < held_->size())
+            ++heldRow_;
+        if (heldRow_ < held_->size())
+            return true;
+        if (heldFailure_.isValid())
+            *error = std::exchange(heldFailure_, QSqlError());
+        return false;
+    }
     if (pendingRow_) {
         pendingRow_ = false;
         onRow_ = true;
@@ -171,13 +193,17 @@ bool SqliteStatement::next(QSqlError* error) {
 }
 
 bool SqliteStatement::isNull(int column) const {
-    return !readable(column) || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    if (!readable(column))
+        return true;
+    return held_ ? held_->isNull(heldRow_, column) : sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 // As Qt's SQLite driver reads: integers as qint64, reals as double, NULL as a null text.
 QVariant SqliteStatement::value(int column) const {
     if (!readable(column))
         return {};
+    if (held_)
+        return held_->value(heldRow_, column);
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
@@ -197,6 +223,8 @@ QVariant SqliteStatement::value(int column) const {
 bool SqliteStatement::number(int column, double* out) const {
     if (!readable(column))
         return false;
+    if (held_)
+        return held_->number(heldRow_, column, out);
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:
         *out = double(sqlite3_column_int64(stmt_, column));
@@ -215,6 +243,8 @@ bool SqliteStatement::number(int column, double* out) const {
 bool SqliteStatement::integer(int column, qint64* out) const {
     if (!readable(column))
         return false;
+    if (held_)
+        return held_->integer(heldRow_, column, out);
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:
         *out = sqlite3_column_int64(stmt_, column);
@@ -228,6 +258,8 @@ bool SqliteStatement::integer(int column, qint64* out) const {
 }
 
 std::shared_ptr<const StoredRows> SqliteStatement::takeRows(QSqlError* error) {
+    if (held_)
+        return Statement::takeRows(error); // what is left of the rows held
     auto rows = std::make_shared<SqliteRows>(columnCount());
     while (next(error))
         rows->add(stmt_);
@@ -238,12 +270,36 @@ std::shared_ptr<const StoredRows> SqliteStatement::takeRows(QSqlError* error) {
 
 void SqliteStatement::reset() {
     pendingRow_ = onRow_ = false;
+    dropHeld();
     if (stmt_)
         sqlite3_reset(stmt_);
 }
 
+// The row being read and those after it, read now; the statement then leaves its read.
+void SqliteStatement::endRead() {
+    if (!pendingRow_ && !onRow_)
+        return;
+    held_ = std::make_unique<SqliteRows>(columnCount());
+    heldRow_ = onRow_ ? 0 : -1;
+    held_->add(stmt_);
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW)
+        held_->add(stmt_);
+    if (rc != SQLITE_DONE)
+        heldFailure_ = failure(QStringLiteral("Unable to fetch row"), sqlite3_extended_errcode(db_));
+    pendingRow_ = onRow_ = false;
+    sqlite3_reset(stmt_);
+}
+
+void SqliteStatement::dropHeld() {
+    held_.reset();
+    heldRow_ = -1;
+    heldFailure_ = QSqlError();
+}
+
 void SqliteStatement::release() {
     pendingRow_ = onRow_ = false;
+    dropHeld();
     if (stmt_)
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;

@@ -68,6 +68,11 @@ public:
 
     // Done with the rows: a SQLite statement leaves its read so that no snapshot stays open.
     virtual void reset() = 0;
+    // A transaction of the connection begins or ends while the statement may still be read:
+    // a SQLite statement takes the rows it has left into memory and leaves its read, which
+    // would otherwise outlive the transaction (and keep every checkpoint of the write-ahead
+    // log from finishing). It reads on as before. A server's rows are in memory already.
+    virtual void endRead() {}
     // Lets go of the native statement before its connection closes; the object is dead then.
     virtual void release() = 0;
     // Lets go of it for good while the connection stays open (the server forgets it too).

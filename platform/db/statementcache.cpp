@@ -48,6 +48,11 @@ void StatementCache::giveBack(std::unique_ptr<Statement> statement) {
         evictOldest();
 }
 
+void StatementCache::endReads() {
+    for (Statement* statement : std::as_const(taken_))
+        statement->endRead();
+}
+
 void StatementCache::evictOldest() {
     auto oldest = kept_.end();
     for (auto it = kept_.begin(); it != kept_.end(); ++it)

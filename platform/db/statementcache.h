@@ -26,6 +26,8 @@ public:
     // generation, dead or broken is thrown away.
     void giveBack(std::unique_ptr<Statement> statement);
 
+    // A transaction begins or ends: every statement taken lets go of its read (Statement::endRead).
+    void endReads();
     // The schema changed: the kept statements go, and those taken go when given back.
     void dropKept();
     // The connection closes: every statement lets go of its native handle now.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 #include <sqlite3.h>
 
 // Statements kept prepared by the connection: each text prepared once and used again, its
@@ -120,6 +121,104 @@ TEST_P(KeptStatements, AReadLeavesNoSnapshotBehind) {
         mine.commit();
     }
     EXPECT_EQ(sumOfYe(other), 2 + 2 * 2 + 2 * 20);
+}
+
+// A statement still reading when its connection begins or ends a transaction lets go of its
+// read and reads on as before. A SQLite read left open would keep the write-ahead log from ever
+// starting over (nothing but a checkpoint that restarts the log, waiting for no reader, shows
+// it), and a transaction begun on it would start from its old snapshot: refused once another
+// desk wrote meanwhile.
+TEST_P(KeptStatements, AReadLeftOpenEndsWithTheTransaction) {
+    for (const char* t : {"a", "b", "c"})
+        insert(t, 0.7);
+    Database other(QStringLiteral("other"));
+    other.open(dbSettings());
+    if (GetParam() == Backend::SQLite)
+        other.execute("pragma busy_timeout = 100");
+    enum End { Commit, Rollback };
+    const struct {
+        const char* name;
+        int readBefore; // rows read before the transaction begins or ends
+        bool readBeforeBegin;
+        End end;
+        bool restAsList; // the rows left read as a list, not row by row
+    } cases[] = {
+        {"read before the transaction begins", 1, true, Commit, false},
+        {"run, no row read yet, at the commit", 0, false, Commit, false},
+        {"in the middle, at the commit", 1, false, Commit, false},
+        {"on its last row, at the commit", 3, false, Commit, false},
+        {"in the middle, at a rollback", 2, false, Rollback, false},
+        {"in the middle, the rest taken as a list", 1, false, Commit, true},
+    };
+    int round = 0;
+    const auto otherWrites = [&] {
+        Query(other, "insert into kept_probe (t, ye) values (:t, :ye)")
+            .bind("t", "o" + QString::number(round))
+            .bindMoney("ye", 0.1)
+            .exec();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mine = "m" + QString::number(++round);
+        otherWrites(); // the log holds pages when the read begins
+        Query read(db(), "select t, ye from kept_probe where t<= :t order by t");
+        read.bind("t", "c");
+        QStringList seen;
+        QVariant ye;
+        const auto readRows = [&](int rows) {
+            for (int i = 0; i < rows && read.next(); ++i) {
+                seen << read.text("t");
+                ye = read.value("ye");
+            }
+        };
+        {
+            if (c.readBeforeBegin) {
+                read.exec();
+                readRows(c.readBefore);
+                otherWrites();
+            }
+            std::optional<Transaction> t;
+            try {
+                t.emplace(db());
+            } catch (const DbError& e) {
+                ADD_FAILURE() << "the transaction was refused: " << e.driverText().toStdString();
+                continue;
+            }
+            if (!c.readBeforeBegin) {
+                read.exec();
+                readRows(c.readBefore);
+            }
+            insert(mine, 0.7);
+            if (c.end == Commit)
+                t->commit();
+        }
+        if (GetParam() == Backend::SQLite) {
+            Query restart(other, "pragma wal_checkpoint(restart)");
+            restart.exec();
+            ASSERT_TRUE(restart.next());
+            EXPECT_EQ(restart.integer("busy"), 0) << "a read is still open: the log cannot start over";
+        }
+        if (c.readBefore > 0) {
+            EXPECT_EQ(read.text("t"), seen.last()) << "the row being read";
+            EXPECT_EQ(read.value("ye"), ye);
+            EXPECT_EQ(read.value("ye").metaType(), ye.metaType());
+        }
+        if (c.restAsList) {
+            const ResultRows rest = read.takeRows();
+            for (int row = 0; row < rest.size(); ++row)
+                seen << rest.value(row, "t").toString();
+        } else {
+            readRows(10);
+        }
+        EXPECT_EQ(seen, QStringList({"a", "b", "c"}));
+        EXPECT_FALSE(read.next());
+        {
+            Query written(db(), "select count(*) as n from kept_probe where t= :t");
+            written.bind("t", mine).exec();
+            ASSERT_TRUE(written.next());
+            EXPECT_EQ(written.integer("n"), c.end == Commit ? 1 : 0) << "the transaction's own row";
+        }
+    }
 }
 
 // On SQLite in WAL mode a report reading its rows does not hold up another desk's write.
