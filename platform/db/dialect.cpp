@@ -1,6 +1,7 @@
 #include "platform/db/dialect.h"
 
 #include "platform/db/query.h"
+#include "platform/db/sqlitewal.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -77,9 +78,11 @@ void prepareSession(Database& db) {
         // A writer waits for another connection's write instead of failing at once; in WAL
         // mode a report reading a year of records does not hold up a desk's write, and a
         // committed transaction is on the disk (synchronous=full) before the commit returns.
-        db.execute(QStringLiteral("pragma busy_timeout = 5000"));
+        // The log stays small however long the desks write (platform/db/sqlitewal.h).
+        sqlitewal::keepBounded(handle);
         db.execute(QStringLiteral("pragma journal_mode = wal"));
         db.execute(QStringLiteral("pragma synchronous = full"));
+        db.execute(QStringLiteral("pragma journal_size_limit = %1").arg(sqlitewal::kLogSizeLimit));
         return;
     }
     db.execute(QStringLiteral("set client_encoding to 'UTF8'"));

@@ -9,9 +9,9 @@
 namespace dialect {
 
 // Session set-up right after a connection opens: on SQLite the "ci" collation (case
-// ignored, as the original server compared codes and names), a busy timeout, WAL mode and
-// synchronous commits; on PostgreSQL the schema search path and the cost of starting a
-// parallel plan's workers.
+// ignored, as the original server compared codes and names), a busy timeout, WAL mode with
+// its checkpoints and size limit (platform/db/sqlitewal.h) and synchronous commits; on
+// PostgreSQL the schema search path and the cost of starting a parallel plan's workers.
 void prepareSession(Database& db);
 
 // The "ci" collation of SQLite: UTF-8 texts compared without regard to case. Connections that
