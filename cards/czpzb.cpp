@@ -231,15 +231,19 @@ void TFormczpzb::topUpCard() {
             showMessage(QStringLiteral("请选择收款方式"));
             return;
         }
-        Query card(db, "select * from fkb where khkh=:hkhk6");
-        card.bind("hkhk6", khkh);
-        card.exec();
-        if (!card.next()) {
-            showMessage(QStringLiteral("会员不存在!"), QStringLiteral("卡系统"));
-            return;
+        double stored = 0;
+        { // read before any message box, which may stay open a while
+            Query card(db, "select * from fkb where khkh=:hkhk6");
+            card.bind("hkhk6", khkh);
+            card.exec();
+            if (!card.next()) {
+                showMessage(QStringLiteral("会员不存在!"), QStringLiteral("卡系统"));
+                return;
+            }
+            stored = card.number("ye");
         }
         // The balance shown since the lookup against the balance stored now.
-        if (roundTo(numberFromText(Edit4->text()) - card.number("ye"), 2) >= 50) {
+        if (roundTo(numberFromText(Edit4->text()) - stored, 2) >= 50) {
             showSystemMessage(QStringLiteral("此卡存在错误，不能充值!"));
             return;
         }
@@ -318,23 +322,25 @@ void TFormczpzb::reprintTopUpVoucher() {
     if (!number.startsWith(QStringLiteral("CZ")))
         number.prepend(QStringLiteral("CZ"));
     try {
-        Query q(dbhouse->adoacccon, "select * from czpzb where czpzh=:ssskh");
-        q.bind("ssskh", number);
-        q.exec();
-        if (!q.next())
-            return;
         TopUpVoucher v;
-        v.title = QStringLiteral("Marvessa充值凭证表");
-        v.czrq = dateTimeText(q.dateTime("czrq"));
-        v.czpzh = number;
-        v.khmc = q.text("khmc");
-        v.khkh = q.text("khkh");
-        v.amount = numberText(q.number("czje"));
-        v.newBalance = numberText(q.number("xye"));
-        v.oldBalance = numberText(q.number("yye"));
-        v.jz = q.text("jsr");
-        v.skfs = q.text("skfs");
-        v.validUntil = dateText(q.date("yxrq"));
+        { // read before the preview, which stays open as long as the operator likes
+            Query q(dbhouse->adoacccon, "select * from czpzb where czpzh=:ssskh");
+            q.bind("ssskh", number);
+            q.exec();
+            if (!q.next())
+                return;
+            v.title = QStringLiteral("Marvessa充值凭证表");
+            v.czrq = dateTimeText(q.dateTime("czrq"));
+            v.czpzh = number;
+            v.khmc = q.text("khmc");
+            v.khkh = q.text("khkh");
+            v.amount = numberText(q.number("czje"));
+            v.newBalance = numberText(q.number("xye"));
+            v.oldBalance = numberText(q.number("yye"));
+            v.jz = q.text("jsr");
+            v.skfs = q.text("skfs");
+            v.validUntil = dateText(q.date("yxrq"));
+        }
         previewTopUpVoucher(v);
     } catch (const DbError& e) {
         showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);

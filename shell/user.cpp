@@ -217,9 +217,13 @@ void Tuserfm::deleteOperator() {
     }
     guarded([this] {
         Database& db = dbhouse->adoacccon;
-        Query q(db, QStringLiteral("select count(*) as expr1001 from userk"));
-        q.exec();
-        if (q.next() && q.integer(QStringLiteral("expr1001")) == 1) {
+        bool lastOperator = false;
+        { // read before the questions below, which may stay open a while
+            Query q(db, QStringLiteral("select count(*) as expr1001 from userk"));
+            q.exec();
+            lastOperator = q.next() && q.integer(QStringLiteral("expr1001")) == 1;
+        }
+        if (lastOperator) {
             showBox(QStringLiteral("系统至少要有一条用户登录记录!"));
             return;
         }
