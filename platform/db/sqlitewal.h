@@ -16,7 +16,7 @@ namespace sqlitewal {
 constexpr int kBusyTimeoutMs = 5000;
 // A checkpoint after each commit once the log holds this many pages (SQLite's own default).
 constexpr int kCheckpointPages = 1000;
-// The log started over, readers waited for, past this many pages (16 MB of 4 KB pages).
+// The log started over, readers waited for, past this many pages (about 16 MB of 4 KB pages).
 constexpr int kRestartPages = 4000;
 // The longest a commit waits for the readers when it starts the log over.
 constexpr int kRestartWaitMs = 100;
