@@ -12,8 +12,15 @@ struct TypedText {
     int length = 0; // the characters the column holds, its TEXT(n)
 };
 
+// Whether the text has more characters than `length`, as the databases count them: a
+// character beyond the basic plane is one.
+bool longerThan(const QString& text, int length);
+
 // The message that refuses a text too long for its column: "卡号的长度不能超过20个字符！".
 QString textTooLongMessage(const QString& field, int length);
+// The same where no box names the text (the last check of a written statement): the text's
+// beginning stands for its box.
+QString textTooLongForColumnMessage(const QString& text, int length);
 
 // Throws UserError with textTooLongMessage for the first text longer than its column holds.
 void checkTypedTexts(const QList<TypedText>& texts);
