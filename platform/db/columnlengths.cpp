@@ -55,8 +55,9 @@ qsizetype endOfSetList(const QString& text, qsizetype from) {
         else if (text[i] == u')')
             --depth;
         else if (depth == 0 && text[i - 1].isSpace() &&
-                 keyword.match(text, i, QRegularExpression::NormalMatch,
-                               QRegularExpression::AnchorAtOffsetMatchOption)
+                 keyword
+                     .match(text, i, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption)
                      .hasMatch())
             return i;
     }
@@ -66,7 +67,8 @@ qsizetype endOfSetList(const QString& text, qsizetype from) {
 } // namespace
 
 void ColumnLengths::declare(const QString& neutralScript) {
-    static const QRegularExpression create = pattern(R"(^create\s+table\s+(?:if\s+not\s+exists\s+)?(\w+)\s*\()");
+    static const QRegularExpression create =
+        pattern(R"(^create\s+table\s+(?:if\s+not\s+exists\s+)?(\w+)\s*\()");
     static const QRegularExpression column = pattern(R"(^(\w+)\s+(?:TEXT|CODE)\((\d+)\))");
     static const QRegularExpression added =
         pattern(R"(^alter\s+table\s+(\w+)\s+add\s+(?:column\s+)?(\w+)\s+(?:TEXT|CODE)\((\d+)\))");
@@ -152,8 +154,9 @@ QHash<QString, int> ColumnLengths::findPlaceholderLengths(const QString& stateme
     if (columnsClose < 0)
         return out;
     const QStringList columns = topLevelParts(statement.mid(columnsOpen + 1, columnsClose - columnsOpen - 1));
-    const QRegularExpressionMatch v = values.match(statement, columnsClose + 1, QRegularExpression::NormalMatch,
-                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch v =
+        values.match(statement, columnsClose + 1, QRegularExpression::NormalMatch,
+                     QRegularExpression::AnchorAtOffsetMatchOption);
     if (v.hasMatch()) {
         const qsizetype valuesOpen = v.capturedEnd() - 1;
         const qsizetype valuesClose = closingParenthesis(statement, valuesOpen);

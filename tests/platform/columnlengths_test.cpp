@@ -34,7 +34,8 @@ QList<SchemaStep> steps() {
     return {SchemaStep::run(
                 "t/lengths/1",
                 [](Database& d) {
-                    for (const QString& s : dialect::splitStatements(dialect::translateDdl(kScript, d.backend())))
+                    for (const QString& s :
+                         dialect::splitStatements(dialect::translateDdl(kScript, d.backend())))
                         d.execute(s);
                 },
                 SchemaStep::Kind::Structure)
@@ -51,11 +52,11 @@ TEST(ColumnLengths, TheSchemaDeclaresEachTextColumnsLength) {
         const char* column;
         int length;
     } cases[] = {
-        {"lp_card", "khkh", 20}, {"LP_Card", "KLX", 50}, {"lp_card", "bzsm", 200}, {"lp_card", "tell", 40},
-        {"lp_card", "fd", 40},   // widened after it was added
-        {"lp_card", "old", 0},   // the table was made again without it
-        {"lp_card", "sfzy", 0},  // nor this
-        {"lp_card", "ye", 0},    // money is no text
+        {"lp_card", "khkh", 20}, {"LP_Card", "KLX", 50},  {"lp_card", "bzsm", 200},
+        {"lp_card", "tell", 40}, {"lp_card", "fd", 40}, // widened after it was added
+        {"lp_card", "old", 0},                          // the table was made again without it
+        {"lp_card", "sfzy", 0},                         // nor this
+        {"lp_card", "ye", 0},                           // money is no text
         {"lp_card", "iid", 0},   {"lp_line", "xmmc", 80}, {"lp_line", "bz", 80},
         {"lp_line", "sl", 0},    {"lp_none", "khkh", 0},
     };
@@ -71,7 +72,8 @@ TEST(ColumnLengths, EachPlaceholderIsHeldToTheColumnItIsWrittenInto) {
         const char* statement;
         Lengths expected;
     } cases[] = {
-        {"insert into lp_card(khkh,klx,ye,bzsm) values(:KH, :klx,:ye, :t8)", {{"kh", 20}, {"klx", 50}, {"t8", 200}}},
+        {"insert into lp_card(khkh,klx,ye,bzsm) values(:KH, :klx,:ye, :t8)",
+         {{"kh", 20}, {"klx", 50}, {"t8", 200}}},
         {"insert into lp_card (khkh, bzsm) values (upper(:a), coalesce(:b, ''))", {}},
         {"insert into lp_card (khkh, tell) values (:same, :same)", {{"same", 20}}},
         {"insert into lp_card(khkh) select khkh from lp_line where bz= :bz", {}},
@@ -151,7 +153,7 @@ TEST_P(StatementTexts, ATextLongerThanItsColumnNeverReachesTheDatabase) {
         {"khkh", QString(20, u'7')},
         {"klx", QString(50, u'类')}, // a CODE column: PostgreSQL's citext would take any length
         {"bzsm", supplementary.repeated(200)},
-        {"fd", QString(40, u'f')},   // widened: PostgreSQL took 40 already, SQLite declared 10
+        {"fd", QString(40, u'f')}, // widened: PostgreSQL took 40 already, SQLite declared 10
     };
     for (const auto& c : cases) {
         const QString column = QString::fromLatin1(c.column);

@@ -44,7 +44,8 @@ protected:
 
 TEST_P(SchemaLengths, EveryTextColumnHasTheLengthTheDatabaseGaveIt) {
     const std::shared_ptr<const ColumnLengths> lengths = SchemaRunner(mainSchemaSteps()).columnLengths();
-    ASSERT_EQ(db().columnLengths()->columns().size(), lengths->columns().size()) << "the database was given them";
+    ASSERT_EQ(db().columnLengths()->columns().size(), lengths->columns().size())
+        << "the database was given them";
     const QMap<QString, Column> real = realColumns();
     const bool pg = GetParam() == Backend::PostgreSQL;
     QStringList wrong;
@@ -59,7 +60,10 @@ TEST_P(SchemaLengths, EveryTextColumnHasTheLengthTheDatabaseGaveIt) {
             wrong << name + QStringLiteral(": ") + r->type;
         // SQLite keeps the length a column was made with; a widened one says less there.
         else if (pg ? r->length != c.length : r->length > c.length)
-            wrong << QStringLiteral("%1: %2 in the database, %3 declared").arg(name).arg(r->length).arg(c.length);
+            wrong << QStringLiteral("%1: %2 in the database, %3 declared")
+                         .arg(name)
+                         .arg(r->length)
+                         .arg(c.length);
     }
     for (auto r = real.constBegin(); r != real.constEnd(); ++r)
         if ((r->type == QStringLiteral("varchar") || r->type == QStringLiteral("citext")) &&
