@@ -5,20 +5,13 @@
 #include "tests/cards/carddesk.h"
 #include "tests/support/typedboxes.h"
 
-#include <functional>
-#include <memory>
-
 // The card windows' boxes take no more characters than the columns their texts are saved into
 // hold, alike on both databases; the card logic refuses a longer text that reaches it another
 // way, naming the box (the issue, reissue and batch tests).
 class CardTypedTexts : public CardDeskTest {};
 
 TEST_P(CardTypedTexts, EveryBoxHoldsItsColumn) {
-    const struct {
-        const char* window;
-        std::function<QWidget*()> make;
-        QList<TypedBox> boxes;
-    } windows[] = {
+    expectWindowsHoldTheirColumns({
         {"TFormblxk",
          [] { return new TFormblxk; },
          {{"Edit12", "fkb.snr", 40, u'5'},
@@ -34,13 +27,7 @@ TEST_P(CardTypedTexts, EveryBoxHoldsItsColumn) {
          [] { return new TFormgsbb; },
          {{"Edit5", "fkb.snr", 40, u'5'}, {"Edit3", "fkb.khkh", 20, u'8'}}},
         {"TFormjfdh", [] { return new TFormjfdh; }, {{"Edit8", "jfdhmxb.sm", 200}}},
-    };
-    for (const auto& w : windows) {
-        SCOPED_TRACE(w.window);
-        const std::unique_ptr<QWidget> window(w.make());
-        window->show();
-        expectBoxesHoldTheirColumns(*window, w.boxes);
-    }
+    });
 }
 
 VQ_DB_TESTS(CardTypedTexts);

@@ -11,12 +11,8 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/typedboxes.h"
-#include "tests/support/typing.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <functional>
 #include <memory>
 
 // The station cashier's windows take no more characters into a box or a list's cell than the
@@ -32,11 +28,7 @@ protected:
 };
 
 TEST_P(StationTypedTexts, EveryBoxHoldsItsColumn) {
-    const struct {
-        const char* window;
-        std::function<QWidget*()> make;
-        QList<TypedBox> boxes;
-    } windows[] = {
+    expectWindowsHoldTheirColumns({
         {"TFormqtcs",
          [] { return new TFormqtcs; },
          {{"cb1", "ftlxb.ftlx", 80},
@@ -51,22 +43,12 @@ TEST_P(StationTypedTexts, EveryBoxHoldsItsColumn) {
          {{"Edit3", "ftydb.dh", 60, u'6'}, {"Edit4", "ftydb.bz", 100}}},
         {"TFormktdd", [] { return new TFormktdd; }, {{"Edit3", "ftb.sgdh", 30, u'8'}}},
         {"TFormxztc", [] { return new TFormxztc; }, {{"Edit1", "tcmlb.tcmc", 80}}},
-    };
-    for (const auto& w : windows) {
-        SCOPED_TRACE(w.window);
-        const std::unique_ptr<QWidget> window(w.make());
-        window->show();
-        expectBoxesHoldTheirColumns(*window, w.boxes);
-    }
+    });
 }
 
 // The cells of the grid-edited lists, pick lists among them, on a new row.
 TEST_P(StationTypedTexts, EveryGridCellHoldsItsColumn) {
-    const struct {
-        const char* window;
-        std::function<QWidget*()> make;
-        QList<TypedBox> cells;
-    } windows[] = {
+    const TypedWindow windows[] = {
         {"TFormftsz",
          [] { return new TFormftsz; },
          {{"fjh", "ftb.fjh", 40, u'A'}, {"fjmc", "ftb.fjmc", 80}, {"ftlx", "ftb.ftlx", 80}}},
@@ -87,14 +69,14 @@ TEST_P(StationTypedTexts, EveryGridCellHoldsItsColumn) {
          [] { return new TFormqddw; },
          {{"dwbh", "qddwb.dwbh", 20, u'7'}, {"dwmc", "qddwb.dwmc", 80}, {"bz", "qddwb.bz", 80}}},
     };
-    for (const auto& w : windows) {
-        SCOPED_TRACE(w.window);
+    for (const TypedWindow& w : windows) {
+        SCOPED_TRACE(w.name);
         const std::unique_ptr<QWidget> window(w.make());
         window->show();
         auto* grid = window->findChild<TableGrid*>("DBGrid1");
         ASSERT_NE(grid, nullptr);
         grid->append();
-        expectCellsHoldTheirColumns(*grid, grid->currentRecord(), w.cells);
+        expectCellsHoldTheirColumns(*grid, grid->currentRecord(), w.boxes);
     }
 }
 
@@ -105,16 +87,11 @@ TEST_P(StationTypedTexts, WhatTheBoxesTookIsStored) {
     {
         TFormqtcs window;
         window.show();
-        QLineEdit* unit = window.findChild<QComboBox*>("cb2")->lineEdit();
-        typeText(unit, QString(21, u'斤'));
+        typeInto(window, {{"cb2", QString(21, u'斤')}});
         window.findChild<QAbstractButton*>("spSkinButton2")->click();
         EXPECT_EQ(stored("select dwmc as v from dwb"), QString(20, u'斤'));
 
-        for (const auto& [box, length] : {std::pair{"Edit1", 100}, {"Edit2", 200}}) {
-            QLineEdit* edit = window.findChild<QLineEdit*>(box);
-            edit->clear();
-            typeText(edit, QString(length + 1, u'店'));
-        }
+        typeInto(window, {{"Edit1", QString(101, u'店')}, {"Edit2", QString(201, u'店')}});
         window.findChild<QAbstractButton*>("spSkinButton12")->click();
         EXPECT_EQ(stored("select gsmc as v from dycsb"), QString(100, u'店'));
         EXPECT_EQ(stored("select dz as v from dycsb"), QString(200, u'店'));

@@ -3,22 +3,13 @@
 #include "platform/db/query.h"
 #include "tests/goods/goodsfixture.h"
 #include "tests/support/typedboxes.h"
-#include "tests/support/typing.h"
-
-#include <QLineEdit>
-#include <functional>
-#include <memory>
 
 // The goods windows take no more characters into a box than the column its text is saved into
 // holds, alike on both databases: the goods bill's lines and the catalogue's items.
 class GoodsTypedTexts : public GoodsTest {};
 
 TEST_P(GoodsTypedTexts, EveryBoxHoldsItsColumn) {
-    const struct {
-        const char* window;
-        std::function<QWidget*()> make;
-        QList<TypedBox> boxes;
-    } windows[] = {
+    expectWindowsHoldTheirColumns({
         {"TFormspxhcx",
          [] { return new TFormspxhcx; },
          {{"Edit5", "js_spxhmxb.spbh", 40, u'S'},
@@ -29,13 +20,7 @@ TEST_P(GoodsTypedTexts, EveryBoxHoldsItsColumn) {
          {{"Edit1", "js_spmcb.spbh", 40, u'S'},
           {"Edit2", "js_spmcb.spmc", 80},
           {"Edit3", "js_spmcb.dw", 20}}},
-    };
-    for (const auto& w : windows) {
-        SCOPED_TRACE(w.window);
-        const std::unique_ptr<QWidget> window(w.make());
-        window->show();
-        expectBoxesHoldTheirColumns(*window, w.boxes);
-    }
+    });
 }
 
 // What the boxes of a new catalogue item took is stored, on both databases (PostgreSQL would
@@ -43,12 +28,10 @@ TEST_P(GoodsTypedTexts, EveryBoxHoldsItsColumn) {
 TEST_P(GoodsTypedTexts, WhatTheItemBoxesTookIsStored) {
     TFormxzsp window;
     window.show();
-    const std::pair<const char*, QString> typed[] = {{"Edit1", QString(41, u'S')},
-                                                     {"Edit2", QString(81, u'茶')},
-                                                     {"Edit3", QString(21, u'瓶')},
-                                                     {"Edit4", "3"}};
-    for (const auto& [box, text] : typed)
-        typeText(control<QLineEdit>(window, box), text);
+    typeInto(window, {{"Edit1", QString(41, u'S')},
+                      {"Edit2", QString(81, u'茶')},
+                      {"Edit3", QString(21, u'瓶')},
+                      {"Edit4", "3"}});
     click(window, "BitBtn1");
     EXPECT_EQ(dialogs.lastMessage(), "保存成功！");
     Query q(db(), "select * from js_spmcb");

@@ -12,12 +12,8 @@
 #include "rental/xzwp.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/typedboxes.h"
-#include "tests/support/typing.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
-#include <functional>
-#include <memory>
 
 // The rental windows and ride dialogs take no more characters into a box than the column its
 // text is saved into holds, alike on both databases: remarks, the renter, charging items,
@@ -25,11 +21,7 @@
 class RentalTypedTexts : public DbTest {};
 
 TEST_P(RentalTypedTexts, EveryBoxHoldsItsColumn) {
-    const struct {
-        const char* window;
-        std::function<QWidget*()> make;
-        QList<TypedBox> boxes;
-    } windows[] = {
+    expectWindowsHoldTheirColumns({
         {"TFormfyks", [] { return new TFormfyks; }, {{"Edit5", "fkb.bzsm", 245}}},
         {"TFormlsks",
          [] { return new TFormlsks; },
@@ -52,13 +44,7 @@ TEST_P(RentalTypedTexts, EveryBoxHoldsItsColumn) {
          {{"Edit1", "x_wpjmxb.khkh", 40, u'8'},
           {"Edit2", "x_wpjmxb.khmc", 80},
           {"Edit3", "x_wpjmxb.wpbh", 40, u'W'}}},
-    };
-    for (const auto& w : windows) {
-        SCOPED_TRACE(w.window);
-        const std::unique_ptr<QWidget> window(w.make());
-        window->show();
-        expectBoxesHoldTheirColumns(*window, w.boxes);
-    }
+    });
 }
 
 // What the boxes of a new lendable item took is stored, on both databases (PostgreSQL would
@@ -66,12 +52,10 @@ TEST_P(RentalTypedTexts, EveryBoxHoldsItsColumn) {
 TEST_P(RentalTypedTexts, WhatTheItemBoxesTookIsStored) {
     TFormxzwp window;
     window.show();
-    const std::pair<const char*, QString> typed[] = {{"Edit1", QString(41, u'W')},
-                                                     {"Edit2", QString(81, u'盔')},
-                                                     {"Edit3", QString(21, u'个')},
-                                                     {"Edit4", "3"}};
-    for (const auto& [box, text] : typed)
-        typeText(window.findChild<QLineEdit*>(box), text);
+    typeInto(window, {{"Edit1", QString(41, u'W')},
+                      {"Edit2", QString(81, u'盔')},
+                      {"Edit3", QString(21, u'个')},
+                      {"Edit4", "3"}});
     window.findChild<QAbstractButton*>("BitBtn1")->click();
     EXPECT_EQ(dialogs.lastMessage(), "保存成功！");
     Query q(db(), "select * from x_wpb");

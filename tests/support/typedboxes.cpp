@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -15,6 +16,13 @@ QLineEdit* textBox(QWidget* widget) {
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         return combo->lineEdit();
     return qobject_cast<QLineEdit*>(widget);
+}
+
+// One character more than the column holds, typed over what the box holds.
+void expectHeldToColumn(QLineEdit* box, const TypedBox& b) {
+    box->clear();
+    typeText(box, QString(b.length + 1, b.character));
+    EXPECT_EQ(box->text(), QString(b.length, b.character)) << b.name;
 }
 
 } // namespace
@@ -28,9 +36,25 @@ void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes) 
         ASSERT_NE(edit, nullptr) << b.name << " takes no typing";
         EXPECT_FALSE(edit->isReadOnly()) << b.name;
         edit->setEnabled(true);
-        edit->clear();
-        typeText(edit, QString(b.length + 1, b.character));
-        EXPECT_EQ(edit->text(), QString(b.length, b.character)) << b.name;
+        expectHeldToColumn(edit, b);
+    }
+}
+
+void typeInto(QWidget& window, const QList<std::pair<const char*, QString>>& texts) {
+    for (const auto& [name, text] : texts) {
+        QLineEdit* box = textBox(window.findChild<QWidget*>(QString::fromLatin1(name)));
+        ASSERT_NE(box, nullptr) << name;
+        box->clear();
+        typeText(box, text);
+    }
+}
+
+void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows) {
+    for (const TypedWindow& w : windows) {
+        SCOPED_TRACE(w.name);
+        const std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        expectBoxesHoldTheirColumns(*window, w.boxes);
     }
 }
 
@@ -44,9 +68,7 @@ void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>&
         grid.edit(index);
         QLineEdit* editor = textBox(grid.indexWidget(index));
         ASSERT_NE(editor, nullptr) << c.name << " takes no typing";
-        editor->clear();
-        typeText(editor, QString(c.length + 1, c.character));
-        EXPECT_EQ(editor->text(), QString(c.length, c.character)) << c.name;
+        expectHeldToColumn(editor, c);
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 }
