@@ -43,7 +43,8 @@ void remakeStationLists(Database& db) {
             db.execute(QStringLiteral("drop index %1").arg(index));
         db.execute(QStringLiteral("alter table %1 rename to %1_0100").arg(QString::fromLatin1(t.name)));
     }
-    for (const QString& statement : dialect::splitStatements(dialect::translateDdl(stationListsDdl(), db.backend())))
+    for (const QString& statement :
+         dialect::splitStatements(dialect::translateDdl(stationListsDdl(), db.backend())))
         db.execute(statement);
     for (const OldTable& t : oldTables) {
         const QString name = QString::fromLatin1(t.name);

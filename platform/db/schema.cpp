@@ -61,7 +61,8 @@ void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
         step.code(db);
         return;
     }
-    for (const QString& statement : dialect::splitStatements(dialect::translateDdl(step.neutralDdl(), db.backend())))
+    for (const QString& statement :
+         dialect::splitStatements(dialect::translateDdl(step.neutralDdl(), db.backend())))
         db.execute(statement);
 }
 

@@ -21,7 +21,7 @@ struct SchemaStep {
     Kind kind = Kind::Structure;
     QString resource;  // neutral DDL or seed statements (see dialect::translateDdl), or
     std::function<void(Database&)> code; // a step that needs the program's own values
-    QString declared; // what `code` makes, as neutral DDL: the column lengths read it (ColumnLengths)
+    QString declared;                    // what `code` makes, as neutral DDL, for the column lengths
     QStringList formerIds; // the ids the step had before it moved: a database that recorded one has it
 
     // The step under an id it was recorded with before (its table moved to another subsystem).
