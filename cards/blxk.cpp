@@ -63,13 +63,11 @@ TFormblxk::TFormblxk(QWidget* parent)
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({cash, QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("银行卡"),
                          QStringLiteral("其它")});
-    // As long as their columns hold.
-    Edit1->setMaxLength(20);
-    Edit12->setMaxLength(40);
-    Edit2->setMaxLength(80);
-    Edit5->setMaxLength(40);
-    Edit10->setMaxLength(10);
-    Edit11->setMaxLength(200);
+    const std::pair<QLineEdit*, const char*> typed[] = {{Edit12, "snr"},  {Edit1, "khkh"}, {Edit2, "khmc"},
+                                                        {Edit3, "sfzh"},  {Edit4, "addr"}, {Edit5, "tell"},
+                                                        {Edit10, "csrq"}, {Edit11, "bzsm"}};
+    for (const auto& [box, column] : typed)
+        formparts::holdToColumn(box, "fkb", column);
     Edit6->setReadOnly(true); // the card gets the time of its issue
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));

@@ -93,7 +93,7 @@ QStringList batchCardTypes(Database& db) {
     return types;
 }
 
-QStringList batchCardNumbers(const CardBatch& b) {
+QStringList batchCardNumbers(const Database& db, const CardBatch& b) {
     if (b.klx.isEmpty())
         throw UserError(QStringLiteral("卡类型不能为空！"));
     if (!b.date.isValid())
@@ -102,7 +102,9 @@ QStringList batchCardNumbers(const CardBatch& b) {
         throw UserError(QStringLiteral("开始卡号不能为空！"));
     if (b.last.isEmpty())
         throw UserError(QStringLiteral("结束卡号不能为空！"));
-    checkTypedTexts({{QStringLiteral("开始卡号"), b.first, 20}, {QStringLiteral("结束卡号"), b.last, 20}});
+    checkTypedTexts(db, QStringLiteral("fkb"),
+                    {{QStringLiteral("开始卡号"), b.first, QStringLiteral("khkh")},
+                     {QStringLiteral("结束卡号"), b.last, QStringLiteral("khkh")}});
     if (b.first.size() != b.last.size())
         throw UserError(QStringLiteral("开始卡号和结束卡号长度不一致"));
     if (!allDigits(b.first) || !allDigits(b.last))
@@ -120,7 +122,7 @@ QStringList batchCardNumbers(const CardBatch& b) {
 }
 
 int issueTemporaryCardBatch(Database& db, const CardBatch& b) {
-    const QStringList numbers = batchCardNumbers(b);
+    const QStringList numbers = batchCardNumbers(db, b);
     if (cardtypes::builtIn().contains(b.klx))
         throw UserError(QStringLiteral("批量发卡只能发临时卡，不能发%1！").arg(b.klx));
     const QDateTime issued(b.date, QTime(0, 0));

@@ -30,10 +30,10 @@ QStringList batchCardTypes(Database& db);
 // The card numbers from first to last, counted as decimal text of their common length
 // (leading zeros kept, as wide as the column allows). Refuses, in this order, each with its
 // message: no type, no date, no first or last number, a number longer than the card number's
-// 20 characters (textTooLongMessage), numbers of different lengths, numbers
+// column holds (textTooLongMessage), numbers of different lengths, numbers
 // that are not digits, a last number below the first, more than kMostCardsInABatch cards.
 // Throws UserError.
-QStringList batchCardNumbers(const CardBatch& batch);
+QStringList batchCardNumbers(const Database& db, const CardBatch& batch);
 
 // Issues the batch in one transaction, after any issue running at another desk: every card
 // with its loss-register row and its issue voucher, or none. Refuses a batch of a built-in

@@ -108,7 +108,7 @@ PasswordAsk passwordAskedForChange(Database& db, const CardData& card, const Car
 CardData changeCardData(Database& db, const CardChange& change) {
     const CardData& was = change.read;
     CardData now = change.edited;
-    checkTypedTexts(holderTexts(now));
+    checkTypedTexts(db, QStringLiteral("fkb"), holderTexts(now));
     const std::optional<CardTypeRow> type = readCardType(db, now.klx);
     if (!type)
         throw UserError(QStringLiteral("会员类型不能为空！"));

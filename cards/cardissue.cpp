@@ -92,8 +92,10 @@ QDate proposedValidUntil(const QString& klx, const QDate& today) {
 void checkNewCard(Database& db, const NewCard& card, CardKind kind) {
     if (card.khkh.isEmpty())
         throw UserError(kEmptyCardNumberMessage);
-    checkTypedTexts({{QStringLiteral("卡号"), card.khkh, 20}, {QStringLiteral("ID卡编号"), card.snr, 40}});
-    checkTypedTexts(holderTexts(card));
+    checkTypedTexts(db, QStringLiteral("fkb"),
+                    QList<TypedText>{{QStringLiteral("卡号"), card.khkh, QStringLiteral("khkh")},
+                                     {QStringLiteral("ID卡编号"), card.snr, QStringLiteral("snr")}} +
+                        holderTexts(card));
     Query same(db, "select * from fkb where khkh=:qlm1");
     same.bind("qlm1", card.khkh);
     same.exec();

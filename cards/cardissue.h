@@ -35,12 +35,15 @@ struct NewCard {
 
 enum class CardKind { Member, Other };
 
-// The holder's texts of a card (NewCard, CardData) as the card boxes name them, with the
-// characters their columns hold.
+// The holder's texts of a card (NewCard, CardData) as the card boxes name them, with their
+// columns of fkb.
 template <typename Card> QList<TypedText> holderTexts(const Card& c) {
-    return {{QStringLiteral("名称"), c.khmc, 80},  {QStringLiteral("身份证号"), c.sfzh, 40},
-            {QStringLiteral("地址"), c.addr, 200}, {QStringLiteral("电话"), c.tell, 40},
-            {QStringLiteral("生日"), c.csrq, 10},  {QStringLiteral("备注"), c.bzsm, 245}};
+    return {{QStringLiteral("名称"), c.khmc, QStringLiteral("khmc")},
+            {QStringLiteral("身份证号"), c.sfzh, QStringLiteral("sfzh")},
+            {QStringLiteral("地址"), c.addr, QStringLiteral("addr")},
+            {QStringLiteral("电话"), c.tell, QStringLiteral("tell")},
+            {QStringLiteral("生日"), c.csrq, QStringLiteral("csrq")},
+            {QStringLiteral("备注"), c.bzsm, QStringLiteral("bzsm")}};
 }
 
 // The valid-until date a period type proposes at issue: today plus its months less one day

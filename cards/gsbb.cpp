@@ -25,8 +25,8 @@
 
 TFormgsbb::TFormgsbb(QWidget* parent)
     : QWidget(parent), Edit4(formparts::wideBox("Edit4", this, 40)), Edit2(formparts::wideBox("Edit2", this)),
-      Edit1(formparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this, 40)),
-      Edit3(formparts::wideBox("Edit3", this, 20)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
+      Edit1(formparts::passwordBox("Edit1", this)), Edit5(formparts::wideBox("Edit5", this)),
+      Edit3(formparts::wideBox("Edit3", this)), BitBtn1(namedButton(this, "BitBtn1", "确定")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
     setObjectName(QStringLiteral("TFormgsbb"));
     setWindowTitle(QStringLiteral("挂失补办"));
@@ -35,6 +35,9 @@ TFormgsbb::TFormgsbb(QWidget* parent)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     heading->setFont(big);
+
+    formparts::holdToColumn(Edit5, "fkb", "snr");
+    formparts::holdToColumn(Edit3, "fkb", "khkh");
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

@@ -36,6 +36,7 @@ TFormjfdh::TFormjfdh(QWidget* parent)
     for (QLineEdit* shown : {Edit3, Edit4, Edit5, Edit6})
         shown->setReadOnly(true);
     installNumericKeyFilter(Edit7);
+    formparts::holdToColumn(Edit8, "jfdhmxb", "sm");
     Edit5->hide();
 
     auto* search = new QGroupBox(QStringLiteral("查询条件"), this);

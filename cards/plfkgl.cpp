@@ -25,7 +25,7 @@
 
 TFormplfkgl::TFormplfkgl(QWidget* parent)
     : QWidget(parent), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
-      Edit1(formparts::wideBox("Edit1", this, 20)), Edit2(formparts::wideBox("Edit2", this, 20)),
+      Edit1(formparts::wideBox("Edit1", this)), Edit2(formparts::wideBox("Edit2", this)),
       Edit4(new QLineEdit(this)), issueDate(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn3"),
                                                         this, QStringLiteral("选择"))),
       Edit3(issueDate->box()), BitBtn1(namedButton(this, "BitBtn1", "开始批量生成")),
@@ -34,8 +34,10 @@ TFormplfkgl::TFormplfkgl(QWidget* parent)
     setObjectName(QStringLiteral("TFormplfkgl"));
     setWindowTitle(QStringLiteral("批量发卡管理(临时卡批量发卡)"));
     setWindowState(Qt::WindowMaximized);
-    installNumericKeyFilter(Edit1);
-    installNumericKeyFilter(Edit2);
+    for (QLineEdit* number : {Edit1, Edit2}) {
+        installNumericKeyFilter(number);
+        formparts::holdToColumn(number, "fkb", "khkh");
+    }
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox1->setMinimumWidth(190);

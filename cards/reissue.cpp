@@ -50,8 +50,9 @@ std::optional<QString> oldCardHolder(Database& db, const QString& khkh, const QS
 }
 
 void checkNewNumbers(Database& db, const QString& newKhkh, const QString& newSnr) {
-    checkTypedTexts(
-        {{QStringLiteral("新会员卡号"), newKhkh, 20}, {QStringLiteral("新ID卡编号"), newSnr, 40}});
+    checkTypedTexts(db, QStringLiteral("fkb"),
+                    {{QStringLiteral("新会员卡号"), newKhkh, QStringLiteral("khkh")},
+                     {QStringLiteral("新ID卡编号"), newSnr, QStringLiteral("snr")}});
     Query number(db, "select * from fkb where khkh=:tdj1");
     number.bind("tdj1", newKhkh);
     number.exec();

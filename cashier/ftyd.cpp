@@ -27,6 +27,8 @@ TFormftyd::TFormftyd(QWidget* parent)
     esj->setFixedWidth(60);
     Edit2->setNextBox(esj);
     cb2->addItems(reservations::mealPeriods());
+    formparts::holdToColumn(Edit3, "ftydb", "dh");
+    formparts::holdToColumn(Edit4, "ftydb", "bz");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("预定餐台号"), this), 0, 0);

@@ -36,6 +36,7 @@ TFormktdd::TFormktdd(QWidget* parent)
     ComboBox1->setMinimumWidth(200);
     Edit2->setFixedWidth(50);
     Edit3->setFixedWidth(110);
+    formparts::holdToColumn(Edit3, "ftb", "sgdh");
     Edit4->setFixedWidth(60);
     installNumericKeyFilter(Edit2, NumericKeys::WithoutMinus);
     installNumericKeyFilter(Edit4, NumericKeys::WithoutMinus);

@@ -92,6 +92,7 @@ QGroupBox* TFormqtcs::pickListGroup(const char* caption, const char* text, QComb
     if (*text)
         row->addWidget(label(text, group));
     list->setParent(group);
+    formparts::holdToColumn(list, table.table, table.column);
     row->addWidget(list, 1);
     row->addWidget(save);
     row->addWidget(remove);
@@ -145,8 +146,8 @@ QGroupBox* TFormqtcs::mealGroup() {
 QGroupBox* TFormqtcs::printGroup() {
     auto* group = new QGroupBox(QStringLiteral("打印信息设置"), this);
     QPushButton* save = namedButton(group, "spSkinButton12", "保存");
-    Edit1->setMaxLength(100);
-    Edit2->setMaxLength(200);
+    formparts::holdToColumn(Edit1, "dycsb", "gsmc");
+    formparts::holdToColumn(Edit2, "dycsb", "dz");
     Edit7->setFixedWidth(60);
     auto* grid = new QGridLayout(group);
     grid->addWidget(label("公司名称", group), 0, 0);
@@ -172,8 +173,8 @@ QGroupBox* TFormqtcs::hourGroup() {
     auto* hidden = new QWidget(group);
     auto* row = new QHBoxLayout(hidden);
     row->setContentsMargins(0, 0, 0, 0);
-    Edit3->setMaxLength(20);
-    Edit4->setMaxLength(20);
+    formparts::holdToColumn(Edit3, "xsb", "dy45");
+    formparts::holdToColumn(Edit4, "xsb", "xy30");
     for (QWidget* w : QList<QWidget*>{label("大于", hidden), Edit3, label("算1小时", hidden),
                                       label("小于", hidden), Edit4, label("算半小时", hidden), save}) {
         w->setParent(hidden);

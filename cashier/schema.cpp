@@ -30,17 +30,21 @@ const OldTable oldTables[] = {
      "iid,xh,ygxm,ygxb,nl,gw,bmmc,jtzz,lxfs,sfzh,pyjsm"},
 };
 
+QString stationListsDdl() {
+    QFile file(QStringLiteral(":/cashier/schema/0120_station_lists.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("cannot read the station lists' script"));
+    return QString::fromUtf8(file.readAll());
+}
+
 void remakeStationLists(Database& db) {
     for (const OldTable& t : oldTables) {
         for (const QString& index : t.indexes)
             db.execute(QStringLiteral("drop index %1").arg(index));
         db.execute(QStringLiteral("alter table %1 rename to %1_0100").arg(QString::fromLatin1(t.name)));
     }
-    QFile file(QStringLiteral(":/cashier/schema/0120_station_lists.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("cannot read the station lists' script"));
-    const QString script = dialect::translateDdl(QString::fromUtf8(file.readAll()), db.backend());
-    for (const QString& statement : dialect::splitStatements(script))
+    for (const QString& statement :
+         dialect::splitStatements(dialect::translateDdl(stationListsDdl(), db.backend())))
         db.execute(statement);
     for (const OldTable& t : oldTables) {
         const QString name = QString::fromLatin1(t.name);
@@ -69,21 +73,31 @@ const char* const lineColumns =
     "jzsj DATETIME, dw TEXT(20), tdyy TEXT(100), xmmcbz TEXT(120), zkdj MONEY default 0, dl TEXT(40), "
     "xl TEXT(40), jzr TEXT(20), bz TEXT(80), xhsj TEXT(40), hbbz TEXT(4)";
 
-void createLineTables(Database& db) {
-    const struct {
-        const char* table;
-        const char* id;
-        const char* indexed; // columns looked up, each with an index
-    } tables[] = {{"ftxhmxlsb", "IDENTITY", "fjh"},
+const struct {
+    const char* table;
+    const char* id;
+    const char* indexed; // columns looked up, each with an index
+} lineTables[] = {{"ftxhmxlsb", "IDENTITY", "fjh"},
                   {"ftjzmxlsb", "integer", "fjh"},
                   {"ftxhmxb", "integer", "reallsh djrq"},
                   {"ftqdbj", "integer", ""}};
-    for (const auto& t : tables) {
+
+QString lineTableDdl(const char* table, const char* id) {
+    return QStringLiteral("create table %1 (iid %2, %3)")
+        .arg(QString::fromLatin1(table), QString::fromLatin1(id), QString::fromLatin1(lineColumns));
+}
+
+QString lineTablesDdl() {
+    QStringList statements;
+    for (const auto& t : lineTables)
+        statements << lineTableDdl(t.table, t.id) + u';';
+    return statements.join(u'\n');
+}
+
+void createLineTables(Database& db) {
+    for (const auto& t : lineTables) {
         const QString table = QString::fromLatin1(t.table);
-        db.execute(dialect::translateDdl(
-            QStringLiteral("create table %1 (iid %2, %3)")
-                .arg(table, QString::fromLatin1(t.id), QString::fromLatin1(lineColumns)),
-            db.backend()));
+        db.execute(dialect::translateDdl(lineTableDdl(t.table, t.id), db.backend()));
         for (const QString& column : QString::fromLatin1(t.indexed).split(u' ', Qt::SkipEmptyParts))
             db.execute(QStringLiteral("create index %1_%2 on %1 (%2)").arg(table, column));
     }
@@ -121,7 +135,8 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cashier/schema/0100_grid_tables")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0110_bill_number_register")),
         SchemaStep::run(QStringLiteral("cashier/schema/0120_station_lists"), remakeStationLists,
-                        SchemaStep::Kind::Structure),
+                        SchemaStep::Kind::Structure)
+            .declaring(stationListsDdl()),
         SchemaStep::sql(QStringLiteral("cashier/schema/0130_station_base_data")),
         // A stock row carries its item's search code, as long as the item's.
         SchemaStep::widenText(QStringLiteral("cashier/schema/0135_stock_search_code"),
@@ -136,7 +151,8 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::widenText(QStringLiteral("cashier/schema/0212_stock_out_search_code"),
                               QStringLiteral("cpckb"), QStringLiteral("pyjsm"), 80),
         SchemaStep::run(QStringLiteral("cashier/schema/0205_bill_line_tables"), createLineTables,
-                        SchemaStep::Kind::Structure),
+                        SchemaStep::Kind::Structure)
+            .declaring(lineTablesDdl()),
         SchemaStep::sql(QStringLiteral("cashier/schema/0220_station_bills")),
         SchemaStep::sql(QStringLiteral("cashier/schema/0230_settlement_report_indexes")),
         SchemaStep::run(QStringLiteral("cashier/schema/0231_line_remark_index"), indexLineRemarks,

@@ -34,6 +34,7 @@ TFormxztc::TFormxztc(QWidget* parent)
         number->setFixedWidth(90);
     }
     Edit4->setText(QStringLiteral("1"));
+    formparts::holdToColumn(Edit1, "tcmlb", "tcmc");
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setColumns({{"pyjsm", "检索码", 70, false, ColumnKind::Text},
                          {"xmmc", "项目名称", 150, false, ColumnKind::Text},

@@ -97,6 +97,8 @@ TFormspxhcx::TFormspxhcx(QWidget* parent)
         {Edit7, Edit8},  {Edit8, Edit9},  {Edit9, Edit10}, {Edit10, BitBtn2}};
     for (const auto& [from, to] : enterMoves)
         connect(from, &QLineEdit::returnPressed, to, [to = to] { to->setFocus(); });
+    for (auto [box, column] : {std::pair{Edit5, "spbh"}, {Edit6, "spmc"}, {Edit7, "dw"}})
+        formparts::holdToColumn(box, "js_spxhmxb", column);
     Edit5->installEventFilter(this);
     BitBtn12->installEventFilter(this);
 

@@ -30,6 +30,8 @@ TFormxzsp::TFormxzsp(QWidget* owner)
     Edit4->setObjectName(QStringLiteral("Edit4"));
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("是"), QStringLiteral("否")});
+    for (auto [box, column] : {std::pair{Edit1, "spbh"}, {Edit2, "spmc"}, {Edit3, "dw"}})
+        formparts::holdToColumn(box, "js_spmcb", column);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号"), Edit1);

@@ -1,6 +1,7 @@
 #include "rental/cardstatus.h"
 
 #include "platform/db/query.h"
+#include "platform/text/typedtext.h"
 #include "platform/usererror.h"
 #include "rental/fee.h"
 #include "rental/riderow.h"
@@ -13,7 +14,6 @@ namespace {
 const QString kAll = QStringLiteral("所有");
 const QString kRiding = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
-constexpr int kReasonLength = 245; // as long as x_qxb.bzsm
 
 } // namespace
 
@@ -142,8 +142,8 @@ void cancelRideStart(Database& db, const ListedRide& ride, const QString& reason
     const QString refused = cancelRefusal(ride);
     if (!refused.isEmpty())
         throw UserError(refused);
-    if (reason.size() > kReasonLength)
-        throw UserError(kReasonTooLongMessage);
+    checkTypedTexts(db, QStringLiteral("x_qxb"),
+                    {{QStringLiteral("取消原因"), reason, QStringLiteral("bzsm")}});
     Transaction t(db);
     const std::optional<RideRow> card = lockRideRow(db, ride.khkh);
     if (!card || !card->ridesFrom(ride.kssj))

@@ -60,7 +60,6 @@ inline const QString kNotRidingLockMessage = QStringLiteral("您选择的记录�
 inline const QString kNotLockedMessage = QStringLiteral("您选择的记录没有被锁定，不能取消锁定！");
 inline const QString kNotRidingCancelMessage = QStringLiteral("此卡没有开始计时，不用再取消");
 inline const QString kLockBeforeStartMessage = QStringLiteral("锁定时间不能早于开始计时时间！");
-inline const QString kReasonTooLongMessage = QStringLiteral("取消原因太长，最多245个字！");
 inline const QString kRideChangedMessage =
     QStringLiteral("此卡的计时状态已经改变（可能在其他收银台结算、取消或换车），请重新查询！");
 

@@ -8,6 +8,7 @@
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
@@ -32,7 +33,7 @@ TFormcssy::TFormcssy(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     Edit11 = rideBox(this, "Edit11", false);
     Edit11->setText(QStringLiteral("1"));
     Edit13 = rideBox(this, "Edit13", false);
-    Edit13->setMaxLength(245);
+    formparts::holdToColumn(Edit13, "js_jsmxb", "bzsm");
     // What the record and the receipt need besides the boxes shown.
     Edit2 = rideBox(this, "Edit2", true);
     Edit3 = rideBox(this, "Edit3", true);

@@ -1,5 +1,6 @@
 #include "rental/depositform.h"
 
+#include "shell/formparts.h"
 #include "shell/keyfilter.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ DepositForm buildDepositForm(QDialog& dialog, const QString& caption) {
                   new QPushButton(QStringLiteral("取消"), &dialog)};
     f.Edit1->setObjectName(QStringLiteral("Edit1"));
     f.Edit2->setObjectName(QStringLiteral("Edit2"));
+    formparts::holdToColumn(f.Edit1, "js_xmb", "sflb");
     installNumericKeyFilter(f.Edit2, NumericKeys::WithoutMinus);
     f.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     f.BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

@@ -5,6 +5,7 @@
 #include "rental/ridedialog.h"
 #include "rental/vehiclechange.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -19,7 +20,7 @@ TFormfyhch::TFormfyhch(QWidget* parent)
       BitBtn1(namedButton(this, "BitBtn1", "确定")), BitBtn2(namedButton(this, "BitBtn2", "取消")) {
     setObjectName(QStringLiteral("TFormfyhch"));
     setWindowTitle(QStringLiteral("会员换车管理"));
-    Edit6->setMaxLength(252);
+    formparts::holdToColumn(Edit6, "x_hcb", "bzsm");
 
     auto* grid = new QGridLayout;
     addLabelled(grid, 0, 0, QStringLiteral("卡号"), Edit1);

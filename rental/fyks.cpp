@@ -7,6 +7,7 @@
 #include "rental/receipts.h"
 #include "rental/ridedialog.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -38,7 +39,7 @@ TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     Edit10->setText(QStringLiteral("1"));
     Edit3 = rideBox(this, "Edit3", false);
     Edit5 = rideBox(this, "Edit5", false);
-    Edit5->setMaxLength(245);
+    formparts::holdToColumn(Edit5, "fkb", "bzsm");
     elsyj = rideBox(this, "elsyj", true);
     elsyj->setText(QStringLiteral("0"));
     elsyj->setVisible(false);

@@ -106,8 +106,8 @@ QWidget* TFormjcghcx::buildLendingPage() {
     Edit12 = box("Edit12", page, true);
     Edit11->hide();
     Edit12->hide();
-    for (auto [b, length] : {std::pair{Edit1, 40}, {Edit2, 80}, {Edit3, 40}})
-        b->setMaxLength(length);
+    for (auto [b, column] : {std::pair{Edit1, "khkh"}, {Edit2, "khmc"}, {Edit3, "wpbh"}})
+        formparts::holdToColumn(b, "x_wpjmxb", column);
     BitBtn1 = namedButton(page, "BitBtn1", ">>>");
     BitBtn2 = namedButton(page, "BitBtn2", ">>>");
     for (QPushButton* b : {BitBtn1, BitBtn2}) {

@@ -11,6 +11,7 @@
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -47,13 +48,13 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     ComboBox1->setCurrentIndex(-1);
     // The renter's boxes are as long as the ride columns that keep them.
     Edit9 = rideBox(this, "Edit9", false);
-    Edit9->setMaxLength(40);
+    formparts::holdToColumn(Edit9, "fkb", "xmz");
     Edit10 = rideBox(this, "Edit10", false);
-    Edit10->setMaxLength(40);
+    formparts::holdToColumn(Edit10, "fkb", "sfzhz");
     Edit11 = rideBox(this, "Edit11", false);
-    Edit11->setMaxLength(40);
+    formparts::holdToColumn(Edit11, "fkb", "lxdh");
     Edit5 = rideBox(this, "Edit5", false);
-    Edit5->setMaxLength(245);
+    formparts::holdToColumn(Edit5, "fkb", "bzsm");
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

@@ -4,6 +4,7 @@
 #include "rental/jcghcx.h"
 #include "rental/ridedialog.h"
 #include "rental/ridestart.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
@@ -34,7 +35,7 @@ RideSettleDialog::RideSettleDialog(QWidget* parent, const Form& form)
     Edit14 = rideBox(this, "Edit14", true);
     Edit15 = rideBox(this, "Edit15", false);
     Edit13 = rideBox(this, "Edit13", false);
-    Edit13->setMaxLength(245);
+    formparts::holdToColumn(Edit13, "js_jsmxb", "bzsm");
     enlarge(Edit15, 4);
     grid_->setHorizontalSpacing(8);
     addLabelled(grid_, 0, 0, QStringLiteral("卡号"), Edit1);

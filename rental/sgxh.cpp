@@ -74,7 +74,7 @@ TFormsgxh::TFormsgxh(QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(paymentMethods());
     ComboBox1->setCurrentIndex(-1);
-    Edit8->setMaxLength(245);
+    formparts::holdToColumn(Edit8, "js_jsmxb", "bzsm");
     BitBtn5->setFixedWidth(40);
     prt->hide();
     new AmountKeys(Edit6);

@@ -21,9 +21,8 @@ TFormxzwp::TFormxzwp(QWidget* owner)
       BitBtn1(namedButton(this, "BitBtn1", "保存")), BitBtn2(namedButton(this, "BitBtn2", "取消")) {
     setObjectName(QStringLiteral("TFormxzwp"));
     setWindowTitle(QStringLiteral("物品信息"));
-    Edit1->setMaxLength(40);
-    Edit2->setMaxLength(80);
-    Edit3->setMaxLength(20);
+    for (auto [b, column] : {std::pair{Edit1, "wpbh"}, {Edit2, "wpmc"}, {Edit3, "dw"}})
+        formparts::holdToColumn(b, "x_wpb", column);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("物品编号"), Edit1);

@@ -72,6 +72,7 @@ TFormcssz::TFormcssz(QWidget* parent)
       ComboBox3(formparts::choiceBox("ComboBox3", this, {yes, no}, true)) {
     setWindowTitle(QStringLiteral("参数设置"));
     Edit1->setMinimumWidth(320);
+    formparts::holdToColumn(Edit1, "tb_fyksbb", "sydw"); // the receipts print it
     Edit2->setFixedWidth(100);
     Edit43->setFixedWidth(100);
     Edit51->setMinimumWidth(420);

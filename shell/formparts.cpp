@@ -2,8 +2,10 @@
 
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/grid/textlength.h"
 #include "platform/paths.h"
 #include "platform/text/displaytext.h"
+#include "shell/dbware.h"
 #include "shell/namedbutton.h"
 
 #include <QAction>
@@ -48,6 +50,15 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength) {
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     return b;
+}
+
+void holdToColumn(QWidget* box, const char* table, const char* column) {
+    if (!dbhouse)
+        return;
+    const QString t = QString::fromLatin1(table);
+    const QString c = QString::fromLatin1(column);
+    const int length = dbhouse->adoacccon.textLength(t, c);
+    holdToLength(box, length > 0 ? length : dbhouse->bdado.textLength(t, c));
 }
 
 QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items, bool editable) {

@@ -30,6 +30,10 @@ QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength 
 // A box that shows dots for what is typed and takes no input method; a maxLength above 0
 // limits what it takes.
 QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength = 0);
+// Holds a text box to the characters of the column its text is saved into, as the schema
+// declares it (Database::textLength): a table of the main database, or a print buffer of the
+// local scratch file. A line edit, or the box of an editable combo box.
+void holdToColumn(QWidget* box, const char* table, const char* column);
 // A drop-down list of the items. An editable one also takes typed text, without adding it to
 // the items.
 QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items = {}, bool editable = false);

@@ -41,9 +41,9 @@ void showBox(const QString& text) {
 } // namespace
 
 Tuserfm::Tuserfm(QWidget* parent)
-    : QWidget(parent), DBEdit1(formparts::fixedBox("DBEdit1", this, 120, 7)),
-      DBEdit2(formparts::fixedBox("DBEdit2", this, 120, 10)),
-      DBEdit3(formparts::fixedBox("DBEdit3", this, 120, 3)), DBGrid1(new TableGrid(this)) {
+    : QWidget(parent), DBEdit1(formparts::fixedBox("DBEdit1", this, 120)),
+      DBEdit2(formparts::fixedBox("DBEdit2", this, 120)), DBEdit3(formparts::fixedBox("DBEdit3", this, 120)),
+      DBGrid1(new TableGrid(this)) {
     setWindowTitle(QStringLiteral("用户管理"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setTable(QStringLiteral("userk"));

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/db/columnlengths.h"
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
 #include "platform/db/statementcache.h"
@@ -166,6 +167,10 @@ std::unique_ptr<Statement> Database::takeStatement(const QString& text, QSqlErro
 
 void Database::giveBack(std::unique_ptr<Statement> statement) {
     statements_->giveBack(std::move(statement));
+}
+
+int Database::textLength(const QString& table, const QString& column) const {
+    return lengths_ ? lengths_->textLength(table, column) : 0;
 }
 
 quint64 Database::statementGeneration() const {

@@ -9,6 +9,7 @@
 
 struct sqlite3;
 struct pg_conn;
+class ColumnLengths;
 class Statement;
 class StatementCache;
 
@@ -72,6 +73,13 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
     bool rolledBack() const { return rolledBack_; }
 
+    // The characters each typed-text column of the schema holds (platform/db/columnlengths.h),
+    // set when the schema is brought up to date; every text a statement writes into such a
+    // column is held to it. 0 for a column that is no typed text, or before the schema is known.
+    void setColumnLengths(std::shared_ptr<const ColumnLengths> lengths) { lengths_ = std::move(lengths); }
+    const ColumnLengths* columnLengths() const { return lengths_.get(); }
+    int textLength(const QString& table, const QString& column) const;
+
     // For the database layer itself: the native connection (nullptr when closed or of the
     // other backend), and the kept statements. takeStatement returns nullptr with `error`
     // set when the database refuses the text; every statement taken is given back.
@@ -92,6 +100,7 @@ private:
     sqlite3* sqlite_ = nullptr;
     pg_conn* postgres_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
+    std::shared_ptr<const ColumnLengths> lengths_;
 };
 
 // Commits when told to, rolls back when it goes out of scope uncommitted (an exception

@@ -1,8 +1,11 @@
 #include "platform/db/query.h"
 
 #include "platform/amounts.h"
+#include "platform/db/columnlengths.h"
 #include "platform/db/resultrows.h"
 #include "platform/db/statement.h"
+#include "platform/text/typedtext.h"
+#include "platform/usererror.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -127,6 +130,7 @@ void Query::exec() {
                           statement_);
     if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
         takeAgain();
+    checkTextLengths();
     QSqlError error;
     if (prepared_->run(&error))
         return;
@@ -138,6 +142,30 @@ void Query::exec() {
     takeAgain();
     if (!prepared_->run(&error))
         throw db_.failure(error, statement_);
+}
+
+// The last check before a text reaches a column: SQLite would store a longer text whole and
+// PostgreSQL refuse it (or store it whole in a CODE column) with its own message.
+void Query::checkTextLengths() {
+    const ColumnLengths* lengths = db_.columnLengths();
+    if (!lengths)
+        return;
+    Statement& s = *prepared_;
+    if (s.limitsFrom != lengths) {
+        const QHash<QString, int> byName = lengths->placeholderLengths(statement_);
+        s.textLimits.assign(s.placeholderCount(), 0);
+        for (int i = 0; i < s.placeholderCount(); ++i)
+            s.textLimits[i] = byName.value(s.placeholderName(i));
+        s.limitsFrom = lengths;
+    }
+    for (int i = 0; i < s.placeholderCount(); ++i) {
+        const int limit = s.textLimits[i];
+        if (limit > 0 && s.boundValue(i).typeId() == QMetaType::QString) {
+            const QString text = s.boundValue(i).toString();
+            if (longerThan(text, limit))
+                throw UserError(textTooLongForColumnMessage(text, limit));
+        }
+    }
 }
 
 bool Query::next() {

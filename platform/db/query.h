@@ -22,7 +22,9 @@ class Statement;
 //    being its midnight, so that they compare correctly on both databases
 // The statement may hold no quoted literal; a placeholder left unbound fails the statement.
 // A number that is not finite, or money beyond what the columns hold (platform/amounts.h),
-// is refused by the binder whatever the caller checked.
+// is refused by the binder whatever the caller checked. A text longer than the typed-text
+// column it is written into holds (Database::textLength) is refused when the statement runs,
+// with UserError(textTooLongForColumnMessage), so that neither database sees it.
 //
 // A statement that fails outside a transaction because the server session was lost is run
 // once more on a connection opened again (Database::reopenIfLost).
@@ -84,6 +86,7 @@ public:
 private:
     Query& put(const QString& name, const QVariant& value);
     void take(bool mayReopen);
+    void checkTextLengths();
     void takeAgain();
     int column(const QString& name) const;
 

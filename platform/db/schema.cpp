@@ -25,15 +25,16 @@ SchemaStep SchemaStep::run(const QString& id, std::function<void(Database&)> cod
 }
 
 SchemaStep SchemaStep::widenText(const QString& id, const QString& table, const QString& column, int length) {
+    const QString widen =
+        QStringLiteral("alter table %1 alter column %2 type TEXT(%3)").arg(table, column).arg(length);
     return run(
-        id,
-        [=](Database& db) {
-            if (db.backend() == Backend::PostgreSQL)
-                db.execute(QStringLiteral("alter table %1 alter column %2 type varchar(%3)")
-                               .arg(table, column)
-                               .arg(length));
-        },
-        Kind::Structure);
+               id,
+               [widen](Database& db) {
+                   if (db.backend() == Backend::PostgreSQL)
+                       db.execute(dialect::translateDdl(widen, db.backend()));
+               },
+               Kind::Structure)
+        .declaring(widen);
 }
 
 SchemaStep SchemaStep::formerly(const QString& formerId) && {
@@ -41,17 +42,35 @@ SchemaStep SchemaStep::formerly(const QString& formerId) && {
     return std::move(*this);
 }
 
+SchemaStep SchemaStep::declaring(const QString& neutralDdl) && {
+    declared = neutralDdl;
+    return std::move(*this);
+}
+
+QString SchemaStep::neutralDdl() const {
+    if (code)
+        return declared;
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("schema step %1: cannot read %2").arg(id, resource));
+    return QString::fromUtf8(file.readAll());
+}
+
 void SchemaRunner::runStep(Database& db, const SchemaStep& step) const {
     if (step.code) {
         step.code(db);
         return;
     }
-    QFile file(step.resource);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("schema step %1: cannot read %2").arg(step.id, step.resource));
-    const QString script = dialect::translateDdl(QString::fromUtf8(file.readAll()), db.backend());
-    for (const QString& statement : dialect::splitStatements(script))
+    for (const QString& statement :
+         dialect::splitStatements(dialect::translateDdl(step.neutralDdl(), db.backend())))
         db.execute(statement);
+}
+
+std::shared_ptr<const ColumnLengths> SchemaRunner::columnLengths() const {
+    auto lengths = std::make_shared<ColumnLengths>();
+    for (const SchemaStep& step : steps_)
+        lengths->declare(step.neutralDdl());
+    return lengths;
 }
 
 int SchemaRunner::apply(Database& db) const {
@@ -84,6 +103,7 @@ int SchemaRunner::apply(Database& db) const {
         }
         ++applied;
     }
+    db.setColumnLengths(columnLengths());
     return applied;
 }
 

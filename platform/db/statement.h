@@ -83,6 +83,10 @@ public:
     // whether a failure made it unfit to keep.
     quint64 generation = 0;
     bool broken = false;
+    // Set by the query: the characters of the column each placeholder is written into (0 for
+    // none), by placeholder, as read from `limitsFrom`.
+    std::vector<int> textLimits;
+    const void* limitsFrom = nullptr;
 
 protected:
     explicit Statement(const QString& text);

@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/querygrid.h"
+#include "platform/grid/textlength.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 
@@ -117,6 +118,8 @@ void TableGrid::setTable(const QString& table, const QString& orderBy, const QSt
 
 void TableGrid::open(Database& db) {
     db_ = &db;
+    for (const auto& [box, field] : boxes_)
+        holdToLength(box, textLength(field));
     pendingRow_ = -1;
     pendingNew_ = false;
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
@@ -293,8 +296,12 @@ bool TableGrid::post() {
         if (check_)
             verdict = check_(*db_, values, inserting);
         if (verdict.proceed) {
-            key = write(values, inserting);
-            t.commit();
+            try {
+                key = write(values, inserting);
+                t.commit();
+            } catch (const UserError& e) { // a text its column cannot hold: refused as a check refuses
+                verdict = {false, e.text()};
+            }
         }
     }
     if (!verdict.proceed) {
@@ -384,8 +391,20 @@ void TableGrid::deleteCurrent() {
     setCurrentRecord(qMin(row, recordCount() - 1));
 }
 
+int TableGrid::textLength(const QString& field) const {
+    return db_ ? db_->textLength(table_, field) : 0;
+}
+
+bool TableGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!DataGrid::edit(index, trigger, event))
+        return false;
+    holdToLength(indexWidget(index), textLength(rows().column(index.column()).field));
+    return true;
+}
+
 void TableGrid::bindLineEdit(QLineEdit* box, const QString& field) {
     const QString f = checkedName(field);
+    holdToLength(box, textLength(f));
     boxes_.append({box, f});
     connect(box, &QLineEdit::textEdited, this, [this, f](const QString& text) { setFieldValue(f, text); });
     refreshBoxes();

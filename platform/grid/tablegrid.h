@@ -83,14 +83,17 @@ public:
     void deleteCurrent();
 
     // A text box that shows the field of the current row and writes what is typed into it
-    // (as text), like a box bound to the table.
+    // (as text), like a box bound to the table. It takes no more characters than the column
+    // holds, as the cells' editors do (Database::textLength).
     void bindLineEdit(QLineEdit* box, const QString& field);
+    using DataGrid::edit;
 
 signals:
     void fieldEdited(const QString& field); // typed into a cell or a check box clicked
     void boxWritten(const QString& field);  // a flipped check box, with its row, was written
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -106,6 +109,7 @@ private:
     bool leavePending();
     QVariant write(const RowValues& values, bool inserting);
     void refreshBoxes();
+    int textLength(const QString& field) const;
 
     Database* db_ = nullptr;
     QString table_;

@@ -3,6 +3,7 @@
 #include "cards/vouchers.h"
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
+#include "platform/text/typedtext.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/global.h"
@@ -302,6 +303,39 @@ TEST_P(TopUpTest, RefusedTopUpsWriteNothing) {
     }
     EXPECT_EQ(rowCount("czpzb"), 0);
     EXPECT_EQ(card("8001").number("ye"), 80);
+}
+
+// A text of the top-up longer than its voucher column holds is refused whoever calls it, with
+// the operator's message on both databases (never the server's), and nothing is written; a text
+// as long as its column is stored.
+TEST_P(TopUpTest, TextsLongerThanTheirColumnsAreRefused) {
+    addCard({"8001", "会员卡", 80, 80});
+    const struct {
+        const char* column;
+        QString TopUp::*field;
+        int length;
+    } cases[] = {{"skfs", &TopUp::skfs, 20}, {"khmc", &TopUp::khmc, 80}, {"sfzh", &TopUp::phone, 40}};
+    for (const auto& c : cases) {
+        for (const int extra : {1, 10000}) {
+            TopUp t{"8001", "持卡人8001", "13900000000", "会员卡", "现金", 10, 10, {}};
+            t.*c.field = QString(c.length + extra, u'现');
+            try {
+                topUpCard(db(), t);
+                ADD_FAILURE() << c.column << " stored";
+            } catch (const UserError& e) {
+                EXPECT_EQ(e.text(), textTooLongForColumnMessage(t.*c.field, c.length)) << c.column;
+            }
+            EXPECT_EQ(rowCount("czpzb"), 0) << c.column;
+            EXPECT_EQ(card("8001").number("ye"), 80) << c.column;
+        }
+    }
+    TopUp full{"8001", QString(80, u'名'), QString(40, u'1'), "会员卡", QString(20, u'付'), 10, 10, {}};
+    topUpCard(db(), full);
+    Query v = vouchers();
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(v.text("skfs"), full.skfs);
+    EXPECT_EQ(v.text("khmc"), full.khmc);
+    EXPECT_EQ(v.text("sfzh"), full.phone);
 }
 
 // The balance shown since the lookup is compared with the balance stored now; the card is

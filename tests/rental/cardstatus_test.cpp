@@ -298,6 +298,14 @@ TEST_P(CardStatusWindow, LockUnlockAndCancel) {
     select("1001");
     queueLockTime("2026-12-16", QTime(9, 50, 0));
     form->BitBtn5->click();
+    // A reason longer than its column holds is refused by its name, the start kept.
+    select("1001");
+    dialogs.answer(Answer::Yes);
+    dialogs.input(QString(246, u'租'));
+    form->BitBtn4->click();
+    EXPECT_EQ(dialogs.lastMessage(), "取消原因的长度不能超过245个字符！");
+    EXPECT_EQ(cardRow("1001").text("sfzy"), "是");
+    EXPECT_EQ(rowCount("x_qxb"), 0);
     select("1001");
     dialogs.answer(Answer::Yes);
     dialogs.input(QString("客户不租了"));

@@ -2,6 +2,7 @@
 #include "shell/operators.h"
 #include "tests/shell/operatorsfixture.h"
 #include "tests/support/failingwrites.h"
+#include "tests/support/typedboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +146,19 @@ TEST_P(OperatorsWindow, EnterRunsThroughTheBoxesAndSaves) {
     QTest::keyClick(form->DBEdit3, Qt::Key_Return);
     EXPECT_EQ(stored().last(), "op1 张三 002");
     EXPECT_TRUE(passwordIs("op1", "55"));
+}
+
+// The boxes take no more characters than the operator's columns hold, on both databases (the
+// code is compared without case: PostgreSQL would have taken a longer one), and what they took
+// is stored.
+TEST_P(OperatorsWindow, BoxesHoldTheirColumnsAndWhatTheyTookIsStored) {
+    openAs();
+    expectBoxesHoldTheirColumns(*form, {{"DBEdit1", "userk.dm", 7, u'q'},
+                                        {"DBEdit2", "userk.loginuser", 10, u'张'},
+                                        {"DBEdit3", "userk.userid", 3, u'7'}});
+    queuePassword("55");
+    click("BitBtn5");
+    EXPECT_EQ(stored().last(), "qqqqqqq 张张张张张张张张张张 777");
 }
 
 // A change asks the password again: left, the old one stays; given, it replaces it.

@@ -1,6 +1,7 @@
 #include "platform/ini/inifile.h"
 #include "shell/cssz.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/typedboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +107,11 @@ TEST_P(SettingsForm, ReceiptSettingsAsATable) {
         EXPECT_EQ(next->strjdyfs, copies);
         EXPECT_EQ(globalSettings->strjdyfs, copies);
     }
+}
+
+// The header is printed through the receipts' print buffers: its box takes what they hold.
+TEST_P(SettingsForm, HeaderHoldsWhatTheReceiptsPrint) {
+    expectBoxesHoldTheirColumns(*form, {{"Edit1", "tb_fyksbb.sydw", 200}});
 }
 
 // The other groups: each save writes its setting, says so and leaves the window open.

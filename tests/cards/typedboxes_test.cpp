@@ -1,0 +1,33 @@
+#include "cards/blxk.h"
+#include "cards/gsbb.h"
+#include "cards/jfdh.h"
+#include "cards/plfkgl.h"
+#include "tests/cards/carddesk.h"
+#include "tests/support/typedboxes.h"
+
+// The card windows' boxes take no more characters than the columns their texts are saved into
+// hold, alike on both databases; the card logic refuses a longer text that reaches it another
+// way, naming the box (the issue, reissue and batch tests).
+class CardTypedTexts : public CardDeskTest {};
+
+TEST_P(CardTypedTexts, EveryBoxHoldsItsColumn) {
+    expectWindowsHoldTheirColumns({
+        {"TFormblxk",
+         [] { return new TFormblxk; },
+         {{"Edit12", "fkb.snr", 40, u'5'},
+          {"Edit1", "fkb.khkh", 20, u'8'},
+          {"Edit2", "fkb.khmc", 80, u'张'},
+          {"Edit5", "fkb.tell", 40, u'1'},
+          {"Edit10", "fkb.csrq", 10, u'1'},
+          {"Edit11", "fkb.bzsm", 245}}},
+        {"TFormplfkgl",
+         [] { return new TFormplfkgl; },
+         {{"Edit1", "fkb.khkh", 20, u'7'}, {"Edit2", "fkb.khkh", 20, u'7'}}},
+        {"TFormgsbb",
+         [] { return new TFormgsbb; },
+         {{"Edit5", "fkb.snr", 40, u'5'}, {"Edit3", "fkb.khkh", 20, u'8'}}},
+        {"TFormjfdh", [] { return new TFormjfdh; }, {{"Edit8", "jfdhmxb.sm", 200}}},
+    });
+}
+
+VQ_DB_TESTS(CardTypedTexts);

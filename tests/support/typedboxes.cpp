@@ -1,0 +1,74 @@
+#include "tests/support/typedboxes.h"
+
+#include "platform/grid/datagrid.h"
+#include "tests/support/typing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A line edit, or the box of an editable combo box.
+QLineEdit* textBox(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+// One character more than the column holds, typed over what the box holds.
+void expectHeldToColumn(QLineEdit* box, const TypedBox& b) {
+    box->clear();
+    typeText(box, QString(b.length + 1, b.character));
+    EXPECT_EQ(box->text(), QString(b.length, b.character)) << b.name;
+}
+
+} // namespace
+
+void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes) {
+    for (const TypedBox& b : boxes) {
+        SCOPED_TRACE(b.column);
+        QWidget* found = window.findChild<QWidget*>(QString::fromLatin1(b.name));
+        ASSERT_NE(found, nullptr) << b.name;
+        QLineEdit* edit = textBox(found);
+        ASSERT_NE(edit, nullptr) << b.name << " takes no typing";
+        EXPECT_FALSE(edit->isReadOnly()) << b.name;
+        edit->setEnabled(true);
+        expectHeldToColumn(edit, b);
+    }
+}
+
+void typeInto(QWidget& window, const QList<std::pair<const char*, QString>>& texts) {
+    for (const auto& [name, text] : texts) {
+        QLineEdit* box = textBox(window.findChild<QWidget*>(QString::fromLatin1(name)));
+        ASSERT_NE(box, nullptr) << name;
+        box->clear();
+        typeText(box, text);
+    }
+}
+
+void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows) {
+    for (const TypedWindow& w : windows) {
+        SCOPED_TRACE(w.name);
+        const std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        expectBoxesHoldTheirColumns(*window, w.boxes);
+    }
+}
+
+void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>& cells) {
+    for (const TypedBox& c : cells) {
+        SCOPED_TRACE(c.column);
+        const int column = grid.columnOf(QString::fromLatin1(c.name));
+        ASSERT_GE(column, 0) << c.name;
+        const QModelIndex index = grid.model()->index(row, column);
+        grid.setCurrentIndex(index);
+        grid.edit(index);
+        QLineEdit* editor = textBox(grid.indexWidget(index));
+        ASSERT_NE(editor, nullptr) << c.name << " takes no typing";
+        expectHeldToColumn(editor, c);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <utility>
+
+class DataGrid;
+class QWidget;
+
+// One box of a window whose text is saved into a column.
+struct TypedBox {
+    const char* name;   // the box's objectName: a line edit or an editable combo box
+    const char* column; // where its text is saved, "fkb.khmc"
+    int length;         // the characters that column holds
+    QChar character = u'测';
+};
+
+// Types one character more than its column holds into each box of the window, key by key as the
+// operator does (a box the window enables later is enabled for it): each box keeps as many as
+// its column holds, and no more.
+void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes);
+// Types each text in place of what its box holds, key by key: a line edit or an editable combo
+// box, by its objectName.
+void typeInto(QWidget& window, const QList<std::pair<const char*, QString>>& texts);
+
+// A window as its entry makes it, and the boxes it writes.
+struct TypedWindow {
+    const char* name;
+    std::function<QWidget*()> make;
+    QList<TypedBox> boxes;
+};
+// Makes and shows each window in turn and checks its boxes as above.
+void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows);
+
+// The same for the cells of a row of a shown grid, each box named by its field: the cell's
+// editor keeps as many characters as the column holds. Each editor is left with Esc.
+void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>& cells);
