@@ -4,6 +4,7 @@
 #include "tests/support/mainwindowfixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -260,10 +261,33 @@ TEST_P(MainWindow, LendingEntryIsModal) {
     EXPECT_EQ(openWindow("TFormjcghcx"), nullptr);
 }
 
+// F1 opens the help folder; where the desktop has no program for a folder the guide is opened
+// itself, and where nothing opens, the operator is told where the guide lies.
 TEST_P(MainWindow, HelpOpensTheHelpFolderAndExitCloses) {
+    const QString folder = QDir(home()).filePath("操作说明");
+    const QString guide = QDir(folder).filePath("操作说明.html");
     window->show();
+    EXPECT_EQ(item("N9")->shortcut(), QKeySequence(Qt::Key_F1));
     item("N9")->trigger();
-    EXPECT_EQ(dialogs.opened(), QStringList({QDir(home()).filePath("操作说明")}));
+    EXPECT_EQ(dialogs.opened(), QStringList{folder});
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    dialogs.clear();
+    dialogs.setOpener(false);
+    item("N9")->trigger();
+    EXPECT_EQ(dialogs.opened(), QStringList{folder}) << "no guide to try";
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"没有找到能打开帮助的程序。操作说明在：\n" + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(dialogs.shown().last().caption, "帮助");
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VELOQUANT_SOURCE") + "/help/操作说明.html", guide));
+    dialogs.clear();
+    item("N9")->trigger();
+    EXPECT_EQ(dialogs.opened(), QStringList({folder, guide}));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"没有找到能打开帮助的程序。操作说明在：\n" + QDir::toNativeSeparators(guide)});
+
     item("N10")->trigger();
     EXPECT_FALSE(window->isVisible());
 }
