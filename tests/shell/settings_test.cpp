@@ -116,7 +116,7 @@ TEST(Settings, FirstStartWritesTheInstallationSectionAndMakesTheBackupFolder) {
     EXPECT_EQ(lines[0], "[Installation]");
     for (const char* key : {"database=sqlite", "sqlite_file=dat/iddb.sqlite3", "port=8829", "database_name=iddb",
                             "user=", "printer=", "print_folder=print", "admin_password=1",
-                            "station_cashier=hidden", "idcard_work_folder=dat/idcard"})
+                            "station_cashier=hidden", "backup=hidden", "idcard_work_folder=dat/idcard"})
         EXPECT_TRUE(lines.contains(key)) << key;
     IniFile ini(path);
     ini.load();
