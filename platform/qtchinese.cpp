@@ -48,5 +48,6 @@ bool installQtChinese() {
         return true;
     if (!translator.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    return QCoreApplication::installTranslator(&translator) && QCoreApplication::installTranslator(&fileKinds);
+    return QCoreApplication::installTranslator(&translator) &&
+           QCoreApplication::installTranslator(&fileKinds);
 }

@@ -86,8 +86,9 @@ bool exportGridToExcelAsText(DataGrid& grid) {
 
 QString chooseExportFile(const QString& proposedName, const QString& filter) {
     const QString& folder = lastExportFolder();
-    const QString chosen = dialogs().saveFile(
-        QStringLiteral("另存为"), proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName), filter);
+    const QString chosen =
+        dialogs().saveFile(QStringLiteral("另存为"),
+                           proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName), filter);
     if (!chosen.isEmpty())
         lastExportFolder() = QFileInfo(chosen).absolutePath();
     return chosen;

@@ -114,7 +114,8 @@ QWidget* TFormmain::buildLeftPanel() {
         font.setPointSize(font.pointSize() + 2);
         font.setBold(true);
         button->setFont(font);
-        button->setVisible(!b.hidden || shownByInstallation(*mainentries::find(QString::fromLatin1(b.guard))));
+        button->setVisible(!b.hidden ||
+                           shownByInstallation(*mainentries::find(QString::fromLatin1(b.guard))));
         layout->addWidget(button);
     }
     auto* spare = new QPushButton; // never shown and without a handler

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QVideoSink>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVideoSink>
 
 namespace {
 

@@ -63,14 +63,15 @@ TEST_F(XlsWriter, RecordsOfTheFile) {
 // the nearest double; the caption row and every other text stay text.
 TEST_F(XlsWriter, NumberCellsInTheDataRows) {
     EXPECT_EQ(written({{"1"}, {"12.50", "0012", ""}}, XlsCells::Numbers).toHex(),
-              (bof + QByteArray::fromHex("040209000000000000000100"
-                                         "31"                       // the caption "1" stays text
-                                         "03020e00010000000000" // NUMBER at row 1, column 0
-                                         "0000000000002940"         // 12.5
-                                         "04020c000100010000000400"
-                                         "30303132" // "0012"
-                                         "0102060001000200"
-                                         "1700") +
+              (bof +
+               QByteArray::fromHex("040209000000000000000100"
+                                   "31"                   // the caption "1" stays text
+                                   "03020e00010000000000" // NUMBER at row 1, column 0
+                                   "0000000000002940"     // 12.5
+                                   "04020c000100010000000400"
+                                   "30303132" // "0012"
+                                   "0102060001000200"
+                                   "1700") +
                eof)
                   .toHex());
     EXPECT_EQ(written({{"a"}, {"12.50"}}, XlsCells::Text).size(), 12 + 6 + 13 + 17 + 4)
@@ -89,7 +90,7 @@ TEST(SheetNumber, PlainNumbersOnly) {
         {"-3.75", -3.75},
         {"0", 0.0},
         {"44.6", 44.6},
-        {"99999999999", 99999999999.0},          // 11 digits: shown whole
+        {"99999999999", 99999999999.0},         // 11 digits: shown whole
         {"12345678901.2345", 12345678901.2345}, // 15 digits in all
         {"100000000000", std::nullopt},         // 12 digits: a long card number
         {"12345678901.23456", std::nullopt},    // 16 digits: more than a double holds

@@ -101,16 +101,17 @@ TEST_P(GridExport, NumbersAsNumberCellsButTheTextExportKeepsText) {
         q.bindDateTime("bkrq", QDateTime(QDate(2027, 3, 1), QTime(9, 30)));
         q.exec();
     }
-    grid.setColumns({{"khkh", "卡号"}, {"khmc", "姓名"}, {"ye", "余额", 80, false, ColumnKind::Money}, {"bkrq", "日期"}});
+    grid.setColumns(
+        {{"khkh", "卡号"}, {"khmc", "姓名"}, {"ye", "余额", 80, false, ColumnKind::Money}, {"bkrq", "日期"}});
     grid.open(db(), "select khkh, khmc, ye, bkrq from fkb order by iid");
 
     dialogs.file(path("余额"));
     EXPECT_TRUE(exportGridToExcel(grid));
     const QString day = "2027-03-01 9:30:00";
     EXPECT_EQ(markedCells(path("余额.xls")), (QList<QStringList>{{"卡号", "姓名", "余额", "日期"},
-                                                                {"0012", "张三", "=12.5", day},
-                                                                {"=80012345", "李四", "=0.3", day},
-                                                                {"1234567890123", "王五", "=-3.75", day}}));
+                                                                 {"0012", "张三", "=12.5", day},
+                                                                 {"=80012345", "李四", "=0.3", day},
+                                                                 {"1234567890123", "王五", "=-3.75", day}}));
     double sum = 0;
     for (const QVariantList& row : xlsCells(path("余额.xls")).mid(1))
         sum += row[2].toDouble();
@@ -119,9 +120,9 @@ TEST_P(GridExport, NumbersAsNumberCellsButTheTextExportKeepsText) {
     dialogs.file(path("卡状态"));
     EXPECT_TRUE(exportGridToExcelAsText(grid));
     EXPECT_EQ(markedCells(path("卡状态.xls")), (QList<QStringList>{{"卡号", "姓名", "余额", "日期"},
-                                                                  {"0012", "张三", "12.5", day},
-                                                                  {"80012345", "李四", "0.3", day},
-                                                                  {"1234567890123", "王五", "-3.75", day}}));
+                                                                   {"0012", "张三", "12.5", day},
+                                                                   {"80012345", "李四", "0.3", day},
+                                                                   {"1234567890123", "王五", "-3.75", day}}));
 }
 
 // The save dialog opens where the last export went; the busy box shows while the file is

@@ -106,7 +106,8 @@ TEST_P(MainWindow, BackupShownByTheInstallationUnderItsRight) {
         SCOPED_TRACE(o.code);
         freshWindow();
         dialogs.clear();
-        EXPECT_EQ(visibleItems(window->topMenus()[6]), QStringList({"s_czygl", "s_sqgl", "s_sjbf", "-", "s_csh"}));
+        EXPECT_EQ(visibleItems(window->topMenus()[6]),
+                  QStringList({"s_czygl", "s_sqgl", "s_sjbf", "-", "s_csh"}));
         auto* button = window->findChild<QPushButton*>("spSkinSpeedButton9");
         EXPECT_FALSE(button->isHidden());
         EXPECT_EQ(button->text(), "数据备份恢复");
@@ -129,7 +130,8 @@ TEST_P(MainWindow, FullLeftPanelFitsTheScreen) {
     const QWidget* panel = window->findChild<QWidget*>("spSkinPanel1");
     for (const QPushButton* b : panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b->isVisible()) {
-            EXPECT_LE(b->mapTo(window.get(), QPoint(0, b->height())).y(), window->height()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(window.get(), QPoint(0, b->height())).y(), window->height())
+                << b->text().toStdString();
         }
     snapshot(window.get(), "Formmain");
 }
