@@ -43,8 +43,7 @@ MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
       ListBox1(new QListWidget(this)), Button6(namedButton(this, "Button6", "连结摄像头")),
       Button5(namedButton(this, "Button5", "断开")), Button1(namedButton(this, "Button1", "拍照")),
       BitBtn14(namedButton(this, "BitBtn14", "选择照片")),
-      BitBtn15(namedButton(this, "BitBtn15", "清除照片")), cameraState(new QLabel(this)),
-      session_(new QMediaCaptureSession(this)), sink_(new QVideoSink(this)) {
+      BitBtn15(namedButton(this, "BitBtn15", "清除照片")), cameraState(new QLabel(this)) {
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
@@ -52,7 +51,6 @@ MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
     cameraState->setWordWrap(true);
     cameraState->setStyleSheet(QStringLiteral("color: red"));
     cameraState->hide();
-    session_->setVideoSink(sink_);
 
     auto* photoBox = new QGroupBox(this);
     photoBox->setObjectName(QStringLiteral("Panel1"));
@@ -94,19 +92,10 @@ MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
         if (index >= 0)
             listCameraFormats();
     });
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &MemberPhotoPanel::showFrame);
 }
 
 MemberPhotoPanel::~MemberPhotoPanel() {
     stopCamera();
-}
-
-void MemberPhotoPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!camerasListed_) {
-        camerasListed_ = true;
-        listCameras();
-    }
 }
 
 void MemberPhotoPanel::listCameras() {
@@ -140,9 +129,18 @@ void MemberPhotoPanel::listCameraFormats() {
     }
 }
 
+// The multimedia system is started only here: looking for video inputs starts the media
+// backend, which on a computer without a camera fills the error output with its complaints.
 void MemberPhotoPanel::connectCamera() {
     if (camera_ && camera_->isActive())
         return;
+    if (!session_) {
+        session_ = new QMediaCaptureSession(this);
+        sink_ = new QVideoSink(this);
+        session_->setVideoSink(sink_);
+        connect(sink_, &QVideoSink::videoFrameChanged, this, &MemberPhotoPanel::showFrame);
+        listCameras();
+    }
     const QByteArray id = ComboBox7->currentData().toByteArray();
     QCameraDevice device;
     for (const QCameraDevice& d : QMediaDevices::videoInputs()) {

@@ -17,8 +17,8 @@ class QVideoSink;
 
 // The photo and camera area of the issue window. Image1 shows the member photo; the panel
 // holds the photo to store (as JPEG) exactly when a photo is shown. The camera part works
-// where Qt Multimedia finds a video input; without one its controls say so and stay off,
-// and the photo is still taken from a file.
+// where Qt Multimedia finds a video input, looked for when "连结摄像头" is first pressed;
+// without one its controls say so and stay off, and the photo is still taken from a file.
 class MemberPhotoPanel : public QWidget {
     Q_OBJECT
 public:
@@ -49,17 +49,13 @@ public:
     QPushButton* BitBtn15;
     QLabel* cameraState; // says when there is no camera
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void listCameras();
     void listCameraFormats();
     void showFrame(const QVideoFrame& frame);
 
     QImage lastFrame_;
-    bool camerasListed_ = false;
     QCamera* camera_ = nullptr;
-    QMediaCaptureSession* session_;
-    QVideoSink* sink_;
+    QMediaCaptureSession* session_ = nullptr; // made at the first connection
+    QVideoSink* sink_ = nullptr;
 };

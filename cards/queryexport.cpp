@@ -4,29 +4,43 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/xls/xlswriter.h"
+#include "shell/gridexport.h"
+#include "shell/ts.h"
+
+namespace {
+const QString exporting = QStringLiteral("系统正在导出数据,请稍候...");
+}
 
 ExportOutcome exportQueryToXls(Database& db, const QString& statement,
                                const std::function<void(Query&)>& bind, const QString& proposedName) {
-    Query q(db, statement);
-    if (bind)
-        bind(q);
-    q.exec();
-    const QStringList columns = q.columns();
-    TRowDatas rows{columns};
-    while (q.next()) {
-        TColDatas cells;
-        cells.reserve(columns.size());
-        for (const QString& c : columns)
-            cells << gridValueText(q.value(c), ColumnKind::Auto);
-        rows.append(cells);
+    TRowDatas rows;
+    {
+        // Shown while the rows are read and again while they are written, but not over the
+        // file choice between.
+        BusyScope busy(exporting);
+        Query q(db, statement);
+        if (bind)
+            bind(q);
+        q.exec();
+        const QStringList columns = q.columns();
+        rows.append(columns);
+        while (q.next()) {
+            TColDatas cells;
+            cells.reserve(columns.size());
+            for (const QString& c : columns)
+                cells << gridValueText(q.value(c), ColumnKind::Auto);
+            rows.append(cells);
+        }
     }
     if (rows.size() == 1)
         return ExportOutcome::NothingFound;
-    const QString chosen =
-        dialogs().saveFile(QStringLiteral("另存为"), proposedName, QStringLiteral("Excel文件(*.xls)"));
+    const QString chosen = chooseExportFile(proposedName);
     if (chosen.isEmpty())
         return ExportOutcome::Cancelled;
-    exportRowsToXls(rows, xlsFileName(chosen));
+    {
+        BusyScope busy(exporting);
+        exportRowsToXls(rows, xlsFileName(chosen));
+    }
     showMessage(QStringLiteral("数据已经导出"));
     return ExportOutcome::Written;
 }

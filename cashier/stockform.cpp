@@ -4,6 +4,7 @@
 #include "cashier/stock.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
+#include "shell/gridexport.h"
 #include "shell/guarded.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ QString category(const QComboBox* choice) {
 }
 
 bool saveRows(const TRowDatas& rows, const QString& offeredName) {
-    QString path = dialogs().saveFile(QStringLiteral("另存为"), offeredName, QStringLiteral("*.xls"));
+    QString path = chooseExportFile(offeredName, QStringLiteral("*.xls"));
     if (path.isEmpty())
         return false;
     path = xlsFileName(path);

@@ -8,6 +8,7 @@
 #include "platform/grid/querygrid.h"
 #include "platform/xls/xlswriter.h"
 #include "shell/dbware.h"
+#include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -47,8 +48,7 @@ void TFormxmcx::exportRows() {
         showMessage(QStringLiteral("没有查询到您需要的数据！"));
         return;
     }
-    QString path = dialogs().saveFile(QStringLiteral("另存为"), QStringLiteral("收费项目明细"),
-                                      QStringLiteral("Excel文件(*.xls)"));
+    QString path = chooseExportFile(QStringLiteral("收费项目明细"));
     if (path.isEmpty())
         return;
     path = xlsFileName(path);

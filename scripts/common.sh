@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: install what is missing, then configure and build.
+# Shared by scripts/run, scripts/test and scripts/bench: install what is missing, then configure and build.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,8 +22,12 @@ install_missing_packages() {
     fi
 }
 
-# Further arguments go to the configure step.
+# One build folder with one set of flags for scripts/run, scripts/test and scripts/bench, so that
+# going from one to another rebuilds nothing: warnings as errors, no debug info (it would only
+# slow the build). Builds the targets named, or everything when none is.
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_WERROR=ON "$@"
-    cmake --build "$BUILD" --parallel "$(nproc)"
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_WERROR=ON -DVQ_DEBUG_INFO=OFF
+    local targets=()
+    (($#)) && targets=(--target "$@")
+    cmake --build "$BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,7 +144,13 @@ QAction* closeItem(const char* name, QWidget* window) {
 }
 
 void openHelp() {
-    dialogs().openExternally(paths::inProgramFolder(QStringLiteral("操作说明")));
+    const QString folder = paths::inProgramFolder(QStringLiteral("操作说明"));
+    const QString guide = QDir(folder).filePath(QStringLiteral("操作说明.html"));
+    if (dialogs().openExternally(folder) || (QFileInfo::exists(guide) && dialogs().openExternally(guide)))
+        return;
+    showMessage(QStringLiteral("没有找到能打开帮助的程序。操作说明在：\n%1")
+                    .arg(QDir::toNativeSeparators(QFileInfo::exists(guide) ? guide : folder)),
+                QStringLiteral("帮助"));
 }
 
 QPushButton* helpButton(const char* name, QWidget* parent) {

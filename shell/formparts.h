@@ -59,7 +59,9 @@ void addRow(QGridLayout* grid, const QString& caption, QWidget* field, const QSt
 
 // The window's pop-up item "返回" with the shortcut Esc: closes the window.
 QAction* closeItem(const char* name, QWidget* window);
-// "帮助&H": the help folder "操作说明" beside the program, in the desktop's file manager.
+// F1 and "帮助&H": the help folder "操作说明" beside the program, in the desktop's file
+// manager; where none opens it, the operator's guide in it with the desktop's browser; where
+// neither opens, a message says where the guide lies.
 void openHelp();
 // The button "帮助&H" that opens the help folder.
 QPushButton* helpButton(const char* name, QWidget* parent);

@@ -4,9 +4,10 @@
 #include "platform/grid/datagrid.h"
 #include "platform/usererror.h"
 #include "platform/xls/xlswriter.h"
+#include "shell/ts.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,14 +41,18 @@ TRowDatas sheetRows(const DataGrid& grid) {
     return rows;
 }
 
-bool exportGrid(DataGrid& grid) {
+QString& lastExportFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+bool exportGrid(DataGrid& grid, XlsCells cells) {
     if (grid.recordCount() > maxSheetRows &&
         !askYesNo(QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？"),
                   QStringLiteral("询问")))
         return false;
 
-    QString path =
-        dialogs().saveFile(QStringLiteral("另存为"), QString(), QStringLiteral("Excel文件(*.xls)"));
+    QString path = chooseExportFile(QString());
     if (path.isEmpty())
         return true;
     // The name is completed first, so that the question is asked about the file that
@@ -57,14 +62,13 @@ bool exportGrid(DataGrid& grid) {
         !askYesNo(QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("询问")))
         return false;
 
-    {
-        WaitCursor busy;
-        try {
-            exportRowsToXls(sheetRows(grid), path);
-        } catch (const UserError& e) {
-            showMessage(e.text(), applicationTitle(), MessageIcon::Error);
-            return false;
-        }
+    try {
+        WaitCursor cursor;
+        BusyScope busy(QStringLiteral("系统正在导出数据,请稍候..."));
+        exportRowsToXls(sheetRows(grid), path, cells);
+    } catch (const UserError& e) {
+        showMessage(e.text(), applicationTitle(), MessageIcon::Error);
+        return false;
     }
     dialogs().openExternally(path);
     return true;
@@ -73,9 +77,19 @@ bool exportGrid(DataGrid& grid) {
 } // namespace
 
 bool exportGridToExcel(DataGrid& grid) {
-    return exportGrid(grid);
+    return exportGrid(grid, XlsCells::Numbers);
 }
 
 bool exportGridToExcelAsText(DataGrid& grid) {
-    return exportGrid(grid);
+    return exportGrid(grid, XlsCells::Text);
+}
+
+QString chooseExportFile(const QString& proposedName, const QString& filter) {
+    const QString& folder = lastExportFolder();
+    const QString chosen =
+        dialogs().saveFile(QStringLiteral("另存为"),
+                           proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName), filter);
+    if (!chosen.isEmpty())
+        lastExportFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }

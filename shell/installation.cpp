@@ -33,6 +33,7 @@ const struct {
     {"admin_password", &Installation::adminPassword},
     {"manual_discount_password", &Installation::manualDiscountPassword},
     {"station_cashier", &Installation::stationCashier},
+    {"backup", &Installation::backup},
     {"drawer_device", &Installation::drawerDevice},
     {"sms_outbox", &Installation::smsOutbox},
     {"idcard_card_folder", &Installation::idCardCardFolder},
@@ -67,8 +68,18 @@ bool Installation::usesPostgreSQL() const {
     return database.compare(QStringLiteral("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+bool isShown(const QString& value) {
+    return value.trimmed().compare(QStringLiteral("shown"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 bool Installation::showsStationCashier() const {
-    return stationCashier.trimmed().compare(QStringLiteral("shown"), Qt::CaseInsensitive) == 0;
+    return isShown(stationCashier);
+}
+
+bool Installation::showsBackup() const {
+    return isShown(backup);
 }
 
 ConnectionSettings Installation::mainConnection(const QString& host) const {

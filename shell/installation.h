@@ -33,6 +33,9 @@ struct Installation {
     // "shown": the station cashier's menu items and the outlook bar with its station windows
     // are shown (under the rights granted); the shipped "hidden" keeps them out of sight.
     QString stationCashier = QStringLiteral("hidden");
+    // "shown": 数据备份恢复 appears in 系统维护 and on the left panel (under the right granted);
+    // the shipped "hidden" keeps it out of sight.
+    QString backup = QStringLiteral("hidden");
     // The cash drawer's device: the receipt printer's port. Absolute, or relative to the program folder.
     QString drawerDevice = QStringLiteral("/dev/lp0");
     // Where the SMS sender appends the messages it sends, relative to the program folder.
@@ -51,6 +54,7 @@ struct Installation {
 
     bool usesPostgreSQL() const;
     bool showsStationCashier() const;
+    bool showsBackup() const;
     // The main database's connection; host is the server named at login.
     ConnectionSettings mainConnection(const QString& host) const;
 };

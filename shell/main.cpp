@@ -29,6 +29,17 @@ TFormmain* Formmain = nullptr;
 
 using namespace mainentries;
 
+namespace {
+
+// A hidden item (with its hidden separator) that the installation shows: the station cashier's
+// or the backup's.
+bool shownByInstallation(const Entry& e) {
+    return (e.has(Station) && installation().showsStationCashier()) ||
+           (e.has(Backup) && installation().showsBackup());
+}
+
+} // namespace
+
 TFormmain::TFormmain(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea), Timer1_(new QTimer(this)), tsk_(new QTimer(this)) {
     setObjectName(QStringLiteral("Formmain"));
@@ -74,14 +85,14 @@ void TFormmain::buildMenu() {
                 item->setShortcut(QKeySequence(Qt::Key_F1));
             connect(item, &QAction::triggered, this, [this, name = e.key()] { menuItemClicked(name); });
             items << item;
-            const bool shownAsStation = stations && e.has(Station);
-            if (!e.has(Hidden) || shownAsStation)
+            const bool shown = shownByInstallation(e);
+            if (!e.has(Hidden) || shown)
                 menu->addAction(item);
             if (e.has(LineAfter) || e.has(HiddenLineAfter)) {
                 auto* line = new QAction(menu);
                 line->setSeparator(true);
                 items << line;
-                if (e.has(LineAfter) || shownAsStation)
+                if (e.has(LineAfter) || shown)
                     menu->addAction(line);
             }
         }
@@ -103,7 +114,8 @@ QWidget* TFormmain::buildLeftPanel() {
         font.setPointSize(font.pointSize() + 2);
         font.setBold(true);
         button->setFont(font);
-        button->setVisible(!b.hidden);
+        button->setVisible(!b.hidden ||
+                           shownByInstallation(*mainentries::find(QString::fromLatin1(b.guard))));
         layout->addWidget(button);
     }
     auto* spare = new QPushButton; // never shown and without a handler

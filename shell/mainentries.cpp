@@ -115,7 +115,7 @@ const QList<TopMenu> menus = {
      {
          {"s_czygl", "操作记帐员管理", Child, All, Blocks, Off},
          {"s_sqgl", "操作授权管理", Child, All, Blocks, Off},
-         {"s_sjbf", "数据备份恢复", Child, All, Blocks, Hidden | Off},
+         {"s_sjbf", "数据备份恢复", Child, All, Blocks, Hidden | Off | Backup},
          {"s_czrz", "操作员登录日志查询", Child, All, Leaves, Hidden | Off | LineAfter},
          {"s_csh", "系统初始化", Child, All, Blocks, Off},
      }},

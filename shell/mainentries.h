@@ -31,6 +31,7 @@ enum Flag {
     HiddenLineAfter = 8, // a hidden separator follows
     Station = 16,        // the station cashier's: shown, with its hidden separator, when the
                          // installation shows the station cashier
+    Backup = 32,         // shown when the installation shows the backup
 };
 
 struct Entry {
@@ -60,7 +61,7 @@ struct Button {
     const char* caption;
     const char* guard; // the menu item whose right the button needs
     const char* entry; // the entry it opens: the guard itself, or an outlook-bar window's class
-    bool hidden;
+    bool hidden;       // unless the installation shows its guarding item
 };
 
 // The eight top menus in menu order; the last one ("帮助") takes no part in the rights.

@@ -27,8 +27,9 @@ public:
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     // Runs a window modally and returns its result code.
     virtual int runModal(QDialog& dialog) = 0;
-    // Opens a file or folder with the desktop's own program for it.
-    virtual void openExternally(const QString& path) = 0;
+    // Opens a file or folder with the desktop's own program for it; false when no program
+    // could be started for it.
+    virtual bool openExternally(const QString& path) = 0;
     virtual void beep() = 0;
 };
 

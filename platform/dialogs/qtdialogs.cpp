@@ -4,12 +4,26 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 
 namespace {
+
+// A box as wide as its text needs cuts a longer title in the window manager's title bar
+// ("V...t"): the box is kept wide enough for the whole title beside the bar's icon and buttons.
+void fitTitle(QMessageBox& box) {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int barExtras = 160; // window icon, minimise, maximise and close buttons, margins
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + barExtras;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(qMin(width, 640), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class QtDialogs : public Dialogs {
 public:
@@ -36,6 +50,7 @@ public:
         }
         if (buttons == MessageButtons::OkCancel || buttons == MessageButtons::YesNoCancel)
             box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        fitTitle(box);
         box.exec();
         const QAbstractButton* clicked = box.clickedButton();
         if (clicked && clicked == ok)
@@ -73,8 +88,8 @@ public:
 
     int runModal(QDialog& dialog) override { return dialog.exec(); }
 
-    void openExternally(const QString& path) override {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    bool openExternally(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 
     void beep() override { QApplication::beep(); }

@@ -2,6 +2,7 @@
 
 #include "platform/usererror.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -48,6 +49,12 @@ void TExport2Excel::writeLabelRecord(const QString& text) {
     put(record(0x0204, {static_cast<quint16>(n + 8), row_, column_, 0, n}) + bytes);
 }
 
+void TExport2Excel::writeNumberRecord(double value) {
+    char le[8];
+    qToLittleEndian(value, le);
+    put(record(0x0203, {14, row_, column_, 0}) + QByteArray(le, 8));
+}
+
 void TExport2Excel::writeBlankRecord() {
     put(record(0x0201, {6, row_, column_, 0x0017}));
 }
@@ -56,19 +63,23 @@ void TExport2Excel::writeEofRecord() {
     put(record(0x000A, {0}));
 }
 
-void TExport2Excel::writeBiffRecords(const TRowDatas& rows) {
+void TExport2Excel::writeBiffRecords(const TRowDatas& rows, XlsCells cells) {
     if (rows.size() > maxRows)
         throw UserError(QStringLiteral("导出的数据超过%1行，无法导出！").arg(maxRows));
     writeBofRecord();
     writeCodePageRecord();
     row_ = 0;
     column_ = 0;
-    for (const TColDatas& cells : rows) {
-        if (cells.size() > maxColumns)
+    for (const TColDatas& row : rows) {
+        if (row.size() > maxColumns)
             throw UserError(QStringLiteral("导出的数据超过%1列，无法导出！").arg(maxColumns));
-        for (const QString& text : cells) {
+        for (const QString& text : row) {
+            const std::optional<double> number =
+                cells == XlsCells::Numbers && row_ > 0 ? sheetNumber(text) : std::nullopt;
             if (text.isEmpty())
                 writeBlankRecord();
+            else if (number)
+                writeNumberRecord(*number);
             else
                 writeLabelRecord(text);
             ++column_;
@@ -79,14 +90,14 @@ void TExport2Excel::writeBiffRecords(const TRowDatas& rows) {
     writeEofRecord();
 }
 
-void exportRowsToXls(const TRowDatas& rows, const QString& fileName) {
+void exportRowsToXls(const TRowDatas& rows, const QString& fileName, XlsCells cells) {
     // Written beside the target and renamed over it at the end, so that a failure leaves
     // neither a partial file nor a half-replaced one.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("无法创建文件“%1”：%2").arg(fileName, file.errorString()));
     TExport2Excel writer(file);
-    writer.writeBiffRecords(rows); // an exception discards the temporary file
+    writer.writeBiffRecords(rows, cells); // an exception discards the temporary file
     if (!file.commit())
         throw UserError(QStringLiteral("无法保存文件“%1”：%2").arg(fileName, file.errorString()));
 }
@@ -95,4 +106,13 @@ QString xlsFileName(const QString& chosen) {
     return chosen.endsWith(QLatin1StringView(".xls"), Qt::CaseInsensitive)
                ? chosen
                : chosen + QLatin1StringView(".xls");
+}
+
+std::optional<double> sheetNumber(const QString& text) {
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?(0|[1-9][0-9]{0,10})(\\.([0-9]+))?")));
+    const QRegularExpressionMatch m = plain.match(text);
+    if (!m.hasMatch() || m.capturedLength(1) + m.capturedLength(3) > 15)
+        return std::nullopt;
+    return text.toDouble();
 }

@@ -6,21 +6,38 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The cells of one row in column order, and the rows in order. By the convention of every
 // caller, row 0 holds the column captions and the data rows follow.
 using TColDatas = QStringList;
 using TRowDatas = QList<TColDatas>;
 
+// How the writer takes the texts of the data rows (row 0, the captions, is always text).
+enum class XlsCells {
+    Text,    // every cell a text cell: "0012" and "12.50" stay exactly as written
+    Numbers, // a text that is a plain number (sheetNumber) becomes a number cell, which the
+             // spreadsheet sums; every other text stays a text cell
+};
+
 // Writes the rows as a small binary spreadsheet file (.xls) that opens as one worksheet: a
-// text cell for every non-empty text (its GBK bytes), an empty cell for every empty one; rows
-// and columns are counted from 0 in the order given, and rows may differ in length. An
-// existing file of that name is replaced. The caller gives the whole name, ".xls" included
-// (xlsFileName).
+// text cell for every non-empty text (its GBK bytes), or a number cell as `cells` says, and an
+// empty cell for every empty one; rows and columns are counted from 0 in the order given, and
+// rows may differ in length. An existing file of that name is replaced. The caller gives the
+// whole name, ".xls" included (xlsFileName).
 // Throws UserError, leaving any earlier file as it was and no partial file behind, when the
 // file cannot be written or the rows do not fit the format's 16-bit fields (more than 65536
 // rows or columns, or a cell of more than 65527 bytes).
-void exportRowsToXls(const TRowDatas& rows, const QString& fileName);
+void exportRowsToXls(const TRowDatas& rows, const QString& fileName, XlsCells cells = XlsCells::Text);
+
+// The number a cell's text stands for when a spreadsheet may hold it as a number without
+// changing what it shows: an optional "-", digits, and optionally "." and more digits
+// ("12.50", "0.1", "-3"). Texts that would lose something stay text (nullopt): a leading zero
+// ("0012", a card number), more than 11 digits before the point (card, ID and long phone
+// numbers, which a spreadsheet shows rounded or with an exponent), more than 15 digits in all
+// (beyond what a binary number holds exactly), and anything else: blanks, "+", grouping
+// commas, exponents, dates, times.
+std::optional<double> sheetNumber(const QString& text);
 
 // The name chosen in a save dialog with ".xls" appended unless it already ends with it, in any
 // case: "A.XLS" stays as it is.
@@ -32,6 +49,7 @@ QString xlsFileName(const QString& chosen);
 //   CODEPAGE 42 00 02 00 A8 03: the text bytes are GBK (936); without it spreadsheet
 //          programs other than a Chinese Excel read the Chinese text as Latin letters
 //   LABEL  04 02, n+8, row, column, 00 00, n, then the n text bytes
+//   NUMBER 03 02 0E 00, row, column, 00 00, then the 64-bit IEEE number
 //   BLANK  01 02 06 00, row, column, 17 00
 //   EOF    0A 00 00 00
 class TExport2Excel {
@@ -39,11 +57,12 @@ public:
     explicit TExport2Excel(QIODevice& out) : out_(out) {}
 
     // BOF, CODEPAGE, the cells row by row, EOF.
-    void writeBiffRecords(const TRowDatas& rows);
+    void writeBiffRecords(const TRowDatas& rows, XlsCells cells = XlsCells::Text);
 
     void writeBofRecord();
     void writeCodePageRecord();
     void writeLabelRecord(const QString& text); // at the current row and column
+    void writeNumberRecord(double value);       // at the current row and column
     void writeBlankRecord();                    // at the current row and column
     void writeEofRecord();
 

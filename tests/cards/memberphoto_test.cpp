@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVideoSink>
 
 namespace {
 
@@ -94,11 +96,23 @@ TEST(MemberPhotoPanelCamera, WithoutACameraTheControlsSaySoAndTheFileImportWorks
     ScriptedDialogs dialogs;
     MemberPhotoPanel panel;
     panel.show();
+    // Nothing is looked for until the camera is asked for.
+    EXPECT_EQ(panel.findChild<QMediaCaptureSession*>(), nullptr);
+    EXPECT_EQ(panel.findChild<QVideoSink*>(), nullptr);
+    EXPECT_EQ(panel.ComboBox7->count(), 0);
+    EXPECT_FALSE(panel.cameraState->isVisible());
+    panel.findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"请先点“连结摄像头”按钮，再点“拍照”按钮！"});
+
+    dialogs.clear();
+    panel.findChild<QPushButton*>("Button6")->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"没有找到摄像头，不能拍照！"});
     EXPECT_FALSE(panel.findChild<QPushButton*>("Button6")->isEnabled());
     EXPECT_FALSE(panel.findChild<QPushButton*>("Button1")->isEnabled());
     EXPECT_FALSE(panel.findChild<QComboBox*>("ComboBox7")->isEnabled());
     EXPECT_TRUE(panel.cameraState->isVisible());
     EXPECT_TRUE(panel.cameraState->text().startsWith("没有找到摄像头"));
+    dialogs.clear();
 
     dialogs.file(file);
     panel.findChild<QPushButton*>("BitBtn14")->click();

@@ -5,6 +5,7 @@
 #include "cards/tkcx.h"
 #include "shell/datebox.h"
 #include "tests/cards/queryfixture.h"
+#include "tests/support/busywatch.h"
 #include "tests/support/xlssheet.h"
 
 #include <QComboBox>
@@ -39,6 +40,8 @@ protected:
                            {"jsr", "张三"}});
     }
     QString path(const QString& name) const { return QDir(home()).filePath(name); }
+    // The name the save dialog proposed, in whatever folder it opened.
+    QString proposed() const { return QFileInfo(dialogs.shown()[0].text).fileName(); }
 };
 
 // The member export applies every condition of the list, the card type too; its cards keep
@@ -52,7 +55,7 @@ TEST_P(QueryExports, MemberExportOfTheIssueQuery) {
     dialogs.file(path("会员表.xls"));
     click(w, "BitBtn3");
     EXPECT_EQ(dialogs.shown()[0].kind, "saveFile");
-    EXPECT_EQ(dialogs.shown()[0].text, "会员表");
+    EXPECT_EQ(proposed(), "会员表");
     EXPECT_EQ(dialogs.lastMessage(), "数据已经导出");
     EXPECT_FALSE(QFileInfo::exists(path("会员表.xls.xls")));
     EXPECT_EQ(xlsSheet(path("会员表.xls")),
@@ -78,8 +81,18 @@ TEST_P(QueryExports, BirthdayExport) {
     w->fromBox->setText("12-01");
     w->toBox->setText("12-31");
     dialogs.file(path("生日"));
-    click(w, "BitBtn2");
-    EXPECT_EQ(dialogs.shown()[0].text, "会员生日");
+    {
+        // Shown while the rows are read and while they are written, not over the file choice.
+        BusyBoxWatch busy(dialogs);
+        click(w, "BitBtn2");
+        ASSERT_EQ(busy.showings().size(), 2);
+        EXPECT_EQ(busy.showings()[0].text, "系统正在导出数据,请稍候...");
+        EXPECT_EQ(busy.showings()[0].dialogsBefore, 0);
+        EXPECT_EQ(busy.showings()[1].text, "系统正在导出数据,请稍候...");
+        EXPECT_EQ(busy.showings()[1].dialogsBefore, 1);
+        EXPECT_FALSE(busy.visible());
+    }
+    EXPECT_EQ(proposed(), "会员生日");
     EXPECT_EQ(xlsSheet(path("生日.xls")), QList<QStringList>({{"卡号", "客户名称", "电话", "生日"},
                                                               {"0801", "张三", "13900000001", "12-11"},
                                                               {"0803", "王五", "13900000003", "12-20"}}));
@@ -103,7 +116,7 @@ TEST_P(QueryExports, GeneratedPointsExport) {
     auto* w = open<TFormjfsc>();
     dialogs.file(path("积分"));
     click(w, "BitBtn2");
-    EXPECT_EQ(dialogs.shown()[0].text, "消费积分生成明细");
+    EXPECT_EQ(proposed(), "消费积分生成明细");
     EXPECT_EQ(xlsSheet(path("积分.xls")),
               QList<QStringList>({{"会员卡号", "名称", "结帐单号", "本次积分", "日期", "操作员"},
                                   {"0801", "张三", "XH2612160010001", "12.5", "2026-12-16", "张三"}}));

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 
 // "库存查询", "产品入库查询" and "产品出库查询".
@@ -50,7 +51,7 @@ TEST_P(StockQueryWindows, StockQuery) {
     const QString chosen = QDir(home()).filePath("库存");
     dialogs.file(chosen);
     click("spSkinButton2");
-    EXPECT_EQ(dialogs.shown().value(dialogs.shown().size() - 2).text, "库存报表");
+    EXPECT_EQ(QFileInfo(dialogs.shown().value(dialogs.shown().size() - 2).text).fileName(), "库存报表");
     EXPECT_TRUE(QFile::exists(chosen + ".xls"));
     EXPECT_EQ(dialogs.messages(), QStringList{"数据已经导出"});
     dialogs.clear();

@@ -19,8 +19,8 @@ protected:
         return QDir(dir.path()).filePath(name);
     }
 
-    QByteArray written(const TRowDatas& rows) {
-        exportRowsToXls(rows, path());
+    QByteArray written(const TRowDatas& rows, XlsCells cells = XlsCells::Text) {
+        exportRowsToXls(rows, path(), cells);
         QFile f(path());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -57,6 +57,65 @@ TEST_F(XlsWriter, RecordsOfTheFile) {
         EXPECT_EQ(written(c.rows).toHex(), (bof + QByteArray::fromHex(c.cellsHex) + eof).toHex())
             << c.cellsHex;
     EXPECT_EQ(written({}).size(), 22);
+}
+
+// With numbers asked for, a data cell whose text is a plain number is a NUMBER record holding
+// the nearest double; the caption row and every other text stay text.
+TEST_F(XlsWriter, NumberCellsInTheDataRows) {
+    EXPECT_EQ(written({{"1"}, {"12.50", "0012", ""}}, XlsCells::Numbers).toHex(),
+              (bof +
+               QByteArray::fromHex("040209000000000000000100"
+                                   "31"                   // the caption "1" stays text
+                                   "03020e00010000000000" // NUMBER at row 1, column 0
+                                   "0000000000002940"     // 12.5
+                                   "04020c000100010000000400"
+                                   "30303132" // "0012"
+                                   "0102060001000200"
+                                   "1700") +
+               eof)
+                  .toHex());
+    EXPECT_EQ(written({{"a"}, {"12.50"}}, XlsCells::Text).size(), 12 + 6 + 13 + 17 + 4)
+        << "as text unless numbers are asked for";
+}
+
+// What a spreadsheet may hold as a number without showing anything else than the list did.
+TEST(SheetNumber, PlainNumbersOnly) {
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {"12.50", 12.5},
+        {"0.1", 0.1},
+        {"0.3", 0.3}, // the double nearest 0.3, as a spreadsheet reads it typed
+        {"-3.75", -3.75},
+        {"0", 0.0},
+        {"44.6", 44.6},
+        {"99999999999", 99999999999.0},         // 11 digits: shown whole
+        {"12345678901.2345", 12345678901.2345}, // 15 digits in all
+        {"100000000000", std::nullopt},         // 12 digits: a long card number
+        {"12345678901.23456", std::nullopt},    // 16 digits: more than a double holds
+        {"0012", std::nullopt},                 // a card number's leading zeros
+        {"00", std::nullopt},
+        {"-0012", std::nullopt},
+        {"110101199003077777", std::nullopt}, // an ID number
+        {"2027-03-01", std::nullopt},
+        {"2027-03-01 09:30:00", std::nullopt},
+        {"09:30", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"1e5", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"5\n", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"-", std::nullopt},
+        {"TRUE", std::nullopt},
+        {"１２", std::nullopt}, // full-width digits
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sheetNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 TEST_F(XlsWriter, ReplacesAnExistingFileAndLeavesNothingHalfWritten) {

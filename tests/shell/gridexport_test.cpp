@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/querygrid.h"
 #include "shell/gridexport.h"
+#include "tests/support/busywatch.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/xlssheet.h"
 
@@ -12,6 +13,19 @@ namespace {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The cells of a written file as texts, a number cell marked with a leading "=".
+QList<QStringList> markedCells(const QString& path) {
+    QList<QStringList> rows;
+    for (const QVariantList& row : xlsCells(path)) {
+        QStringList cells;
+        for (const QVariant& cell : row)
+            cells << (cell.typeId() == QMetaType::Double ? "=" + QString::number(cell.toDouble(), 'g', 15)
+                                                         : cell.toString());
+        rows << cells;
+    }
+    return rows;
 }
 
 } // namespace
@@ -63,14 +77,74 @@ TEST_P(GridExport, WritesTheVisibleColumnsAsTheCellsShowThemAndOpensTheFile) {
               "04020d00010000000000"
               "0500"
               "564950bfa8" // VIP卡
-              "04020b00010001000000"
-              "0300"
-              "382e35" // 8.5
+              "03020e00010001000000"
+              "0000000000002140" // the number 8.5
               "04020c00010002000000"
               "0400"
               "54525545" // TRUE
               "0a000000");
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+// Amounts go as number cells that the spreadsheet sums; card numbers that would lose their
+// leading zeros or digits, names and dates stay as the list shows them. The card-status
+// export keeps every cell as text.
+TEST_P(GridExport, NumbersAsNumberCellsButTheTextExportKeepsText) {
+    const struct {
+        const char* khkh;
+        const char* khmc;
+        double ye;
+    } cards[] = {{"0012", "张三", 12.5}, {"80012345", "李四", 0.7 - 0.4}, {"1234567890123", "王五", -3.75}};
+    for (const auto& c : cards) {
+        Query q(db(), "insert into fkb (khkh, khmc, ye, bkrq) values (:khkh, :khmc, :ye, :bkrq)");
+        q.bind("khkh", c.khkh).bind("khmc", c.khmc).bindMoney("ye", c.ye);
+        q.bindDateTime("bkrq", QDateTime(QDate(2027, 3, 1), QTime(9, 30)));
+        q.exec();
+    }
+    grid.setColumns(
+        {{"khkh", "卡号"}, {"khmc", "姓名"}, {"ye", "余额", 80, false, ColumnKind::Money}, {"bkrq", "日期"}});
+    grid.open(db(), "select khkh, khmc, ye, bkrq from fkb order by iid");
+
+    dialogs.file(path("余额"));
+    EXPECT_TRUE(exportGridToExcel(grid));
+    const QString day = "2027-03-01 9:30:00";
+    EXPECT_EQ(markedCells(path("余额.xls")), (QList<QStringList>{{"卡号", "姓名", "余额", "日期"},
+                                                                 {"0012", "张三", "=12.5", day},
+                                                                 {"=80012345", "李四", "=0.3", day},
+                                                                 {"1234567890123", "王五", "=-3.75", day}}));
+    double sum = 0;
+    for (const QVariantList& row : xlsCells(path("余额.xls")).mid(1))
+        sum += row[2].toDouble();
+    EXPECT_DOUBLE_EQ(sum, 9.05) << "the money column sums";
+
+    dialogs.file(path("卡状态"));
+    EXPECT_TRUE(exportGridToExcelAsText(grid));
+    EXPECT_EQ(markedCells(path("卡状态.xls")), (QList<QStringList>{{"卡号", "姓名", "余额", "日期"},
+                                                                   {"0012", "张三", "12.5", day},
+                                                                   {"80012345", "李四", "0.3", day},
+                                                                   {"1234567890123", "王五", "-3.75", day}}));
+}
+
+// The save dialog opens where the last export went; the busy box shows while the file is
+// written, after the file choice, and is gone before anything else.
+TEST_P(GridExport, OpensInTheLastFolderAndShowsTheBusyBoxWhileWriting) {
+    addType("A", 10, false);
+    grid.open(db(), "select * from fyklxb order by iid");
+    ASSERT_TRUE(QDir(home()).mkpath("出口"));
+    BusyBoxWatch busy(dialogs);
+    dialogs.file(QDir(home()).filePath("出口/一"));
+    EXPECT_TRUE(exportGridToExcel(grid));
+    ASSERT_EQ(busy.showings().size(), 1);
+    EXPECT_EQ(busy.showings()[0].text, "系统正在导出数据,请稍候...");
+    EXPECT_EQ(busy.showings()[0].dialogsBefore, 1) << "after the save dialog";
+    EXPECT_FALSE(busy.visible());
+    EXPECT_EQ(dialogs.shown()[0].caption, "另存为");
+
+    dialogs.clear();
+    EXPECT_TRUE(exportGridToExcel(grid)); // cancelled
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, QDir(home()).filePath("出口"));
+    EXPECT_EQ(busy.showings().size(), 1) << "nothing written, no busy box";
 }
 
 // ".xls" is added unless the chosen name ends with it, in any case.

@@ -3,7 +3,9 @@
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -82,6 +84,56 @@ TEST_P(MainWindow, ShippedMenuAndPanel) {
     EXPECT_EQ(window->statusText(0), "当前操作员：");
     EXPECT_EQ(window->statusText(2), "日期：");
     EXPECT_LT(window->eiid()->y(), 0) << "the swipe edit sits out of sight";
+}
+
+// The installation shows 数据备份恢复 in 系统维护 and on the left panel, as shipped hidden;
+// the operator's right still decides whether it opens.
+TEST_P(MainWindow, BackupShownByTheInstallationUnderItsRight) {
+    EXPECT_FALSE(visibleItems(window->topMenus()[6]).contains("s_sjbf"));
+    EXPECT_TRUE(window->findChild<QPushButton*>("spSkinSpeedButton9")->isHidden());
+
+    installation().backup = "shown";
+    ScopedWindow backup("s_sjbf", fake("TFormxtbf"));
+    addOperator("7", "小张", "77", "007");
+    addOperator("8", "小李", "88", "008");
+    grant("8", "s_sjbf");
+    const struct {
+        const char* code;
+        const char* password;
+        bool granted;
+    } operators[] = {{"7", "77", false}, {"8", "88", true}};
+    for (const auto& o : operators) {
+        SCOPED_TRACE(o.code);
+        freshWindow();
+        dialogs.clear();
+        EXPECT_EQ(visibleItems(window->topMenus()[6]),
+                  QStringList({"s_czygl", "s_sqgl", "s_sjbf", "-", "s_csh"}));
+        auto* button = window->findChild<QPushButton*>("spSkinSpeedButton9");
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_EQ(button->text(), "数据备份恢复");
+        showAndLogin({{o.code, o.password}});
+        EXPECT_EQ(item("s_sjbf")->isEnabled(), o.granted);
+        dialogs.clear();
+        button->click();
+        EXPECT_EQ(openClasses(), o.granted ? QStringList{"TFormxtbf"} : QStringList{});
+        EXPECT_EQ(dialogs.messages(), o.granted ? QStringList{} : QStringList{"您没有此操作权限"});
+    }
+}
+
+// Everything an installation can show on the left panel fits a 1366×768 screen.
+TEST_P(MainWindow, FullLeftPanelFitsTheScreen) {
+    installation().backup = "shown";
+    installation().stationCashier = "shown";
+    freshWindow();
+    window->showMaximized();
+    QApplication::processEvents();
+    const QWidget* panel = window->findChild<QWidget*>("spSkinPanel1");
+    for (const QPushButton* b : panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible()) {
+            EXPECT_LE(b->mapTo(window.get(), QPoint(0, b->height())).y(), window->height())
+                << b->text().toStdString();
+        }
+    snapshot(window.get(), "Formmain");
 }
 
 TEST_P(MainWindow, ShowPreparesTheRunAndStartsTheLoginTimer) {
@@ -260,10 +312,33 @@ TEST_P(MainWindow, LendingEntryIsModal) {
     EXPECT_EQ(openWindow("TFormjcghcx"), nullptr);
 }
 
+// F1 opens the help folder; where the desktop has no program for a folder the guide is opened
+// itself, and where nothing opens, the operator is told where the guide lies.
 TEST_P(MainWindow, HelpOpensTheHelpFolderAndExitCloses) {
+    const QString folder = QDir(home()).filePath("操作说明");
+    const QString guide = QDir(folder).filePath("操作说明.html");
     window->show();
+    EXPECT_EQ(item("N9")->shortcut(), QKeySequence(Qt::Key_F1));
     item("N9")->trigger();
-    EXPECT_EQ(dialogs.opened(), QStringList({QDir(home()).filePath("操作说明")}));
+    EXPECT_EQ(dialogs.opened(), QStringList{folder});
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    dialogs.clear();
+    dialogs.setOpener(false);
+    item("N9")->trigger();
+    EXPECT_EQ(dialogs.opened(), QStringList{folder}) << "no guide to try";
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"没有找到能打开帮助的程序。操作说明在：\n" + QDir::toNativeSeparators(folder)});
+    EXPECT_EQ(dialogs.shown().last().caption, "帮助");
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VELOQUANT_SOURCE") + "/help/操作说明.html", guide));
+    dialogs.clear();
+    item("N9")->trigger();
+    EXPECT_EQ(dialogs.opened(), QStringList({folder, guide}));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"没有找到能打开帮助的程序。操作说明在：\n" + QDir::toNativeSeparators(guide)});
+
     item("N10")->trigger();
     EXPECT_FALSE(window->isVisible());
 }

@@ -91,6 +91,7 @@ int ScriptedDialogs::runModal(QDialog& dialog) {
     return dialog.result();
 }
 
-void ScriptedDialogs::openExternally(const QString& path) {
+bool ScriptedDialogs::openExternally(const QString& path) {
     shown_.append({QStringLiteral("open"), QString(), path});
+    return opener_;
 }

@@ -29,12 +29,14 @@ public:
     // The handler gets the modal window and drives it (types, clicks); the window's result
     // code is what runModal returns.
     void modal(std::function<void(QDialog&)> handler) { modals_.enqueue(std::move(handler)); }
+    // Whether the desktop has a program to open files and folders with (it has, unless told).
+    void setOpener(bool available) { opener_ = available; }
 
     // What was shown
     const QList<Shown>& shown() const { return shown_; }
     QStringList messages() const; // the texts of the message boxes, in order
     QString lastMessage() const;
-    QStringList opened() const; // paths opened with the desktop's program
+    QStringList opened() const; // paths handed to the desktop's program, opened or not
     int beeps() const { return beeps_; }
     void clear();
 
@@ -46,7 +48,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     int runModal(QDialog& dialog) override;
-    void openExternally(const QString& path) override;
+    bool openExternally(const QString& path) override;
     void beep() override { ++beeps_; }
 
 private:
@@ -56,4 +58,5 @@ private:
     QQueue<QString> files_;
     QQueue<std::function<void(QDialog&)>> modals_;
     int beeps_ = 0;
+    bool opener_ = true;
 };

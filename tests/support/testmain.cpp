@@ -1,8 +1,8 @@
 #include "cashier/subsystem.h"
+#include "platform/qtchinese.h"
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ QByteArray screenConfiguration() {
 // Every test program runs with an offscreen QApplication, so that windows can be built,
 // driven and grabbed without a display, and shows what the program shows of itself.
 int main(int argc, char** argv) {
+    useChineseLocale(); // as the program starts
     QTemporaryFile screen;
     if (!screen.open() || screen.write(screenConfiguration()) < 0 || !screen.flush())
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
-    QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     prepareApplication(app);
     // The tests meet every subsystem's tables and windows, whatever folder they test.

@@ -3,7 +3,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-// The cells of an .xls file written by the spreadsheet writer, read back from its LABEL and
-// BLANK records: one list of texts per row, a blank cell as an empty text.
+// The cells of an .xls file written by the spreadsheet writer, read back from its LABEL,
+// NUMBER and BLANK records, one list per row: a text cell as a QString, a number cell as a
+// double, a blank cell as a null QVariant.
+QList<QVariantList> xlsCells(const QString& path);
+
+// The same as texts: a number cell as its shortest text ("12.5"), a blank cell as an empty text.
 QList<QStringList> xlsSheet(const QString& path);
