@@ -1,6 +1,7 @@
 #include "cashier/billrecords.h"
 
 #include "cashier/paymentmodes.h"
+#include "platform/amounts.h"
 #include "platform/db/query.h"
 
 namespace billrecords {
@@ -155,7 +156,7 @@ double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>
     for (const BillLine& l : lines)
         if (billlines::rulesOf(rules, l).earnsPoints)
             earning += l.zkhje;
-    const double points = roundMoney(earning * card.jfl / 100);
+    const double points = percentOf(earning, card.jfl, kAmountPlaces);
     if (points <= 0)
         return 0;
     Query row(db, QStringLiteral(
