@@ -31,8 +31,7 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
 
     Query card(db, QStringLiteral("update fkb set yjf=%1  where khkh= :khkh ")
                        .arg(amountSql(QStringLiteral("yjf+ :t1"))));
-    card.bindPoints(QStringLiteral("t1"), added)
-        .bind(QStringLiteral("khkh"), e.khkh);
+    card.bindPoints(QStringLiteral("t1"), added).bind(QStringLiteral("khkh"), e.khkh);
     card.exec();
     return points;
 }

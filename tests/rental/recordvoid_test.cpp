@@ -89,7 +89,8 @@ TEST_P(RecordVoid, PointsRoundedOnceAndTakenBackExactly) {
         ridetest::setCardType(db(), "会员卡", c.rate, true);
         const QString djh = memberRide(db(), "1001", c.amount, 0, startedAt.addSecs(60 * ++ride));
         EXPECT_EQ(fourPlaces(yjf()), fourPlaces(c.ride));
-        EXPECT_EQ(fourPlaces(scalar(db(), "select jf as expr1000 from js_jfb where djh= :d", [&](Query& q) { q.bind("d", djh); })),
+        EXPECT_EQ(fourPlaces(scalar(db(), "select jf as expr1000 from js_jfb where djh= :d",
+                                    [&](Query& q) { q.bind("d", djh); })),
                   fourPlaces(c.booked));
         EXPECT_EQ(fourPlaces(voidIt(djh).points), fourPlaces(c.ride));
         EXPECT_EQ(fourPlaces(yjf()), "0.0000");
@@ -100,7 +101,8 @@ TEST_P(RecordVoid, PointsRoundedOnceAndTakenBackExactly) {
         in.paymentMethod = "会员卡";
         in.balanceShown = ye();
         in.storedValueShown = true;
-        const QString manual = saveManualConsumption(db(), in, *readManualCard(db(), "1001"), "管理员", settledAt).djh;
+        const QString manual =
+            saveManualConsumption(db(), in, *readManualCard(db(), "1001"), "管理员", settledAt).djh;
         EXPECT_EQ(fourPlaces(yjf()), fourPlaces(c.booked));
         EXPECT_EQ(fourPlaces(voidIt(manual).points), fourPlaces(c.booked));
         EXPECT_EQ(fourPlaces(yjf()), "0.0000");
