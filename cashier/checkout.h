@@ -96,10 +96,11 @@ QString receivedShortMessage(double received, double due);
 
 // The checkout. Refusals (UserError, nothing written): a placeholder mode, a manual discount in
 // a mode that takes none or a rate not above 0 and up to 10, a discount amount below 0 or above
-// the amount payable, an amount received below what is due (checkReceived), an unknown or lost card, a wrong card password, a card of the other kind
-// or a count card paying money, a short balance, no signing unit, a rate of a card type or unit
-// outside 0 to 10, and a bill that another desk settled or changed meanwhile. A failure of the
-// database throws DbError, having written nothing.
+// the amount payable, an amount received below what is due (checkReceived), an unknown or lost
+// card, a wrong card password, a card of the other kind or a count card paying money, a short
+// balance, no signing unit, a rate of a card type or unit outside 0 to 10, and a bill that
+// another desk settled or changed meanwhile. A failure of the database throws DbError, having
+// written nothing.
 Result checkoutBill(Database& db, const Request& request);
 
 inline const QString kSettledElsewhereMessage =
