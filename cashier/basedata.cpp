@@ -207,9 +207,10 @@ void seedSettingsRows(Database& db) {
 }
 
 void adoptReportedCategories(Database& db) {
-    Query unused(db, QStringLiteral("delete from dlb where dllx= :c and not exists (select 1 from sfxmb where "
-                                    "dl= :c) and not exists (select 1 from ftxhmxlsb where dl= :c) and not "
-                                    "exists (select 1 from ftxhmxb where dl= :c)"));
+    Query unused(db, QStringLiteral("delete from dlb where dllx= :c "
+                                    "and not exists (select 1 from sfxmb where dl= :c) "
+                                    "and not exists (select 1 from ftxhmxlsb where dl= :c) "
+                                    "and not exists (select 1 from ftxhmxb where dl= :c)"));
     for (const char* earlier : {"饮品", "食品", "商品", "服务"})
         unused.bind(QStringLiteral("c"), QString::fromUtf8(earlier)).exec();
     Query held(db, QStringLiteral("select count(*) as expr1000 from dlb where dllx= :c"));

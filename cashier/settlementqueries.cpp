@@ -87,8 +87,8 @@ const QString checkoutColumns = QStringLiteral(
     "select fjh,jzsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,sgsryhje,sgdh from "
     "ftxhhzb");
 const QString businessColumns = QStringLiteral(
-    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,coalesce(xjjer,0) as xjjer,coalesce(yhkjer,0) as "
-    "yhkjer,coalesce(qdjer,0) as qdjer,sgsryhje,jzsj,reallsh from ftxhhzb");
+    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,coalesce(xjjer,0) as xjjer,"
+    "coalesce(yhkjer,0) as yhkjer,coalesce(qdjer,0) as qdjer,sgsryhje,jzsj,reallsh from ftxhhzb");
 
 } // namespace
 

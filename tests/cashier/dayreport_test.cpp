@@ -14,9 +14,7 @@
 // signature.
 class DayReport : public BillShop<StationWindowTest> {
 protected:
-    settlement::Range today() {
-        return {clock.now().date().startOfDay(), clock.now().date().endOfDay()};
-    }
+    settlement::Range today() { return {clock.now().date().startOfDay(), clock.now().date().endOfDay()}; }
 };
 
 // A new database's main categories: a bill with an item of each, at a manual rate of 7.5, has
