@@ -392,9 +392,8 @@ TEST_P(LaterPayment, ArrearsCardRefusals) {
 // typed it is paid.
 TEST_P(LaterPayment, ReceivedBelowWhatIsDueIsRefused) {
     using namespace paymentmodes;
-    const auto shortOf = [](const char* received, const char* due) {
-        return QStringLiteral("收到金额（%1）少于应收金额（%2），不能结帐！").arg(received, due);
-    };
+    // The message's text is the checkout's (tests/cashier/checkoutrules_test.cpp).
+    const auto shortOf = checkout::receivedShortMessage;
     const struct {
         const char* name;
         resettle::Kind kind;
@@ -403,16 +402,16 @@ TEST_P(LaterPayment, ReceivedBelowWhatIsDueIsRefused) {
         std::optional<double> received;
         QString told;
     } cases[] = {
-        {"signed, cash short", resettle::Kind::Signed, Cash, 0, 57.49, shortOf("57.49", "57.5")},
+        {"signed, cash short", resettle::Kind::Signed, Cash, 0, 57.49, shortOf(57.49, 57.5)},
         {"signed, cash exact", resettle::Kind::Signed, Cash, 0, 57.5, "paid"},
         {"signed, voucher part and cash short", resettle::Kind::Signed, CashAndVoucher, 20, 37.49,
-         shortOf("37.49", "37.5")},
+         shortOf(37.49, 37.5)},
         {"signed, voucher part and cash with change", resettle::Kind::Signed, CashAndVoucher, 20, 40, "paid"},
         {"arrears, cash short of the bill less its discount", resettle::Kind::Arrears, Cash, 0.25, 69.74,
-         shortOf("69.74", "69.75")},
+         shortOf(69.74, 69.75)},
         {"arrears, cash not typed", resettle::Kind::Arrears, Cash, 0, std::nullopt, "paid"},
         {"arrears, card without stored value short", resettle::Kind::Arrears, NonStoredValue, 0, 64.99,
-         shortOf("64.99", "65")},
+         shortOf(64.99, 65)},
         {"arrears, card without stored value exact", resettle::Kind::Arrears, NonStoredValue, 0, 65, "paid"},
     };
     for (const auto& c : cases) {
