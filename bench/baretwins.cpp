@@ -107,13 +107,14 @@ void bookPoints(Connection& c, const std::string& khkh, const std::string& khmc,
     type.reset();
     if (jfl == 0)
         return;
-    const double points = money(amount * jfl / 100);
-    Statement& log = c.statement("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
-                                 "values($1,$2,$3,$4,$5,$6,$7,$8,$9)");
+    const double points = percentOf(amount, jfl, kAmountPlaces);
+    const double added = rounded ? percentOf(amount, jfl, 2) : points;
+    Statement& log = c.statement("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm,yjfzj) "
+                                 "values($1,$2,$3,$4,$5,$6,$7,$8,$9,$10)");
     log.text(1, khkh).text(2, khmc).text(3, klx).text(4, now.day).number(5, money(amount)).number(6, points);
-    log.text(7, operatorName).text(8, djh).null(9).run();
+    log.text(7, operatorName).text(8, djh).null(9).number(10, added).run();
     Statement& card = c.statement("update fkb set yjf=round(cast(yjf+ $1 as numeric),4)  where khkh= $2 ");
-    card.number(1, rounded ? roundTo(points, 2) : points).text(2, khkh).run();
+    card.number(1, added).text(2, khkh).run();
 }
 
 // Whether the card is reported lost, as the saves read it inside their transactions.

@@ -336,8 +336,9 @@ const std::map<std::string, Twin>& twins() {
           "ftxhhzb where {t}>= $1 and {t}<= $2 order by iid",
           {"xsje", "zkhje", "btje", "cbje", "qtje"}}},
         {"DailyBusiness",
-         {"select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,sgsryhje,jzsj,reallsh from "
-          "ftxhhzb where {t}>= $1 and {t}<= $2 order by djrq,iid",
+         {"select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,coalesce(xjjer,0) as xjjer,"
+          "coalesce(yhkjer,0) as yhkjer,coalesce(qdjer,0) as qdjer,sgsryhje,jzsj,reallsh from ftxhhzb where "
+          "{t}>= $1 and {t}<= $2 order by djrq,iid",
           {"xsje", "btje", "cbje", "qtje", "fpje", "rs"}}},
         {"IncomeByClass",
          {"select xl,sum(zkhje) as expr1001 from ftxhmxb where {t}>= $1 and {t}<= $2 group by xl order by "

@@ -200,9 +200,25 @@ void seedSettingsRows(Database& db) {
     hours.bind(QStringLiteral("dy45"), "45").bind(QStringLiteral("xy30"), "30").exec();
     Query stock(db, QStringLiteral("insert into ckglb(bz) values(:bz)"));
     stock.bind(QStringLiteral("bz"), "否").exec();
-    for (const char* category : {"饮品", "食品", "商品", "服务", "其它"}) {
+    for (const QString& category : {barCategory, kitchenCategory, otherCategory}) {
         Query q(db, QStringLiteral("insert into dlb(dllx) values(:dllx)"));
         q.bind(QStringLiteral("dllx"), category).exec();
+    }
+}
+
+void adoptReportedCategories(Database& db) {
+    Query unused(db, QStringLiteral("delete from dlb where dllx= :c "
+                                    "and not exists (select 1 from sfxmb where dl= :c) "
+                                    "and not exists (select 1 from ftxhmxlsb where dl= :c) "
+                                    "and not exists (select 1 from ftxhmxb where dl= :c)"));
+    for (const char* earlier : {"饮品", "食品", "商品", "服务"})
+        unused.bind(QStringLiteral("c"), QString::fromUtf8(earlier)).exec();
+    Query held(db, QStringLiteral("select count(*) as expr1000 from dlb where dllx= :c"));
+    Query add(db, QStringLiteral("insert into dlb(dllx) values(:dllx)"));
+    for (const QString& category : {barCategory, kitchenCategory, otherCategory}) {
+        held.bind(QStringLiteral("c"), category).exec();
+        if (held.next() && held.integer(QStringLiteral("expr1000")) == 0)
+            add.bind(QStringLiteral("dllx"), category).exec();
     }
 }
 

@@ -27,6 +27,12 @@ extern const PickList departments;    // bmmcb.bmmc, waiters' departments
 extern const PickList subCategories;  // xlb.xllx, fee items' sub-categories
 extern const PickList mainCategories; // dlb.dllx, fee items' main categories: read only
 
+// The main categories that the bill summaries and the reports sum by: bar (btje), kitchen
+// (cbje) and other (qtje). A line of any other category counts in no column.
+inline const QString barCategory = QStringLiteral("吧台");
+inline const QString kitchenCategory = QStringLiteral("厨部");
+inline const QString otherCategory = QStringLiteral("其它");
+
 QStringList values(Database& db, const PickList& list);
 // Adds a value that the list does not hold yet (compared without regard to case).
 void addValue(Database& db, const PickList& list, const QString& value);
@@ -75,7 +81,12 @@ QString storedStockMode(Database& db);
 void saveStockMode(Database& db, bool decrementAtCheckout);
 
 // The rows a new database starts with: the three meal periods, an empty receipt header, the
-// hour rule, the stock mode "否" and the main categories of fee items.
+// hour rule, the stock mode "否" and the main categories the reports sum by.
 void seedSettingsRows(Database& db);
+
+// A database seeded with the earlier main categories (饮品, 食品, 商品, 服务, 其它), which the
+// reports sum but for 其它, gains those they sum; the earlier ones go where no fee item and no
+// bill line carries them. Categories the shop added stay. Run once, as a schema step.
+void adoptReportedCategories(Database& db);
 
 } // namespace basedata

@@ -1,6 +1,8 @@
 #include "cashier/billrecords.h"
 
+#include "cashier/basedata.h"
 #include "cashier/paymentmodes.h"
+#include "platform/amounts.h"
 #include "platform/db/query.h"
 
 namespace billrecords {
@@ -36,9 +38,9 @@ void bindOptionalMoney(Query& q, const QString& name, std::optional<double> amou
 } // namespace
 
 void setCategorySums(Summary& s, const QList<BillLine>& lines, bool beforeDiscount) {
-    s.btje = categorySum(lines, QStringLiteral("吧台"), beforeDiscount);
-    s.cbje = categorySum(lines, QStringLiteral("厨部"), beforeDiscount);
-    s.qtje = categorySum(lines, QStringLiteral("其它"), beforeDiscount);
+    s.btje = categorySum(lines, basedata::barCategory, beforeDiscount);
+    s.cbje = categorySum(lines, basedata::kitchenCategory, beforeDiscount);
+    s.qtje = categorySum(lines, basedata::otherCategory, beforeDiscount);
 }
 
 void insertSummary(Database& db, const Summary& s) {
@@ -155,7 +157,7 @@ double bookPoints(Database& db, const QString& billNumber, const QList<BillLine>
     for (const BillLine& l : lines)
         if (billlines::rulesOf(rules, l).earnsPoints)
             earning += l.zkhje;
-    const double points = roundMoney(earning * card.jfl / 100);
+    const double points = percentOf(earning, card.jfl, kAmountPlaces);
     if (points <= 0)
         return 0;
     Query row(db, QStringLiteral(

@@ -191,6 +191,19 @@ std::optional<double> unitRate(Database& db, const QString& dwbh) {
     return q.isNull(QStringLiteral("zkd")) ? 10 : q.number(QStringLiteral("zkd"));
 }
 
+QString receivedShortMessage(double received, double due) {
+    return QStringLiteral("收到金额（%1）少于应收金额（%2），不能结帐！")
+        .arg(numberText(roundMoney(received)), numberText(roundMoney(due)));
+}
+
+void checkReceived(const std::optional<double>& received, double due) {
+    if (!received)
+        return;
+    refuseUnstorable(*received);
+    if (amountBelow(*received, due))
+        throw UserError(receivedShortMessage(*received, due));
+}
+
 Result checkoutBill(Database& db, const Request& r) {
     checkRequest(r);
     const Group group = paymentmodes::groupOf(r.mode);
@@ -233,6 +246,8 @@ Result checkoutBill(Database& db, const Request& r) {
         throw UserError(kDiscountRangeMessage);
     // In the cash-and-voucher mode the amount typed is the part paid by voucher, not a discount.
     result.net = group == Group::CashAndVoucher ? payable : payable - r.discountAmount;
+    if (paymentmodes::takesReceived(r.mode))
+        checkReceived(r.received, payable - r.discountAmount);
 
     result.billNumber = billNumber(db, r, stationSerial);
     const QDateTime day = r.now.date().startOfDay();

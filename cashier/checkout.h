@@ -61,6 +61,8 @@ struct Request {
     QString unitNumber;               // signed-bill mode: the signing unit's dwbh
     QString cardNumber;               // card modes
     QString cardPassword;
+    // 收到, in the modes that take it (paymentmodes::takesReceived); unset: paid exactly.
+    std::optional<double> received;
     QString operatorName;
     QDate businessDate;
     QString branch; // strfd
@@ -86,12 +88,19 @@ struct Result {
     QString unitEntry; // signed-bill mode: "dwbh dwmc"
 };
 
+// Refuses (UserError, receivedShortMessage) an amount received below what is due in hand: the
+// amount payable less the discount amount, or in the cash-and-voucher mode less the part paid by
+// voucher. Compared at the places of platform/amounts.h; nothing received is no refusal.
+void checkReceived(const std::optional<double>& received, double due);
+QString receivedShortMessage(double received, double due);
+
 // The checkout. Refusals (UserError, nothing written): a placeholder mode, a manual discount in
 // a mode that takes none or a rate not above 0 and up to 10, a discount amount below 0 or above
-// the amount payable, an unknown or lost card, a wrong card password, a card of the other kind
-// or a count card paying money, a short balance, no signing unit, a rate of a card type or unit
-// outside 0 to 10, and a bill that another desk settled or changed meanwhile. A failure of the
-// database throws DbError, having written nothing.
+// the amount payable, an amount received below what is due (checkReceived), an unknown or lost
+// card, a wrong card password, a card of the other kind or a count card paying money, a short
+// balance, no signing unit, a rate of a card type or unit outside 0 to 10, and a bill that
+// another desk settled or changed meanwhile. A failure of the database throws DbError, having
+// written nothing.
 Result checkoutBill(Database& db, const Request& request);
 
 inline const QString kSettledElsewhereMessage =

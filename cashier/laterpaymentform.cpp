@@ -169,6 +169,7 @@ void LaterPaymentDialog::confirm() {
             changePreview();
             r.amount = amountOf(Edit7);
             r.invoiceAmount = cb1->isChecked() ? amountOf(Edit3) : 0;
+            r.received = paymentboxes::receivedIn(mode, Edit1, receivedOnCard());
         }))
         return;
     addCard(r);

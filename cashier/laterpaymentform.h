@@ -42,6 +42,8 @@ protected:
     virtual void ComboBox1Change() = 0;
     // The card of the card modes.
     virtual void addCard(resettle::Request&) {}
+    // The card panel's 收到 box, where the dialog has one.
+    virtual const QLineEdit* receivedOnCard() const { return nullptr; }
     virtual void finished() {}
 
     void showReceivedAndChange(bool shown);

@@ -17,6 +17,15 @@ double amountOf(const QLineEdit* box) {
     return box->text().trimmed().isEmpty() ? 0 : numberFromText(box->text());
 }
 
+std::optional<double> receivedIn(int mode, const QLineEdit* cash, const QLineEdit* card) {
+    if (!paymentmodes::takesReceived(mode))
+        return std::nullopt;
+    const QLineEdit* box = mode == paymentmodes::NonStoredValue ? card : cash;
+    if (!box || box->text().trimmed().isEmpty())
+        return std::nullopt;
+    return numberFromText(box->text());
+}
+
 std::optional<checkout::CardInfo> typedCard(int mode, QLineEdit* number, QLineEdit* holder,
                                             QLineEdit* balance) {
     using namespace paymentmodes;

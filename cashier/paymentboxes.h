@@ -14,6 +14,11 @@ namespace paymentboxes {
 // A typed amount; an empty box is 0. Throws UserError for a text that is not a number.
 double amountOf(const QLineEdit* box);
 
+// What the customer hands over, as the mode's 收到 box holds it: `cash` in the cash modes, `card`
+// (the card panel's box) in the mode without stored value; unset when the mode takes none or the
+// box is empty (paid exactly). Throws UserError for a text that is not a number.
+std::optional<double> receivedIn(int mode, const QLineEdit* cash, const QLineEdit* card);
+
 // The card typed into `number`, as the box is left: shows its holder and, but where the box
 // holds what the customer hands over, its balance. Returns the card when the mode pays by card
 // and the card may pay in it (noting whether it asks a password); says why when it may not, and

@@ -44,6 +44,10 @@ bool allowsManualDiscount(int mode) {
     return groupOf(mode) == Group::CashLike && mode != Voucher;
 }
 
+bool takesReceived(int mode) {
+    return mode == Cash || mode == CashAndVoucher || mode == NonStoredValue;
+}
+
 QString failureMessage(int mode) {
     const Group g = groupOf(mode);
     return g == Group::Signed || g == Group::CashAndVoucher

@@ -29,6 +29,9 @@ Group groupOf(int mode); // None for the placeholders and anything out of range
 bool isCardMode(int mode);
 // The modes in which the cashier may give a manual discount: the cash-like ones but 9.
 bool allowsManualDiscount(int mode);
+// The modes with a 收到 box for what the customer hands over: cash, cash and voucher, and the
+// member card without stored value.
+bool takesReceived(int mode);
 // What the operator reads when the checkout's transaction fails in the mode.
 QString failureMessage(int mode);
 

@@ -337,6 +337,7 @@ bool TFormqrjz::buildRequest(checkout::Request& r) {
     return guarded([&] {
         r.discountAmount = Edit7->isVisibleTo(this) ? amountOf(Edit7) : 0;
         r.invoiceAmount = cb1->isChecked() ? amountOf(Edit3) : 0;
+        r.received = paymentboxes::receivedIn(mode, Edit1, Edit11);
     });
 }
 

@@ -31,6 +31,7 @@ public:
 protected:
     void ComboBox1Change() override;
     void addCard(resettle::Request& request) override;
+    const QLineEdit* receivedOnCard() const override { return Edit11; }
     void finished() override;
 
 private:

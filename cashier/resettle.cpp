@@ -195,6 +195,8 @@ Result resettleBill(Database& db, const Request& r) {
     if (roundMoney(r.amount) > roundMoney(std::max(payable, 0.0)))
         throw UserError(checkout::kDiscountRangeMessage);
     result.net = group == Group::CashAndVoucher ? payable : payable - r.amount;
+    if (paymentmodes::takesReceived(r.mode))
+        checkout::checkReceived(r.received, payable - r.amount);
     result.total = billlines::totalBeforeDiscount(lines);
     result.billNumber = bill.reallsh;
 

@@ -66,6 +66,8 @@ struct Request {
     QString discountPassword;
     double invoiceAmount = 0; // 0 when no invoice is asked for
     QString cardNumber, cardPassword; // the card modes
+    // 收到, in the modes that take it (paymentmodes::takesReceived); unset: paid exactly.
+    std::optional<double> received;
     QString operatorName;
     QDate businessDate;
     QString branch; // strfd
@@ -82,7 +84,8 @@ struct Result : checkout::Result {
 double previewTotal(Database& db, const QString& reallsh, double rate);
 
 // The later payment. Refusals (UserError, nothing written): a mode the dialog cannot confirm,
-// an amount below 0 or above what is payable, a discount without the manual-discount password,
+// an amount below 0 or above what is payable, an amount received below what is due in hand
+// (checkout::checkReceived), a discount without the manual-discount password,
 // an unknown, lost or wrong-kind card or a wrong card password, a short balance, a bill without
 // lines, and a bill that is no longer owing (paid later, or put back, at another desk meanwhile).
 // A failure of the database throws DbError, having written nothing.

@@ -163,5 +163,8 @@ QList<SchemaStep> cashierSchemaSteps() {
         SchemaStep::sql(QStringLiteral("cashier/schema/0261_marked_lines")),
         SchemaStep::run(QStringLiteral("cashier/schema/0270_long_report_indexes"), indexLongReports,
                         SchemaStep::Kind::Structure),
+        // The main categories the reports sum by, in a database seeded with the earlier ones.
+        SchemaStep::run(QStringLiteral("cashier/schema/0280_reported_categories"),
+                        basedata::adoptReportedCategories, SchemaStep::Kind::Structure),
     };
 }

@@ -81,13 +81,14 @@ QStringList texts(Database& db, const QString& statement, const QString& column)
 }
 
 // The columns of a bill the lists show, print and open the bill by: a year's bills come over in
-// a fraction of the time every column would take.
+// a fraction of the time every column would take. A bill books cash, bank-card and signed
+// amounts only where its mode takes them; the business list shows 0 for the others.
 const QString checkoutColumns = QStringLiteral(
     "select fjh,jzsj,xsje,zkhje,btje,cbje,qtje,jzfs,reallsh,khkh,rs,fpje,zjje,lsxje,sgsryhje,sgdh from "
     "ftxhhzb");
 const QString businessColumns = QStringLiteral(
-    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,xjjer,yhkjer,qdjer,sgsryhje,jzsj,reallsh from "
-    "ftxhhzb");
+    "select djrq,xsje,zkhje,btje,cbje,qtje,rs,fpje,zjje,coalesce(xjjer,0) as xjjer,"
+    "coalesce(yhkjer,0) as yhkjer,coalesce(qdjer,0) as qdjer,sgsryhje,jzsj,reallsh from ftxhhzb");
 
 } // namespace
 

@@ -2,7 +2,10 @@
 
 #include "platform/text/displaytext.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 double roundTo(double value, int decimals) {
     long double factor = 1;
@@ -14,6 +17,87 @@ double roundTo(double value, int decimals) {
 
 double roundMoney(double amount) {
     return roundTo(amount, kAmountPlaces);
+}
+
+namespace {
+
+// Wide enough for the product of two numbers of 17 digits, and for 10^38.
+__extension__ typedef unsigned __int128 WideDigits;
+
+// A finite double as the shortest decimal that reads back as it: digits x 10^exponent.
+struct ShortestDecimal {
+    bool negative = false;
+    std::uint64_t digits = 0; // at most 17 of them
+    int exponent = 0;
+};
+
+ShortestDecimal shortestDecimalOf(double value) {
+    char text[32];
+    const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    ShortestDecimal d;
+    const char* p = text;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    int fractionDigits = 0;
+    bool afterPoint = false;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        d.digits = d.digits * 10 + std::uint64_t(*p - '0');
+        fractionDigits += afterPoint ? 1 : 0;
+    }
+    // "e+05", "e-07"
+    int exponent = 0;
+    const bool negativeExponent = p + 1 < end && p[1] == '-';
+    for (p += 2; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.exponent = (negativeExponent ? -exponent : exponent) - fractionDigits;
+    return d;
+}
+
+WideDigits powerOfTen(int n) {
+    WideDigits power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+} // namespace
+
+double percentOf(double amount, double percent, int decimals) {
+    if (!std::isfinite(amount) || !std::isfinite(percent))
+        return amount * percent / 100;
+    const ShortestDecimal a = shortestDecimalOf(roundMoney(amount));
+    const ShortestDecimal p = shortestDecimalOf(percent);
+    WideDigits digits = WideDigits(a.digits) * p.digits; // below 10^34
+    int exponent = a.exponent + p.exponent - 2;
+    if (const int dropped = -exponent - decimals; dropped > 0) {
+        if (dropped > 38) {
+            digits = 0; // less than half a unit of the last place
+        } else {
+            const WideDigits unit = powerOfTen(dropped);
+            const WideDigits rest = digits % unit;
+            digits /= unit;
+            if (2 * rest > unit || (2 * rest == unit && digits % 2 == 1))
+                ++digits;
+        }
+        exponent = -decimals;
+    }
+    std::string text = a.negative != p.negative && digits != 0 ? "-" : "";
+    std::string reversed;
+    do {
+        reversed += char('0' + int(digits % 10));
+        digits /= 10;
+    } while (digits > 0);
+    text.append(reversed.rbegin(), reversed.rend());
+    text += 'e' + std::to_string(exponent);
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
 }
 
 bool amountBelow(double amount, double than) {

@@ -32,6 +32,13 @@ double roundTo(double value, int decimals);
 // An amount of money or points at its places: roundTo(amount, kAmountPlaces).
 double roundMoney(double amount);
 
+// amount x percent / 100 rounded once, half to even, at `decimals` places, worked out on the
+// decimals themselves rather than on their binary neighbours: the amount at its places and the
+// percent as the shortest decimal that reads back as its double. So 25.01 at 0.5 % is 0.12505,
+// which gives 0.13 at two places and 0.125 at four (the binary product lies a little off the
+// tie). A number that is not finite gives a result that is not finite either.
+double percentOf(double amount, double percent, int decimals);
+
 // Whether `amount` is less than `than` at the places.
 bool amountBelow(double amount, double than);
 

@@ -208,6 +208,10 @@ void TFormlsks::startOtherCardSession() {
             Edit11->setFocus();
         return;
     }
+    if (photoWithoutIdNumber(in) && !askYesNo(kPhotoWithoutIdQuestion, QStringLiteral("询问"))) {
+        Edit10->setFocus(); // the ID number keeps the photo
+        return;
+    }
 
     // Once written, the start stands: a second click must not write again.
     started_ = true;

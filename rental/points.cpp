@@ -10,9 +10,10 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
     if (jfl == 0)
         return 0;
 
-    const double points = roundMoney(e.amount * jfl / 100);
-    Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm) "
-                                 "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh,:bzsm)"));
+    const double points = percentOf(e.amount, jfl, kAmountPlaces);
+    const double added = increment == PointsIncrement::Rounded ? percentOf(e.amount, jfl, 2) : points;
+    Query row(db, QStringLiteral("insert into js_jfb(khkh,khmc,klx,drq,xhje,jf,czy,djh,bzsm,yjfzj) "
+                                 "values(:khkh,:khmc,:klx,:drq,:xhje,:jf,:czy,:djh,:bzsm,:yjfzj)"));
     row.bind(QStringLiteral("khkh"), e.khkh)
         .bind(QStringLiteral("khmc"), e.khmc)
         .bind(QStringLiteral("klx"), e.klx)
@@ -20,7 +21,8 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
         .bindMoney(QStringLiteral("xhje"), e.amount)
         .bindPoints(QStringLiteral("jf"), points)
         .bind(QStringLiteral("czy"), e.operatorName)
-        .bind(QStringLiteral("djh"), e.djh);
+        .bind(QStringLiteral("djh"), e.djh)
+        .bindPoints(QStringLiteral("yjfzj"), added);
     if (e.remark.isEmpty())
         row.bindNull(QStringLiteral("bzsm"));
     else
@@ -29,8 +31,7 @@ double bookPoints(Database& db, const PointsEntry& e, PointsIncrement increment)
 
     Query card(db, QStringLiteral("update fkb set yjf=%1  where khkh= :khkh ")
                        .arg(amountSql(QStringLiteral("yjf+ :t1"))));
-    card.bindPoints(QStringLiteral("t1"), increment == PointsIncrement::Rounded ? roundTo(points, 2) : points)
-        .bind(QStringLiteral("khkh"), e.khkh);
+    card.bindPoints(QStringLiteral("t1"), added).bind(QStringLiteral("khkh"), e.khkh);
     card.exec();
     return points;
 }

@@ -72,10 +72,14 @@ PointsRows lockPointsRows(Database& db, const Record& r, const QString& sfzf) {
         const QString khkh = q.text(QStringLiteral("khkh"));
         if (!rows.cards.contains(khkh))
             rows.cards << khkh;
-        // A ride settlement raised the counter by its points rounded to two decimals; the row
-        // of a deleted goods bill (it has a remark) and a manual consumption by them as they are.
+        // The row keeps what it added. One booked before it kept that: a ride settlement raised
+        // the counter by the row's points rounded to two decimals; the row of a deleted goods
+        // bill (it has a remark) and a manual consumption by them as they are.
         const double jf = q.number(QStringLiteral("jf"));
-        rows.booked += r.kssj.isValid() && q.text(QStringLiteral("bzsm")).isEmpty() ? roundTo(jf, 2) : jf;
+        if (!q.isNull(QStringLiteral("yjfzj")))
+            rows.booked += q.number(QStringLiteral("yjfzj"));
+        else
+            rows.booked += r.kssj.isValid() && q.text(QStringLiteral("bzsm")).isEmpty() ? roundTo(jf, 2) : jf;
     }
     return rows;
 }

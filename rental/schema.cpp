@@ -18,6 +18,8 @@ QList<SchemaStep> rentalSchemaSteps() {
         SchemaStep::sql(QStringLiteral("rental/schema/0320_voided_goods")),
         // The index the financial statistics sum the records from.
         SchemaStep::sql(QStringLiteral("rental/schema/0330_record_sums")),
+        // What each points row added to the card's points.
+        SchemaStep::sql(QStringLiteral("rental/schema/0340_points_increment")),
     };
 }
 

@@ -28,6 +28,10 @@ bool refusesThePhone(const QString& refusal) {
     return refusal == kPhoneEmptyMessage || refusal == kPhoneLengthMessage;
 }
 
+bool photoWithoutIdNumber(const VehicleStartInput& in) {
+    return !in.photo.isEmpty() && in.renterId.isEmpty();
+}
+
 namespace {
 
 void markRiding(Database& db, const VehicleStartInput& in, const QString& operatorName,

@@ -33,6 +33,10 @@ QString vehicleStartRefusal(const VehicleStartInput& input);
 // Whether a refusal is about the phone, which then takes the focus.
 bool refusesThePhone(const QString& refusal);
 
+// Whether the start would leave the chosen photo unstored: the photos are kept by ID number,
+// and there is none. The operator is asked first (kPhotoWithoutIdQuestion).
+bool photoWithoutIdNumber(const VehicleStartInput& input);
+
 // In one transaction: the card, only if idle, rides from input.start with its item, riders,
 // deposit (taken now), payment method, renter and remark, and without a lock left from an
 // earlier ride (a card that rides already, started by another desk since the swipe, is refused
@@ -52,3 +56,5 @@ inline const QString kVehicleNoItemMessage = QStringLiteral("收费项目不能�
 inline const QString kNoPaymentMethodMessage = QStringLiteral("收款方式不能为空！");
 inline const QString kPhoneEmptyMessage = QStringLiteral("电话不能为空！");
 inline const QString kPhoneLengthMessage = QStringLiteral("电话长度应为11位");
+inline const QString kPhotoWithoutIdQuestion =
+    QStringLiteral("租车人身份证号为空，照片无法保存。不保存照片，继续开始计时吗？");

@@ -146,6 +146,35 @@ TEST_P(CashierWindows, CashCheckoutWithManualDiscount) {
     EXPECT_EQ(dialogs.lastMessage(), "合计金额为零，不能结账");
 }
 
+// 收到 below what is due is refused as "确定" is clicked, the dialog staying open with nothing
+// written: in cash the box beside 应找, in the card mode without stored value the card's box.
+TEST_P(CashierWindows, ShortReceivedRefusedInTheDialog) {
+    RecordingOutput output;
+    doubleClick("DBGrid1", 0);
+    checkout([this](TFormqrjz& d) {
+        d.Edit1->setText("3");
+        EXPECT_EQ(d.Edit2->text(), "-67");
+        d.spSkinButton5->click();
+        EXPECT_EQ(dialogs.lastMessage(), "收到金额（3）少于应收金额（70），不能结帐！");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(rowCount("ftxhhzb"), 0);
+
+        chooseMode(d, 12);
+        d.Edit8->setText("N1");
+        emit d.Edit8->editingFinished();
+        d.Edit11->setText("64.99");
+        d.spSkinButton5->click();
+        EXPECT_EQ(dialogs.lastMessage(), "收到金额（64.99）少于应收金额（65），不能结帐！");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(rowCount("ftxhhzb"), 0);
+        d.Edit11->setText("65");
+        d.spSkinButton5->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(text("select jzfs as v from ftxhhzb"), "非储值卡结帐");
+    EXPECT_EQ(output.pages.size(), 1);
+}
+
 // The card modes: the card is looked up as the box is left; a manual discount is refused; the
 // stored value pays, and the member receipt shows.
 TEST_P(CashierWindows, CardCheckout) {

@@ -114,6 +114,51 @@ TEST_P(CheckoutRules, RefusalsWriteNothing) {
     }
 }
 
+// What the customer hands over must cover what is due in hand: the bill less the discount (in
+// the cash-and-voucher mode less the voucher part). Short by a cent it is refused with both
+// amounts and nothing written; exact, above or not typed it settles. A mode without a 收到 box
+// takes none.
+TEST_P(CheckoutRules, ReceivedBelowWhatIsDueIsRefused) {
+    using namespace paymentmodes;
+    const auto shortOf = [](const char* received, const char* due) {
+        return QStringLiteral("收到金额（%1）少于应收金额（%2），不能结帐！").arg(received, due);
+    };
+    const struct {
+        const char* name;
+        int mode;
+        double discount;
+        std::optional<double> received;
+        QString told;
+    } cases[] = {
+        {"cash a cent short", Cash, 0, 69.99, shortOf("69.99", "70")},
+        {"cash short of the bill less its discount", Cash, 5.5, 64.49, shortOf("64.49", "64.5")},
+        {"cash exact", Cash, 0, 70, ""},
+        {"cash with change", Cash, 5.5, 100, ""},
+        {"cash not typed", Cash, 0, std::nullopt, ""},
+        {"cash and voucher short", CashAndVoucher, 20.3, 49.69, shortOf("49.69", "49.7")},
+        {"cash and voucher exact", CashAndVoucher, 20.3, 49.7, ""},
+        // At the card's rate 9 the bill charges 65.
+        {"card without stored value short", NonStoredValue, 0.1, 64.89, shortOf("64.89", "64.9")},
+        {"card without stored value exact", NonStoredValue, 0.1, 64.9, ""},
+        {"bank card", UnionPay, 0, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShop();
+        pick("A01");
+        const QString before = state();
+        checkout::Request r = request(c.mode);
+        r.discountAmount = c.discount;
+        r.received = c.received;
+        r.cardNumber = c.mode == NonStoredValue ? "N1" : "";
+        EXPECT_EQ(refusal(r), c.told);
+        if (c.told.isEmpty())
+            EXPECT_EQ(rowCount("ftxhhzb"), 1);
+        else
+            EXPECT_EQ(state(), before);
+    }
+}
+
 // The balance pays the bill when it covers it exactly; the card is then empty, and the points
 // are booked with the payment.
 TEST_P(CheckoutRules, BalanceThatJustCovers) {

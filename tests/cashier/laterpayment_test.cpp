@@ -386,6 +386,60 @@ TEST_P(LaterPayment, ArrearsCardRefusals) {
     EXPECT_DOUBLE_EQ(balance("C1"), 0);
 }
 
+// A later payment checks what the customer hands over as the checkout does: the signed bill owes
+// 57.5, the arrears bill 70 (65 at card N1's rate 9), less the discount or the voucher part.
+// Short by a cent it is refused with both amounts and the bill still owes; exact, above or not
+// typed it is paid.
+TEST_P(LaterPayment, ReceivedBelowWhatIsDueIsRefused) {
+    using namespace paymentmodes;
+    // The message's text is the checkout's (tests/cashier/checkoutrules_test.cpp).
+    const auto shortOf = checkout::receivedShortMessage;
+    const struct {
+        const char* name;
+        resettle::Kind kind;
+        int mode;
+        double amount;
+        std::optional<double> received;
+        QString told;
+    } cases[] = {
+        {"signed, cash short", resettle::Kind::Signed, Cash, 0, 57.49, shortOf(57.49, 57.5)},
+        {"signed, cash exact", resettle::Kind::Signed, Cash, 0, 57.5, "paid"},
+        {"signed, voucher part and cash short", resettle::Kind::Signed, CashAndVoucher, 20, 37.49,
+         shortOf(37.49, 37.5)},
+        {"signed, voucher part and cash with change", resettle::Kind::Signed, CashAndVoucher, 20, 40, "paid"},
+        {"arrears, cash short of the bill less its discount", resettle::Kind::Arrears, Cash, 0.25, 69.74,
+         shortOf(69.74, 69.75)},
+        {"arrears, cash not typed", resettle::Kind::Arrears, Cash, 0, std::nullopt, "paid"},
+        {"arrears, card without stored value short", resettle::Kind::Arrears, NonStoredValue, 0, 64.99,
+         shortOf(64.99, 65)},
+        {"arrears, card without stored value exact", resettle::Kind::Arrears, NonStoredValue, 0, 65, "paid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShop();
+        if (c.kind == resettle::Kind::Signed)
+            settleA01(Signed, [](checkout::Request& r) { r.unitNumber = "U1"; });
+        else
+            addArrearsBill("KT0001", clock.now().date());
+        const QString before = summaryOf("KT0001");
+        const QStringList linesBefore = linesOf("KT0001");
+        resettle::Request r = laterPayment(c.kind, "KT0001", c.mode);
+        r.amount = c.amount;
+        r.discountPassword = "649";
+        r.received = c.received;
+        r.cardNumber = c.mode == NonStoredValue ? "N1" : "";
+        EXPECT_EQ(refusal(r), c.told);
+        if (c.told == "paid") {
+            EXPECT_EQ(text("select sfybz as v from ftxhhzb where reallsh= :k", "KT0001"), "是");
+        } else {
+            EXPECT_EQ(summaryOf("KT0001"), before);
+            EXPECT_EQ(linesOf("KT0001"), linesBefore);
+            EXPECT_EQ(rowCount("xhpzhhz"), 0);
+            EXPECT_EQ(rowCount("xfjfhzb"), 0);
+        }
+    }
+}
+
 // The payment works on the bill's own lines, whatever the shared scratch tables hold, and
 // leaves another bill in arrears as it is.
 TEST_P(LaterPayment, OnlyTheBillsOwnLines) {

@@ -77,6 +77,10 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
         EXPECT_EQ(dialogs.lastMessage(), "单位挂帐补帐不能选择这种结帐方式");
         choose(pay.ComboBox1, paymentmodes::Cash);
         EXPECT_TRUE(pay.Edit1->isVisible());
+        pay.Edit1->setText("57.49");
+        pay.spSkinButton5->click();
+        EXPECT_EQ(dialogs.lastMessage(), "收到金额（57.49）少于应收金额（57.5），不能结帐！");
+        EXPECT_TRUE(pay.isVisible());
         pay.Edit1->setText("60");
         EXPECT_EQ(pay.Edit2->text(), "2.5");
         snapshot(&pay, "Tformqrjzbj");
@@ -184,6 +188,34 @@ TEST_P(LaterWindows, ArrearsBillPaidByCard) {
     EXPECT_TRUE(holds(output.pages[1].text(),
                       {"会员卡号：C1", "原余额：500", "现余额：450", "结帐状态：储值卡结帐", "优惠后总金额:", "50"}))
         << output.pages[1].text().toStdString();
+}
+
+// In the card mode without stored value the card's 收到 box is the one checked: short of the
+// bill at the card's rate the payment is refused and the bill still owes.
+TEST_P(LaterWindows, ArrearsShortReceivedOnTheCardBox) {
+    RecordingOutput output;
+    addArrearsBill("Q1", clock.now().date().addDays(-1));
+    ASSERT_NE(open("s_qkbj", "TFormqkbj"), nullptr);
+    choose(find<QComboBox>("ComboBox1"), 0);
+    dialogs.modal([this](QDialog& d) {
+        auto& pay = static_cast<TFormqrqkbj&>(d);
+        choose(pay.ComboBox1, paymentmodes::NonStoredValue);
+        EXPECT_EQ(pay.Label10->text(), "收到");
+        pay.Edit8->setText("N1");
+        emit pay.Edit8->editingFinished();
+        EXPECT_EQ(pay.Edit12->text(), "65");
+        pay.Edit11->setText("64.99");
+        pay.spSkinButton5->click();
+        EXPECT_EQ(dialogs.lastMessage(), "收到金额（64.99）少于应收金额（65），不能结帐！");
+        EXPECT_TRUE(pay.isVisible());
+        EXPECT_EQ(text("select jzfs as v from ftxhhzb where reallsh= :k", "Q1"), "欠款结帐");
+        pay.Edit11->setText("100");
+        EXPECT_EQ(pay.edit14->text(), "35");
+        pay.spSkinButton5->click();
+        EXPECT_FALSE(pay.isVisible());
+    });
+    click("spSkinButton4");
+    EXPECT_EQ(text("select jzfs as v from ftxhhzb where reallsh= :k", "Q1"), "非储值卡结帐");
 }
 
 // The bill settled by the card through the cashier list, put back by "置未结帐状态", and settled

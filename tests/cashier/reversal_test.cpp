@@ -2,6 +2,8 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "tests/cashier/laterbills.h"
+#include "tests/support/fourplaces.h"
+#include "tests/support/pointcases.h"
 
 // A settled bill put back to unsettled: everything its checkout moved comes back, once.
 class Reversal : public LaterBills<DbTest> {
@@ -152,6 +154,34 @@ TEST_P(Reversal, AllPointsOfTheBill) {
     EXPECT_NEAR(points("C1"), 0, 1e-9);
     EXPECT_DOUBLE_EQ(balance("C1"), 500);
     EXPECT_EQ(rowCount("xfjfhzb"), 0);
+}
+
+// A station bill paid by card books its points at four places, rounded once from what the
+// point-earning lines came to x the card type's rate; the reversal takes back exactly those.
+TEST_P(Reversal, PointsRoundedOnceAndTakenBackExactly) {
+    addCardType("积分卡", 10, 0, false);
+    addCard("P1", "积分卡", "是", 1000);
+    int item = 0;
+    for (const pointcases::Case& c : pointcases::cases) {
+        SCOPED_TRACE(QString("%1 at %2 %").arg(c.amount).arg(c.rate).toStdString());
+        resetShop();
+        Query rate(db(), "update fyklxb set jfl= :j where klx= :k");
+        rate.bindNumber("j", c.rate).bind("k", "积分卡").exec();
+        const QString name = QString("积分茶%1").arg(++item);
+        addItem(name, c.amount, "吧台", "饮料", false, true, false, 0);
+        addLine("A02", name, 1);
+        pick("A02");
+        checkout::Request r = request(paymentmodes::StoredValue);
+        r.cardNumber = "P1";
+        const checkout::Result paid = checkout::checkoutBill(db(), r);
+        EXPECT_EQ(fourPlaces(points("P1")), fourPlaces(c.booked));
+        EXPECT_EQ(fourPlaces(number("select bcjf as v from xfjfhzb where reallsh= :k", paid.billNumber)),
+                  fourPlaces(c.booked));
+
+        EXPECT_EQ(reverse(view(paid.billNumber)), "reversed");
+        EXPECT_EQ(fourPlaces(points("P1")), "0.0000");
+        EXPECT_EQ(fourPlaces(balance("P1")), "1000.0000");
+    }
 }
 
 TEST_P(Reversal, Refusals) {

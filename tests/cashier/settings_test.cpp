@@ -271,8 +271,8 @@ TEST_P(StationSeedRows, NewDatabase) {
     EXPECT_EQ(rowCount("dycsb"), 1);
     EXPECT_EQ(rowCount("xsb"), 1);
     EXPECT_EQ(basedata::storedStockMode(db()), "否");
-    EXPECT_EQ(basedata::values(db(), basedata::mainCategories),
-              QStringList({"饮品", "食品", "商品", "服务", "其它"}));
+    EXPECT_EQ(basedata::values(db(), basedata::mainCategories), QStringList({"吧台", "厨部", "其它"}))
+        << "those the bill summaries sum by";
     EXPECT_EQ(rowCount("test3"), 0) << "the password row comes with the first opening of the settings";
 }
 

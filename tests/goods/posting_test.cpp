@@ -1,9 +1,13 @@
+#include "goods/goodsbills.h"
+#include "goods/goodsposting.h"
 #include "goods/spxhcx.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
 #include "rental/fee.h"
 #include "shell/global.h"
 #include "tests/goods/goodsfixture.h"
+#include "tests/support/fourplaces.h"
+#include "tests/support/pointcases.h"
 #include "tests/support/recordingoutput.h"
 
 #include <QDialog>
@@ -289,6 +293,31 @@ TEST_P(GoodsPosting, PostingRefusesLinesThatCannotBeSold) {
     EXPECT_EQ(rowCount("js_spxhmxb"), 0);
     EXPECT_EQ(rowCount("js_jfb"), 0);
     EXPECT_EQ(cardNumber("80010", "ye"), 100);
+}
+
+// A goods bill books its points at four places, rounded once from the total x rate; deleting
+// the bill takes back exactly those.
+TEST_P(GoodsPosting, PointsRoundedOnceAndTakenBackByTheDeletion) {
+    int bill = 0;
+    for (const pointcases::Case& c : pointcases::cases) {
+        SCOPED_TRACE(QString("%1 at %2 %").arg(c.amount).arg(c.rate).toStdString());
+        setType("会员卡", c.rate, false);
+        GoodsBill b;
+        b.djh = QString("SP2612160010%1").arg(++bill, 4, 10, QChar('0'));
+        b.drq = QDate(2026, 12, 16);
+        b.card = {"80010", "张三", "是", "会员卡", 100, 10};
+        b.lines = {GoodsLine{0, "A01", "可乐", "瓶", c.amount, 1, c.amount, 10, c.amount}};
+        goodsposting::checkout(db(), b, "王五", clock.now());
+        EXPECT_EQ(fourPlaces(cardNumber("80010", "yjf")), fourPlaces(c.booked));
+        Query row(db(), "select jf from js_jfb where djh= :d");
+        row.bind("d", b.djh).exec();
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(fourPlaces(row.number("jf")), fourPlaces(c.booked));
+
+        goodsbills::deleteBill(db(), {b.djh, "80010", "张三", b.drq, "是", "是"}, "王五");
+        EXPECT_EQ(fourPlaces(cardNumber("80010", "yjf")), "0.0000");
+        EXPECT_EQ(fourPlaces(cardNumber("80010", "ye")), "100.0000");
+    }
 }
 
 // A failure part-way writes nothing: the bill stays on screen to be posted again.

@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "ye")), roundMoney(startYe - charged()))
             << "money moved once";
         EXPECT_EQ(roundMoney(cardNumber(db(), "1001", "yjf")),
-                  roundMoney(scalar(db(), "select sum(jf) as expr1000 from js_jfb where sfzf= :f",
+                  roundMoney(scalar(db(), "select sum(yjfzj) as expr1000 from js_jfb where sfzf= :f",
                                     [](Query& q) { q.bind("f", "否"); })))
             << "points as the log stands";
         EXPECT_EQ(scalar(db(), "select count(*) - count(distinct djh) as expr1000 from js_jsmxb"), 0);

@@ -4,6 +4,7 @@
 #include "tests/rental/recordrows.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fourplaces.h"
+#include "tests/support/pointcases.h"
 
 using namespace recordtest;
 using ridetest::addCard;
@@ -77,6 +78,47 @@ TEST_P(RecordVoid, MemberRideVoidedAndUndone) {
     EXPECT_EQ(recordText(db(), djh, "sfzf"), "否");
     EXPECT_EQ(pointsRows(db(), djh, "否"), 1);
     EXPECT_EQ(pointsRows(db(), djh, "是"), 0);
+}
+
+// A ride adds its points rounded once to two places, a manual consumption books them at four;
+// the log keeps the four-place points of either, and a void takes back exactly what was added.
+TEST_P(RecordVoid, PointsRoundedOnceAndTakenBackExactly) {
+    int ride = 0;
+    for (const pointcases::Case& c : pointcases::cases) {
+        SCOPED_TRACE(QString("%1 at %2 %").arg(c.amount).arg(c.rate).toStdString());
+        ridetest::setCardType(db(), "会员卡", c.rate, true);
+        const QString djh = memberRide(db(), "1001", c.amount, 0, startedAt.addSecs(60 * ++ride));
+        EXPECT_EQ(fourPlaces(yjf()), fourPlaces(c.ride));
+        EXPECT_EQ(fourPlaces(scalar(db(), "select jf as expr1000 from js_jfb where djh= :d",
+                                    [&](Query& q) { q.bind("d", djh); })),
+                  fourPlaces(c.booked));
+        EXPECT_EQ(fourPlaces(voidIt(djh).points), fourPlaces(c.ride));
+        EXPECT_EQ(fourPlaces(yjf()), "0.0000");
+
+        ManualConsumptionInput in;
+        in.khkh = "1001";
+        in.amount = in.discounted = c.amount;
+        in.paymentMethod = "会员卡";
+        in.balanceShown = ye();
+        in.storedValueShown = true;
+        const QString manual =
+            saveManualConsumption(db(), in, *readManualCard(db(), "1001"), "管理员", settledAt).djh;
+        EXPECT_EQ(fourPlaces(yjf()), fourPlaces(c.booked));
+        EXPECT_EQ(fourPlaces(voidIt(manual).points), fourPlaces(c.booked));
+        EXPECT_EQ(fourPlaces(yjf()), "0.0000");
+        EXPECT_EQ(fourPlaces(ye()), "100.0000");
+    }
+
+    // A ride booked before the rows kept their increment raised the card by its four-place
+    // points rounded to two: its void takes that back.
+    ridetest::setCardType(db(), "会员卡", 0.5, true);
+    const QString old = memberRide(db(), "1001", 25.01, 0, startedAt.addSecs(60 * ++ride));
+    Query q(db(), "update js_jfb set yjfzj= :none where djh= :d");
+    q.bindNull("none").bind("d", old).exec();
+    Query card(db(), "update fkb set yjf= :old");
+    card.bindNumber("old", 0.12).exec();
+    EXPECT_EQ(fourPlaces(voidIt(old).points), "0.1200");
+    EXPECT_EQ(fourPlaces(yjf()), "0.0000");
 }
 
 // Only the record's own points rows move: another ride of the card keeps its points, and a

@@ -154,7 +154,8 @@ protected:
         q.exec();
     }
 
-    // No record number used twice; the points on every card are the sum of its points log.
+    // No record number used twice; the points on every card are the sum of what its points log
+    // added.
     void expectLedger() {
         EXPECT_EQ(scalar(QStringLiteral("select count(*) - count(distinct djh) as expr1000 from js_jsmxb")),
                   0)
@@ -162,7 +163,7 @@ protected:
         Query q(db(), QStringLiteral("select khkh,yjf from fkb"));
         q.exec();
         while (q.next()) {
-            Query log(db(), QStringLiteral("select sum(jf) as expr1000 from js_jfb where khkh= :khkh"));
+            Query log(db(), QStringLiteral("select sum(yjfzj) as expr1000 from js_jfb where khkh= :khkh"));
             log.bind(QStringLiteral("khkh"), q.text(QStringLiteral("khkh")));
             log.exec();
             log.next();

@@ -82,6 +82,12 @@ protected:
         return q;
     }
 
+    QString cardText(const QString& khkh, const char* column) {
+        Query q(db(), "select * from fkb where khkh= :k");
+        q.bind("k", khkh).exec();
+        return q.next() ? q.text(column) : QString();
+    }
+
     std::unique_ptr<SimulatedIdCardReader> reader;
 };
 
@@ -355,6 +361,52 @@ TEST_P(VehicleDialogs, ReaderFailuresAndPhotoFromFile) {
     });
     swipe("V01");
     EXPECT_EQ(dialogs.messages(), QStringList({"打开设备失败"}));
+}
+
+// The photos are kept by ID number: a start with a photo and no ID number asks first. "否"
+// leaves the dialog open on the ID box with nothing written; with the ID number typed the
+// start keeps the photo under it. "是" starts without the photo.
+TEST_P(VehicleDialogs, PhotoWithoutIdNumberAsksFirst) {
+    addVehicle("V01");
+    addVehicle("V02");
+    const QString picture = QDir(home()).filePath("renter.bmp");
+    ASSERT_TRUE(idcardfixture::photo(Qt::yellow).save(picture, "BMP"));
+    const auto start = [&](const std::function<void(QDialog&)>& confirm) {
+        dialogs.modal([&, confirm](QDialog& d) {
+            dialogs.file(picture);
+            click(d, "BitBtn7");
+            setBox(d, "Edit9", "王小明");
+            setBox(d, "Edit11", "13800000001");
+            confirm(d);
+        });
+    };
+
+    dialogs.answer(Answer::No);
+    start([&](QDialog& d) {
+        click(d, "BitBtn1");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dialogs.shown().last().caption, "询问");
+        EXPECT_EQ(dialogs.lastMessage(), kPhotoWithoutIdQuestion);
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>("Edit10"));
+        EXPECT_EQ(rowCount("x_xhtpb") + rowCount("js_fyb"), 0) << "nothing written";
+        EXPECT_EQ(cardText("V01", "sfzy"), "否");
+        setBox(d, "Edit10", "11010119900307123X");
+        click(d, "BitBtn1");
+        EXPECT_FALSE(d.isVisible());
+    });
+    swipe("V01");
+    EXPECT_EQ(row("select sfzh from x_xhtpb").text("sfzh"), "11010119900307123X");
+
+    dialogs.clear();
+    dialogs.answer(Answer::Yes);
+    start([&](QDialog& d) {
+        click(d, "BitBtn1");
+        EXPECT_FALSE(d.isVisible());
+    });
+    swipe("V02");
+    EXPECT_EQ(dialogs.messages(), QStringList{kPhotoWithoutIdQuestion});
+    EXPECT_EQ(cardText("V02", "sfzy"), "是");
+    EXPECT_EQ(rowCount("x_xhtpb"), 1) << "no photo without an ID number";
 }
 
 // The deposit: the riders multiply the item's deposit per vehicle; another item shows its

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(RoundTo, ScaledInExtendedPrecisionTiesToEven) {
@@ -21,6 +22,35 @@ TEST(RoundTo, ScaledInExtendedPrecisionTiesToEven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundTo(c.value, c.decimals), c.rounded) << c.value << " to " << c.decimals;
+}
+
+// Points are the decimal product rounded once: a product whose binary neighbour lies on the
+// other side of a tie, or on a tie the decimal does not reach, still gives the decimal answer.
+TEST(PercentOf, TheDecimalProductRoundedOnceHalfToEven) {
+    const struct {
+        double amount, percent;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {25.01, 0.5, 2, 0.13},    // 0.12505; rounded to four places first it was 0.12
+        {3.01, 0.5, 2, 0.02},     // 0.01505
+        {25.01, 0.5, 4, 0.125},   // a tie at four places: the even neighbour
+        {25, 0.5, 2, 0.12},       // 0.125 is a tie in decimal too
+        {2.5, 1, 2, 0.02},        // 0.025: the double above it would round up
+        {1.05, 1, 2, 0.01},       // 0.0105
+        {5.97, 7.5, 4, 0.4478},   // 0.44775
+        {0.7 - 0.4, 10, 2, 0.03}, // the amount at its four places: 0.3
+        {123456789012.3456, 7.123, 4, 8793827081.3494},
+        {123456789012.3456, 7.123, 2, 8793827081.35},
+        {-25.01, 0.5, 2, -0.13},
+        {0.00004, 1, 4, 0},
+        {100, 0, 2, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(percentOf(c.amount, c.percent, c.decimals), c.expected)
+            << c.amount << " at " << c.percent << " % to " << c.decimals;
+    EXPECT_FALSE(std::signbit(percentOf(-0.00004, 1, 4))) << "no negative zero";
+    EXPECT_TRUE(std::isnan(percentOf(std::nan(""), 1, 2)));
 }
 
 TEST(AmountInChineseCapitals, EveryExampleOfTheRule) {
