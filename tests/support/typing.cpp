@@ -16,3 +16,22 @@ void typeText(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &release);
     }
 }
+
+void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    QString text;
+    if (modifiers & Qt::ControlModifier) {
+        if (letter)
+            text = QChar(key - Qt::Key_A + 1);
+    } else if (key == Qt::Key_Delete) {
+        text = QChar(0x7f);
+    } else if (letter && !(modifiers & Qt::ShiftModifier)) {
+        text = QChar(key - Qt::Key_A + u'a');
+    } else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        text = QChar(key);
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <QString>
 
 class QWidget;
@@ -7,3 +8,8 @@ class QWidget;
 // Types the text into the widget key by key, Chinese characters included (QTest::keyClicks
 // takes only ASCII).
 void typeText(QWidget* widget, const QString& text);
+
+// Presses a key as the keyboard delivers it: a letter, digit or sign carries its character as
+// its text, Ctrl with a letter its control character (Ctrl+A "\x01"), Delete "\x7f", the moving
+// keys nothing.
+void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
