@@ -50,7 +50,8 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
 R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "xmmc");
     if (mode == PostMode::Insert)
-        if (R missing = missingField(row, {{"xmmc", "项目名称"}, {"dl", "大类"}, {"xl", "小类"}, {"dw", "单位"}});
+        if (R missing =
+                missingField(row, {{"xmmc", "项目名称"}, {"dl", "大类"}, {"xl", "小类"}, {"dw", "单位"}});
             !missing.proceed)
             return missing;
     if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc",

@@ -22,8 +22,8 @@ bool numericKeyFilter(QChar key, NumericKeys keys) {
 }
 
 QString typedText(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                                          Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier) ||
         key.key() == Qt::Key_Delete)
         return {};

@@ -473,7 +473,8 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
     for (int i = 0; i < list->model()->rowCount(); ++i)
         entries << list->model()->index(i, 0).data().toString();
     EXPECT_EQ(entries, QStringList({"大厅", "包厢", "露台"}));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_FALSE(list->isVisible());
     QTest::keyClick(box, Qt::Key_Return);
     QApplication::processEvents();
@@ -523,4 +524,3 @@ TEST(GridModelRows, KeptRowsShowAndTakeChanges) {
     EXPECT_EQ(m.row(0), QList<QVariant>({"丙", 3.0, "z"}));
     EXPECT_EQ(m.row(1), QList<QVariant>({"乙", 2.0, "y"}));
 }
-
