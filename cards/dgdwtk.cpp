@@ -68,8 +68,7 @@ void Tdgdwfmtk::showEvent(QShowEvent* event) {
 // The amount box takes the numeric keys only; others are dropped without a sound.
 bool Tdgdwfmtk::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit6 && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        for (const QChar c : text)
+        for (const QChar c : typedText(*static_cast<QKeyEvent*>(event)))
             if (c != u'\t' && !numericKeyFilter(c))
                 return true;
     }

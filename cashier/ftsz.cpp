@@ -124,8 +124,7 @@ void TFormftsz::addStation() {
         return;
     }
     guarded([this] {
-        DBGrid1->append();
-        if (DBGrid1->state() != TableGrid::State::Insert)
+        if (!DBGrid1->append()) // the pending row stays, refused, with the cursor where the check put it
             return;
         DBGrid1->setFieldValue(QStringLiteral("fjzt"), stations::freeState);
         DBGrid1->setFieldValue(QStringLiteral("ftlx"), ComboBox1->currentText());

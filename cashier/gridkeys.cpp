@@ -10,8 +10,8 @@
 
 bool postOrCancel(TableGrid& grid) {
     bool posted = false;
-    guarded([&] { posted = grid.post(); });
-    if (!posted)
+    const bool failed = !guarded([&] { posted = grid.post(); });
+    if (!posted && (failed || grid.state() != TableGrid::State::Insert))
         grid.cancel();
     return posted;
 }

@@ -7,13 +7,14 @@
 class QModelIndex;
 class TableGrid;
 
-// Posts the grid's pending row; when that is refused (the check says why) or fails (the
-// error is shown), the pending change is dropped: a refused new row goes away. True when the
-// row was written or nothing was pending.
+// Posts the grid's pending row. A refused new row stays with what was typed, the cursor in the
+// field the check named, for the operator to complete; a refused change, and any row whose
+// write fails (the error is shown), is dropped. True when the row was written or nothing was
+// pending.
 bool postOrCancel(TableGrid& grid);
 
-// "新增" of a list: the pending row is posted first (dropped when it cannot be), then a new
-// row is appended with the cursor in its first field, and the grid takes the focus.
+// "新增" of a list: the pending row is posted first (as postOrCancel), then a new row is
+// appended with the cursor in its first field, and the grid takes the focus.
 void appendRow(TableGrid& grid, const QString& firstField);
 
 // "删除" of a list: nothing without rows; asks the question (caption "询问") and on Yes

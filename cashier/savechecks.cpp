@@ -30,17 +30,16 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "fjh");
     trim(row, "fjmc");
     if (mode == PostMode::Insert) {
-        if (const QString missing =
-                missingField(row, {{"fjh", "餐台号"}, {"fjmc", "餐台名称"}, {"fjzt", "餐台状态"}});
-            !missing.isEmpty())
-            return R::refuse(missing);
+        if (R missing = missingField(row, {{"fjh", "餐台号"}, {"fjmc", "餐台名称"}, {"fjzt", "餐台状态"}});
+            !missing.proceed)
+            return missing;
         defaultIfEmpty(row, "edrs", 4);
     }
     if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjmc= :fjmc and iid<> :iid", "fjmc",
                       row))
-        return R::refuse(QStringLiteral("餐台名称相同不能保存！"));
+        return R::refuse(QStringLiteral("餐台名称相同不能保存！"), "fjmc");
     if (heldByAnother(db, "select count(*) as expr1001 from ftb where fjh= :fjh and iid<> :iid", "fjh", row))
-        return R::refuse(QStringLiteral("餐台号相同不能保存！"));
+        return R::refuse(QStringLiteral("餐台号相同不能保存！"), "fjh");
     if (mode == PostMode::Insert)
         row.setValue("xh", nextOrderNumber(db, "ftb"));
     return R::post();
@@ -51,13 +50,13 @@ R checkFtb(Database& db, RowValues& row, PostMode mode) {
 R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "xmmc");
     if (mode == PostMode::Insert)
-        if (const QString missing =
+        if (R missing =
                 missingField(row, {{"xmmc", "项目名称"}, {"dl", "大类"}, {"xl", "小类"}, {"dw", "单位"}});
-            !missing.isEmpty())
-            return R::refuse(missing);
+            !missing.proceed)
+            return missing;
     if (heldByAnother(db, "select count(*) as expr1001 from sfxmb where xmmc= :xmmc and iid<> :iid", "xmmc",
                       row))
-        return R::refuse(QStringLiteral("项目名称相同不能保存！"));
+        return R::refuse(QStringLiteral("项目名称相同不能保存！"), "xmmc");
     if (mode == PostMode::Insert) {
         for (const char* money : {"cbdj", "yhhdj", "ygtc"})
             defaultIfEmpty(row, money, 0);
@@ -71,12 +70,11 @@ R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
 R checkQddwb(Database& db, RowValues& row, PostMode mode) {
     if (mode != PostMode::Insert)
         return R::post();
-    if (const QString missing = missingField(row, {{"dwbh", "签单单位编号"}, {"dwmc", "单位名称"}});
-        !missing.isEmpty())
-        return R::refuse(missing);
+    if (R missing = missingField(row, {{"dwbh", "签单单位编号"}, {"dwmc", "单位名称"}}); !missing.proceed)
+        return missing;
     defaultIfEmpty(row, "zkd", 10);
     if (exists(db, "select count(*) as expr1001 from qddwb where dwmc= :dwmc", "dwmc", row.text("dwmc")))
-        return R::refuse(QStringLiteral("签单单位名称相同不能保存！"));
+        return R::refuse(QStringLiteral("签单单位名称相同不能保存！"), "dwmc");
     return R::post();
 }
 
@@ -84,9 +82,9 @@ R checkStockSheet(RowValues& row, PostMode mode, const char* quantity, const QSt
     if (mode != PostMode::Insert)
         return R::post();
     if (row.isEmpty("xmmc"))
-        return R::refuse(QStringLiteral("项目名称不能为空！"));
+        return R::refuse(QStringLiteral("项目名称不能为空！"), "xmmc");
     if (row.number(quantity) == 0)
-        return R::refuse(zeroMessage);
+        return R::refuse(zeroMessage, quantity);
     return R::post();
 }
 
@@ -94,10 +92,10 @@ R checkStockSheet(RowValues& row, PostMode mode, const char* quantity, const QSt
 R checkFwydjb(Database& db, RowValues& row, PostMode mode) {
     trim(row, "ygxm");
     if (mode == PostMode::Insert && row.isEmpty("ygxm"))
-        return R::refuse(QStringLiteral("服务员姓名不能为空！"));
+        return R::refuse(QStringLiteral("服务员姓名不能为空！"), "ygxm");
     if (heldByAnother(db, "select count(*) as expr1001 from fwydjb where ygxm= :ygxm and iid<> :iid", "ygxm",
                       row))
-        return R::refuse(QStringLiteral("服务员姓名相同不能保存！"));
+        return R::refuse(QStringLiteral("服务员姓名相同不能保存！"), "ygxm");
     if (mode == PostMode::Insert) {
         defaultIfEmpty(row, "nl", 0);
         row.setValue("xh", nextOrderNumber(db, "fwydjb"));

@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const QString text = typedText(*static_cast<QKeyEvent*>(event));
         if (text.isEmpty() || text == QLatin1StringView("\t") || text == QLatin1StringView("\r"))
             return false;
         for (QChar c : text)

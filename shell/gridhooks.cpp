@@ -12,7 +12,7 @@ void attachSaveCheck(TableGrid& grid, const QString& table) {
     }
     grid.setPostCheck([check](Database& db, RowValues& row, bool inserting) {
         const SaveCheckResult r = check(db, row, inserting ? PostMode::Insert : PostMode::Edit);
-        return PostCheckResult{r.proceed, r.message};
+        return PostCheckResult{r.proceed, r.message, r.field};
     });
 }
 

@@ -21,6 +21,15 @@ bool numericKeyFilter(QChar key, NumericKeys keys) {
     }
 }
 
+QString typedText(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier) ||
+        key.key() == Qt::Key_Delete)
+        return {};
+    return key.text();
+}
+
 namespace {
 
 class NumericKeyFilter : public QObject {
@@ -39,7 +48,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
+        const QString text = typedText(*key);
         if (text.isEmpty() || text == QLatin1StringView("\t"))
             return false;
         for (QChar c : text) {

@@ -52,10 +52,10 @@ PostCheck postCheck(const QString& savingOperator) {
                                   row.text(QStringLiteral("dm")), row.text(QStringLiteral("loginuser")),
                                   row.text(QStringLiteral("userid"))};
         if (const std::optional<Refusal> refusal = refuseEntry(db, entry, savingOperator))
-            return {false, refusal->message};
+            return {false, refusal->message, refusal->field};
         // A row typed into the grid and left there is not an operator yet: it has no password.
         if (inserting && row.isEmpty(QStringLiteral("pd")))
-            return {false, QStringLiteral("新用户请点保存按钮并输入密码！")};
+            return {false, QStringLiteral("新用户请点保存按钮并输入密码！"), {}};
         if (!inserting) {
             const QString before = storedCode(db, entry.iid);
             if (before != entry.dm) {

@@ -44,12 +44,13 @@ bool exists(Database& db, const QString& statement, const QString& param, const 
     return q.next() && q.number(QStringLiteral("expr1001")) > 0;
 }
 
-QString missingField(const RowValues& row,
-                     std::initializer_list<std::pair<const char*, const char*>> needed) {
+SaveCheckResult missingField(const RowValues& row,
+                             std::initializer_list<std::pair<const char*, const char*>> needed) {
     for (const auto& [column, caption] : needed)
         if (row.isEmpty(column))
-            return QString::fromUtf8(caption) + QStringLiteral("不能为空！");
-    return {};
+            return SaveCheckResult::refuse(QString::fromUtf8(caption) + QStringLiteral("不能为空！"),
+                                           QString::fromLatin1(column));
+    return SaveCheckResult::post();
 }
 
 void defaultIfEmpty(RowValues& row, const QString& column, const QVariant& value) {

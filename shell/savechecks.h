@@ -8,15 +8,18 @@
 
 // The checks that run as a grid-edited table's row is posted, before it is written. A check
 // may fill in defaults, the order number and the search code, and may refuse the post with a
-// message for the operator.
+// message for the operator and the field the message is about (the grid's cursor goes there).
 enum class PostMode { Insert, Edit };
 
 struct SaveCheckResult {
     bool proceed = true;
     QString message; // shown when not empty
+    QString field;
 
     static SaveCheckResult post() { return {}; }
-    static SaveCheckResult refuse(const QString& message) { return {false, message}; }
+    static SaveCheckResult refuse(const QString& message, const QString& field = {}) {
+        return {false, message, field};
+    }
 };
 
 using SaveCheck = std::function<SaveCheckResult(Database& db, RowValues& row, PostMode mode)>;
@@ -37,9 +40,10 @@ namespace savecheck {
 
 // Whether the statement, with the value bound to the parameter, counts a row (expr1001 > 0).
 bool exists(Database& db, const QString& statement, const QString& param, const QString& value);
-// A new row that lacks a field it needs is refused with the field's caption; nothing is
-// written. Empty when every field is there.
-QString missingField(const RowValues& row, std::initializer_list<std::pair<const char*, const char*>> needed);
+// A new row that lacks a field it needs is refused with the field's caption, naming the first
+// field missing; nothing is written. Goes on when every field is there.
+SaveCheckResult missingField(const RowValues& row,
+                             std::initializer_list<std::pair<const char*, const char*>> needed);
 void defaultIfEmpty(RowValues& row, const QString& column, const QVariant& value);
 // Typed names and numbers are taken without surrounding blanks.
 void trim(RowValues& row, const char* column);

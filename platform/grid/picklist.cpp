@@ -1,7 +1,9 @@
 #include "platform/grid/picklist.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 PickListDelegate::PickListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -28,4 +30,20 @@ void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
     model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+}
+
+// The view offers a click's release to the delegate before anything else: the click is taken
+// here. A press that left the cursor elsewhere (a pending row refused to be left) opens nothing.
+bool PickListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget));
+    const bool click = event->type() == QEvent::MouseButtonRelease &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (!click || !view || index != view->currentIndex() || !(index.flags() & Qt::ItemIsEditable))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (!view->indexWidget(index))
+        view->edit(index);
+    if (auto* box = qobject_cast<QComboBox*>(view->indexWidget(index)))
+        box->showPopup();
+    return true;
 }

@@ -5,7 +5,9 @@
 
 // The pick list of an editable grid's column: the cell's editor is a box to type into with
 // a drop-down list of the values; the typed or picked text is what the cell takes. Enter
-// commits it, as in any other cell.
+// commits it, as in any other cell. A click on the cell opens it with its list shown, as a
+// drop-down box opens with a click; typing opens it without the list, the keys going into
+// the box.
 //
 //   auto* types = new PickListDelegate(grid);
 //   types->setValues({"大厅", "包厢"});
@@ -22,6 +24,8 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 
 private:
     QStringList values_;

@@ -8,6 +8,8 @@
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -162,16 +164,19 @@ TableGrid::State TableGrid::state() const {
     return pendingNew_ ? State::Insert : State::Edit;
 }
 
+// As in a spreadsheet: typing opens the current cell with the typed text, F2 and a double click
+// open it as it is, a click only moves the cursor. (A click on the current cell would open it
+// only after the double-click interval, and keys typed meanwhile would be lost.)
 void TableGrid::setEditable(bool editable) {
     rows().setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                   QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
 }
 
-void TableGrid::append() {
+bool TableGrid::append() {
     if (!isOpen() || !leavePending())
-        return;
+        return false;
     const int row = recordCount();
     rows().insertRow(row, QList<QVariant>(rows().fields().size()));
     pendingRow_ = row;
@@ -182,6 +187,7 @@ void TableGrid::append() {
         setCurrentRecord(row);
     }
     refreshBoxes();
+    return true;
 }
 
 bool TableGrid::startEditing(int row) {
@@ -305,6 +311,12 @@ bool TableGrid::post() {
         }
     }
     if (!verdict.proceed) {
+        const int named = columnOf(verdict.field);
+        if (named >= 0 && !isColumnHidden(named)) {
+            const QScopedValueRollback staying(posting_, true);
+            setCurrentIndex(model()->index(pendingRow_, named));
+            setFocus();
+        }
         if (!verdict.message.isEmpty())
             showMessage(verdict.message);
         return false;
@@ -437,7 +449,7 @@ void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     }
     if (posted)
         locate(keyField_, target);
-    else
+    else if (currentIndex().row() != pendingRow_) // not moved to the field the refusal named
         setCurrentIndex(model()->index(pendingRow_, column));
 }
 
@@ -452,6 +464,22 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     DataGrid::keyPressEvent(event);
+}
+
+// Typing through an input method (Chinese) arrives as its committed text: it opens the current
+// cell with that text as the start of the new one, as a typed key does. While the word is being
+// composed the cell stays closed, so that opening it does not break the composition off.
+void TableGrid::inputMethodEvent(QInputMethodEvent* event) {
+    const QModelIndex at = currentIndex();
+    if (QAbstractItemView::state() == EditingState || !(model()->flags(at) & Qt::ItemIsEditable)) {
+        DataGrid::inputMethodEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->commitString().isEmpty() || !edit(at, AnyKeyPressed, event))
+        return;
+    if (QWidget* editor = indexWidget(at))
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
 }
 
 // The box's delegate would take a press on the box before the cell became current: the grid

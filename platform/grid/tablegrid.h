@@ -10,10 +10,12 @@
 class QLineEdit;
 
 // What a check says about a row about to be written: go on, or refuse (with a message for
-// the operator, or silently when the message is empty).
+// the operator, or silently when the message is empty). A refusal may name the field it is
+// about: the cursor goes there, for the operator to put it right.
 struct PostCheckResult {
     bool proceed = true;
     QString message;
+    QString field;
 };
 // Runs before a row is written, inside the transaction of the write: it may read, fill in
 // values of the row (defaults, order numbers, search codes) and write other rows, which are
@@ -67,15 +69,17 @@ public:
     void setEditable(bool editable);
 
     // Leaves a pending row first (stops when its post is refused; throws DbError when it
-    // fails), then adds an empty row at the end and makes it current. A new row that nothing
-    // was typed into is dropped rather than posted, here and whenever the cursor leaves it.
-    void append();
+    // fails), then adds an empty row at the end and makes it current; true when it did. A new
+    // row that nothing was typed into is dropped rather than posted, here and whenever the
+    // cursor leaves it.
+    bool append();
     // Sets a value of the current row, which becomes the pending row; with no row at all a
     // new one is appended first.
     void setFieldValue(const QString& field, const QVariant& value);
     // Writes the pending row. True when it was written or nothing was pending; false when
-    // the check refused (its message shown; the row stays pending). Throws DbError when the
-    // write fails: everything is rolled back and the row stays pending.
+    // the check refused (its message shown; the row stays pending, the cursor and the focus in
+    // the field the check named). Throws DbError when the write fails: everything is rolled
+    // back and the row stays pending.
     bool post();
     void cancel(); // drops the pending changes; a new row goes away
     // Deletes the current row from the table by its key (a pending new row is only dropped);
@@ -96,6 +100,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "tests/cards/lifecards.h"
 #include "tests/cards/lifewindow.h"
 #include "tests/support/failingwrites.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +51,9 @@ TEST_P(RefundTest, MemberCardAndTheFinancialStatistics) {
     QTest::keyClicks(window->Edit6, "7x5.5");
     EXPECT_EQ(window->Edit6->text(), "75.5") << "other keys are dropped";
     EXPECT_EQ(dialogs.beeps(), 0) << "without a sound";
+    pressKey(window->Edit6, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->Edit6, "75.5");
+    EXPECT_EQ(window->Edit6->text(), "75.5") << "Ctrl+A selects the amount for the new one";
     snapshot(window.get(), "filled");
     dialogs.answer(Answer::Yes);
     window->BitBtn2->click();

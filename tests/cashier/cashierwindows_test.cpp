@@ -323,15 +323,15 @@ TEST_P(SigningUnits, AddFindDelete) {
     click("spSkinButton3");
     EXPECT_EQ(dialogs.lastMessage(), "签单单位名称相同不能保存！");
     EXPECT_EQ(column("qddwb", "dwbh"), QStringList({"01"}));
+    EXPECT_EQ(grid->currentField(), "dwmc") << "the refused row waits, the cursor on its name";
 
-    click("spSkinButton1");
-    gridtest::type(*grid, 1, "dwbh", "03");
-    click("spSkinButton3");
+    gridtest::type(*grid, 1, "dwmc", "");
+    click("spSkinButton1"); // 新增 posts the row first
     EXPECT_EQ(dialogs.lastMessage(), "单位名称不能为空！");
     EXPECT_EQ(column("qddwb", "dwbh"), QStringList({"01"})) << "no name: not written";
+    EXPECT_EQ(grid->recordCount(), 2) << "and no new row after it";
+    EXPECT_EQ(grid->text("dwbh"), "02");
 
-    click("spSkinButton1");
-    gridtest::type(*grid, 1, "dwbh", "02");
     gridtest::type(*grid, 1, "dwmc", "月光酒店");
     gridtest::type(*grid, 1, "zkd", "7.5");
     gridtest::type(*grid, 1, "bz", "月结");

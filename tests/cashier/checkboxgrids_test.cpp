@@ -140,8 +140,12 @@ TEST_P(CheckBoxGrids, ARowThatCannotBeWrittenSaysWhy) {
     dialogs.clear();
     click("spSkinButton3"); // 保存
     EXPECT_EQ(dialogs.messages(), QStringList{"单位不能为空！"});
-    EXPECT_EQ(grid->recordCount(), 0) << "保存 drops the refused row, after its message";
+    EXPECT_EQ(grid->currentField(), "dw") << "保存 keeps the refused row, the cursor on what it lacks";
     EXPECT_EQ(rowCount("sfxmb"), 0);
+    gridtest::type(*grid, 0, "dw", "杯");
+    click("spSkinButton3");
+    EXPECT_EQ(column("sfxmb", "xmmc"), QStringList{"茶水"});
+    EXPECT_EQ(column("cpkcb", "xmmc"), QStringList{"茶水"}) << "the box ticked before the refusal holds";
 }
 
 VQ_DB_TESTS(CheckBoxGrids);

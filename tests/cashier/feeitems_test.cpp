@@ -5,6 +5,7 @@
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -53,10 +54,11 @@ TEST_P(FeeItemsWindow, AddingItems) {
     click("spSkinButton3");
     EXPECT_EQ(dialogs.messages(), QStringList{"单位不能为空！"}) << "an item without its unit says why";
     dialogs.clear();
-    EXPECT_EQ(grid->recordCount(), 0);
+    EXPECT_EQ(grid->recordCount(), 1) << "and waits, with what was typed, for its unit";
+    EXPECT_EQ(grid->currentField(), "dw");
     EXPECT_EQ(rowCount("sfxmb"), 0);
 
-    typeItem("茶水", "杯");
+    gridtest::type(*grid, 0, "dw", "杯");
     click("spSkinButton3");
     EXPECT_EQ(column("sfxmb", "pyjsm"), QStringList{"CS"});
     EXPECT_EQ(column("sfxmb", "xh"), QStringList{"1"});
@@ -66,8 +68,66 @@ TEST_P(FeeItemsWindow, AddingItems) {
     typeItem("茶水 ", "杯");
     click("spSkinButton3");
     EXPECT_EQ(dialogs.messages(), QStringList{"项目名称相同不能保存！"});
-    EXPECT_EQ(grid->recordCount(), 1) << "the refused row goes";
+    EXPECT_EQ(grid->currentField(), "xmmc");
     snapshot(form, "TFormsfxm");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->recordCount(), 1) << "Esc drops the refused row";
+}
+
+// The operator's way: keys open the cells, a click opens a pick list (大类 lists the main
+// categories), and a new item refused for its missing 小类 waits with what was typed, the
+// cursor in 小类, for the operator to go on typing.
+TEST_P(FeeItemsWindow, TypedAndPickedWithKeysAndMouse) {
+    const auto enter = [this] {
+        QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    click("spSkinButton1");
+    gridtest::clickCell(*grid, 0, "xmmc");
+    gridtest::typeKeys(*grid, "茶水");
+    enter();
+    EXPECT_EQ(grid->currentField(), "dl");
+
+    gridtest::clickCell(*grid, 0, "dl");
+    auto* box = qobject_cast<QComboBox*>(gridtest::openEditor(*grid));
+    ASSERT_NE(box, nullptr);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "a click opens the list";
+    const QStringList categories = column("dlb", "dllx");
+    ASSERT_FALSE(categories.isEmpty());
+    QStringList entries;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        entries << list->model()->index(i, 0).data().toString();
+    EXPECT_EQ(entries, categories);
+    snapshot(list->window(), "dl-list");
+    const QModelIndex last = list->model()->index(static_cast<int>(categories.size()) - 1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+    enter();
+    EXPECT_EQ(grid->text("dl"), categories.last());
+
+    gridtest::clickCell(*grid, 0, "dw");
+    gridtest::typeKeys(*grid, "杯");
+    enter();
+    gridtest::clickCell(*grid, 0, "yhhdj");
+    gridtest::typeKeys(*grid, "5.5");
+    enter();
+    click("spSkinButton3");
+    EXPECT_EQ(dialogs.messages(), QStringList{"小类不能为空！"});
+    EXPECT_EQ(grid->state(), TableGrid::State::Insert);
+    EXPECT_EQ(grid->currentField(), "xl");
+    EXPECT_EQ(grid->window()->focusWidget(), grid) << "the keys go there";
+    EXPECT_EQ(grid->text("xmmc"), "茶水");
+    EXPECT_EQ(grid->text("dw"), "杯");
+    EXPECT_EQ(grid->text("yhhdj"), "5.5");
+    snapshot(form, "refused");
+
+    gridtest::typeKeys(*grid, "茶");
+    enter();
+    click("spSkinButton3");
+    EXPECT_EQ(column("sfxmb", "xmmc"), QStringList{"茶水"});
+    EXPECT_EQ(column("sfxmb", "dl"), QStringList{categories.last()});
+    EXPECT_EQ(column("sfxmb", "xl"), QStringList{"茶"});
+    EXPECT_EQ(column("sfxmb", "yhhdj").value(0).toDouble(), 5.5);
 }
 
 // The stock row comes with the stock box, follows the item, and goes with the box only when

@@ -125,15 +125,21 @@ TEST_P(StationsWindow, AddingOneStation) {
     EXPECT_EQ(dialogs.messages(), QStringList{"餐台号不能为空！"}) << "a station without its number says so";
     EXPECT_EQ(grid->state(), TableGrid::State::Insert) << "and stays, unsaved";
     EXPECT_EQ(rowCount("ftb"), 1);
+    const int row = grid->currentRecord();
+    gridtest::type(*grid, row, "fjmc", "B01 包厢");
+    gridtest::type(*grid, row, "fjzt", "预订");
+    click("spSkinButton1"); // 新增 posts the row first
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(grid->recordCount(), 2) << "no new row after a refused one";
+    EXPECT_EQ(grid->currentField(), "fjh");
+    EXPECT_EQ(grid->text("fjzt"), "预订") << "what was typed stays";
     dialogs.clear();
 
-    const int row = grid->currentRecord();
     gridtest::type(*grid, row, "fjh", "a01");
-    gridtest::type(*grid, row, "fjmc", "B01 包厢");
     click("spSkinButton4");
     EXPECT_EQ(dialogs.messages(), QStringList{"餐台号相同不能保存！"});
+    EXPECT_EQ(grid->currentField(), "fjh");
     gridtest::type(*grid, row, "fjh", "B01");
-    gridtest::type(*grid, row, "fjzt", "预订");
     click("spSkinButton4");
     EXPECT_EQ(grid->state(), TableGrid::State::Browse);
     EXPECT_EQ(column("ftb", "fjh"), QStringList({"A01", "B01"}));

@@ -5,6 +5,7 @@
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,12 @@ TEST_P(StockCountWindows, CountingTheStock) {
     QTest::keyClick(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet->currentRecord(), 1) << "Enter on the grid moves down too";
     EXPECT_EQ(sheet->currentField(), "pdsl");
+    gridtest::typeKeys(*sheet, "6.5"); // keys typed on the cell open it, as the operator counts
+    ASSERT_NE(gridtest::openEditor(*sheet), nullptr);
+    QTest::keyClick(gridtest::openEditor(*sheet), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(column("cppdb", "pdsl", "cplb, iid"), QStringList({"2.5", "6.5", "4"}));
+    EXPECT_EQ(sheet->currentRecord(), 2);
     snapshot(form, "TFormcppd");
 
     find<QComboBox>("ComboBox1")->setCurrentText("零食");
@@ -71,12 +78,12 @@ TEST_P(StockCountWindows, CountingTheStock) {
     form->close();
     ASSERT_NE(open("s_cppd", "TFormcppd"), nullptr);
     sheet = find<TableGrid>("DBGrid1");
-    EXPECT_EQ(gridtest::column(*sheet, "pdsl"), QStringList({"2.5", "7", "4"}));
+    EXPECT_EQ(gridtest::column(*sheet, "pdsl"), QStringList({"2.5", "6.5", "4"}));
     dialogs.clear();
     click("spSkinButton2");
     EXPECT_TRUE(dialogs.messages().isEmpty()) << "a finished count says nothing";
     EXPECT_EQ(sheet->recordCount(), 0);
-    EXPECT_DOUBLE_EQ(stockOf("可乐"), 7);
+    EXPECT_DOUBLE_EQ(stockOf("可乐"), 6.5);
     EXPECT_DOUBLE_EQ(stockOf("薯片"), 2.5);
     EXPECT_DOUBLE_EQ(stockOf("雪碧"), 4);
     EXPECT_EQ(rowCount("cppdbbak"), 3);

@@ -6,8 +6,11 @@
 #include "tests/cashier/stockrows.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QTest>
 
 // "产品入库" and "产品出库", opened from their menu items.
@@ -139,6 +142,35 @@ TEST_P(StockSheetWindows, StockInWindow) {
     click("spSkinButton4");
     EXPECT_EQ(sheet->DBGrid1->recordCount(), 0);
     EXPECT_EQ(rowCount("cprkb"), 0);
+}
+
+// The quantity and price boxes take the editing shortcuts: Ctrl+A and a number replace the
+// proposed one. A pasted text is not filtered; adding the line judges it, as it does any text.
+TEST_P(StockSheetWindows, NumberBoxesTakeTheEditingShortcuts) {
+    ASSERT_NE(openSheet("s_cprk", "TFormcprk"), nullptr);
+    sheet->Edit1->setText("可乐");
+    sheet->DBGrid2->setCurrentRecord(0);
+    pressKey(sheet->Edit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->Edit2, "2x.5");
+    EXPECT_EQ(sheet->Edit2->text(), "2.5") << "a letter is still dropped";
+    EXPECT_EQ(dialogs.beeps(), 1);
+    pressKey(sheet->Edit6, Qt::Key_End);
+    pressKey(sheet->Edit6, Qt::Key_Backspace);
+    QTest::keyClicks(sheet->Edit6, "0.7");
+    pressKey(sheet->Edit6, Qt::Key_Return);
+    EXPECT_EQ(column("cprkb", "rksl"), QStringList{"2.5"});
+    EXPECT_EQ(column("cprkb", "jhdj"), QStringList{"0.7"});
+
+    dialogs.clear();
+    sheet->Edit1->setText("雪碧");
+    sheet->DBGrid2->setCurrentRecord(0);
+    QGuiApplication::clipboard()->setText("两箱");
+    pressKey(sheet->Edit2, Qt::Key_A, Qt::ControlModifier);
+    pressKey(sheet->Edit2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(sheet->Edit2->text(), "两箱");
+    pressKey(sheet->Edit6, Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages(), QStringList{"“两箱”不是有效的数字！"});
+    EXPECT_EQ(rowCount("cprkb"), 1);
 }
 
 // A save that fails keeps the sheet, the stock and the archive as they were.

@@ -48,7 +48,10 @@ TEST_P(WaitersWindow, AddChangeAndDelete) {
     typeWaiter("王芳");
     click("spSkinButton3");
     EXPECT_EQ(dialogs.messages(), QStringList{"服务员姓名相同不能保存！"});
-    EXPECT_EQ(grid->recordCount(), 2) << "the refused row disappears";
+    EXPECT_EQ(grid->currentField(), "ygxm") << "the refused row waits, the cursor on the name";
+    EXPECT_EQ(grid->text("bmmc"), "前厅");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->recordCount(), 2) << "Esc drops it";
 
     dialogs.clear();
     gridtest::type(*grid, 1, "ygxm", "王芳");

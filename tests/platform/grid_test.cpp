@@ -1,6 +1,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/picklist.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
 #include "tests/support/dbfixture.h"
@@ -8,6 +9,9 @@
 #include "tests/support/gridhelper.h"
 #include "tests/support/typing.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -201,9 +205,9 @@ TEST_P(Grid, TableGridCheckRefusesOrFillsInBeforeTheWrite) {
     grid.setColumns(probeColumns());
     grid.setPostCheck([](Database&, RowValues& row, bool inserting) {
         if (row.isEmpty("name"))
-            return PostCheckResult{false, "名称不能为空！"};
+            return PostCheckResult{false, "名称不能为空！", "name"};
         if (row.text("name") == "静默")
-            return PostCheckResult{false, {}};
+            return PostCheckResult{false, {}, {}};
         if (inserting)
             row.setValue("qty", 5);
         row.setValue("note", row.text("name") + "!");
@@ -214,12 +218,18 @@ TEST_P(Grid, TableGridCheckRefusesOrFillsInBeforeTheWrite) {
 
     grid.append();
     gridtest::type(grid, 0, "price", "3");
+    gridtest::type(grid, 0, "sj", "2026-12-1");
     EXPECT_FALSE(grid.post());
     EXPECT_EQ(dialogs.messages(), QStringList{"名称不能为空！"});
     EXPECT_EQ(grid.state(), TableGrid::State::Insert);
+    EXPECT_EQ(grid.currentField(), "name") << "the cursor goes to the field the check named";
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(grid.text("price"), "3") << "what was typed stays";
     gridtest::type(grid, 0, "name", "静默");
+    grid.focusField("price");
     EXPECT_FALSE(grid.post());
     EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(grid.currentField(), "price") << "a refusal naming no field leaves the cursor";
     EXPECT_EQ(rowCount("gridprobe"), 0);
 
     gridtest::type(grid, 0, "name", "好");
@@ -230,7 +240,7 @@ TEST_P(Grid, TableGridCheckRefusesOrFillsInBeforeTheWrite) {
 
     // Appending posts the pending row first, and stops when that is refused.
     gridtest::type(grid, 0, "name", "");
-    grid.append();
+    EXPECT_FALSE(grid.append());
     EXPECT_EQ(grid.recordCount(), 1);
     EXPECT_EQ(grid.state(), TableGrid::State::Edit);
     EXPECT_EQ(dialogs.lastMessage(), "名称不能为空！");
@@ -244,7 +254,7 @@ TEST_P(Grid, TableGridDropsAnUntouchedNewRowWhenLeft) {
     grid.setTable("gridprobe");
     grid.setColumns(probeColumns());
     grid.setPostCheck([](Database&, RowValues& row, bool) {
-        return row.isEmpty("name") ? PostCheckResult{false, "名称不能为空！"} : PostCheckResult{};
+        return row.isEmpty("name") ? PostCheckResult{false, "名称不能为空！", "name"} : PostCheckResult{};
     });
     grid.show();
     grid.open(db());
@@ -259,9 +269,10 @@ TEST_P(Grid, TableGridDropsAnUntouchedNewRowWhenLeft) {
 
     grid.append();
     gridtest::type(grid, 1, "price", "3");
-    gridtest::click(grid, 0);
+    gridtest::clickCell(grid, 0, "sj");
     EXPECT_EQ(dialogs.messages(), QStringList{"名称不能为空！"}) << "a row typed into is posted";
     EXPECT_EQ(grid.currentRecord(), 1);
+    EXPECT_EQ(grid.currentField(), "name");
     EXPECT_EQ(rowCount("gridprobe"), 1);
 }
 
@@ -331,7 +342,7 @@ TEST_P(Grid, TableGridWritesAFlippedBoxAtOnce) {
     grid.setTable("gridprobe");
     grid.setColumns(probeColumns());
     grid.setPostCheck([](Database&, RowValues& row, bool) {
-        return row.text("name") == "乙" && !row.flag("ok") ? PostCheckResult{false, "乙必须可用！"}
+        return row.text("name") == "乙" && !row.flag("ok") ? PostCheckResult{false, "乙必须可用！", {}}
                                                            : PostCheckResult{};
     });
     QSignalSpy written(&grid, &TableGrid::boxWritten);
@@ -370,6 +381,126 @@ TEST_P(Grid, TableGridWritesAFlippedBoxAtOnce) {
     EXPECT_EQ(grid.state(), TableGrid::State::Browse);
     EXPECT_EQ(oks(), (QList<bool>{false, true}));
     EXPECT_EQ(written.size(), 2);
+}
+
+// As in a spreadsheet: a key typed on the current cell opens it with that key as the start of
+// its new text, right after a click on the cell too; F2 and a double click open it as it is.
+TEST_P(Grid, TableGridTypingOpensTheCurrentCell) {
+    add("甲", 1.25, false, QDateTime(clock.now().date(), QTime(9, 0)));
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.show();
+    grid.open(db());
+
+    const struct {
+        const char* field;
+        QString keys;
+        QString stored;
+    } cases[] = {
+        {"name", "乙丙", "乙丙"},
+        {"price", "0.7", "0.7"},
+        {"sj", "2026-12-1", "2026-12-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        gridtest::clickCell(grid, 0, c.field);
+        gridtest::clickCell(grid, 0, c.field);
+        EXPECT_EQ(gridtest::openEditor(grid), nullptr) << "a click only moves the cursor";
+        gridtest::typeKeys(grid, c.keys);
+        QWidget* editor = gridtest::openEditor(grid);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(grid.post());
+        EXPECT_EQ(stored(c.field), QStringList{c.stored});
+    }
+
+    // Chinese typed through an input method arrives as the word committed; the cell stays
+    // closed while the word is composed.
+    gridtest::clickCell(grid, 0, "name");
+    QInputMethodEvent composing(QStringLiteral("kele"), {});
+    QApplication::sendEvent(&grid, &composing);
+    EXPECT_EQ(gridtest::openEditor(grid), nullptr);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("可乐"));
+    QApplication::sendEvent(&grid, &committed);
+    auto* editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "可乐");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.text("name"), "可乐");
+
+    QTest::keyClick(&grid, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "可乐");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    const QPoint price = grid.visualRect(grid.model()->index(0, grid.columnOf("price"))).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, price);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, price);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, price);
+    editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "0.7");
+}
+
+// A click on a pick-list cell opens it with its list shown, and the entry picked is what the
+// cell takes; typing opens it without the list, the keys going into its box.
+TEST_P(Grid, TableGridPickListOpensWithAClick) {
+    add("甲", 1);
+    add("乙", 2);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns() << GridColumn{"note", "备注", 80});
+    grid.setPostCheck([](Database&, RowValues& row, bool) {
+        return row.isEmpty("name") ? PostCheckResult{false, "名称不能为空！", "name"} : PostCheckResult{};
+    });
+    auto* notes = new PickListDelegate(&grid);
+    notes->setValues({"大厅", "包厢", "露台"});
+    grid.setItemDelegateForColumn(grid.columnOf("note"), notes);
+    grid.show();
+    grid.open(db());
+
+    gridtest::clickCell(grid, 1, "note");
+    auto* box = qobject_cast<QComboBox*>(gridtest::openEditor(grid));
+    ASSERT_NE(box, nullptr);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the click opens the list";
+    QStringList entries;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        entries << list->model()->index(i, 0).data().toString();
+    EXPECT_EQ(entries, QStringList({"大厅", "包厢", "露台"}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.text("note"), "包厢");
+
+    grid.setCurrentRecord(0);
+    grid.focusField("note");
+    gridtest::typeKeys(grid, "雅座");
+    box = qobject_cast<QComboBox*>(gridtest::openEditor(grid));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->view()->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(stored("note"), QStringList({"雅座", "包厢"}));
+
+    // A click that cannot leave a refused row opens nothing; nor does one on a read-only grid.
+    grid.append();
+    gridtest::type(grid, 2, "price", "3");
+    gridtest::clickCell(grid, 0, "note");
+    EXPECT_EQ(grid.currentRecord(), 2);
+    EXPECT_EQ(gridtest::openEditor(grid), nullptr);
+    grid.cancel();
+    grid.setEditable(false);
+    gridtest::clickCell(grid, 1, "note");
+    EXPECT_EQ(gridtest::openEditor(grid), nullptr);
 }
 
 VQ_DB_TESTS(Grid);

@@ -6,6 +6,7 @@
 #include "tests/rental/recordrows.h"
 #include "tests/support/recordingoutput.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -219,6 +220,13 @@ TEST_P(ManualWindow, AmountKeys) {
     // An amount that is no number leaves the amount after discount as it was.
     setBox(*window, "Edit6", "-");
     EXPECT_EQ(boxText(*window, "Edit7"), "10.625");
+    auto* amount = control<QLineEdit>(*window, "Edit6");
+    pressKey(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, "20");
+    EXPECT_EQ(boxText(*window, "Edit6"), "20") << "Ctrl+A selects the amount for the new one";
+    pressKey(amount, Qt::Key_Home);
+    pressKey(amount, Qt::Key_Delete);
+    EXPECT_EQ(boxText(*window, "Edit6"), "0");
 }
 
 VQ_DB_TESTS(ManualWindow);

@@ -119,3 +119,49 @@ TEST(NumericKeyFilter, AFilteredBoxBeepsAndTypesNothingElse) {
     EXPECT_EQ(dialogs.beeps(), 5);
     EXPECT_FALSE(noMinus.testAttribute(Qt::WA_InputMethodEnabled));
 }
+
+// A shortcut or an editing key types nothing, though the keyboard gives most of them a control
+// character as their text (Ctrl+A "\x01", Delete "\x7f"): they pass, so that Ctrl+A and a new
+// amount replace the old one. What a key would type is still judged, with Alt held too.
+TEST(NumericKeyFilter, EditingKeysAndShortcutsPass) {
+    using Key = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Key selectAll{Qt::Key_A, ctrl}, copy{Qt::Key_C, ctrl}, cut{Qt::Key_X, ctrl}, paste{Qt::Key_V, ctrl},
+        undo{Qt::Key_Z, ctrl}, redo{Qt::Key_Z, ctrl | Qt::ShiftModifier}, home{Qt::Key_Home, {}},
+        end{Qt::Key_End, {}}, left{Qt::Key_Left, {}}, shiftHome{Qt::Key_Home, Qt::ShiftModifier},
+        del{Qt::Key_Delete, {}}, altA{Qt::Key_A, Qt::AltModifier}, shiftA{Qt::Key_A, Qt::ShiftModifier};
+    const auto typed = [](const char* text) {
+        QList<Key> keys;
+        for (const char* c = text; *c; ++c)
+            keys.append(Key{Qt::Key(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c), {}});
+        return keys;
+    };
+    const struct {
+        const char* start;
+        QList<Key> keys;
+        const char* result;
+        int beeps;
+    } cases[] = {
+        {"-0.5", QList<Key>{selectAll} + typed("0.01"), "0.01", 0},
+        {"12.5", {home, del}, "2.5", 0},
+        {"12.5", {left, left, del}, "125", 0},
+        {"12.5", {left, shiftHome, del}, "5", 0},
+        {"7.5", {selectAll, cut, paste, end, paste}, "7.57.5", 0},
+        {"7.5", {selectAll, copy, end, paste}, "7.57.5", 0},
+        {"7", QList<Key>{end} + typed("5") + QList<Key>{undo}, "7", 0},
+        {"7", QList<Key>{end} + typed("5") + QList<Key>{undo, redo}, "75", 0},
+        {"7", {altA, shiftA}, "7", 2},
+        {"7", QList<Key>{selectAll} + typed("a-1"), "-1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start + std::string(" -> ") + c.result);
+        ScriptedDialogs dialogs;
+        QLineEdit box;
+        installNumericKeyFilter(&box);
+        box.setText(c.start);
+        for (const auto& [key, modifiers] : c.keys)
+            pressKey(&box, key, modifiers);
+        EXPECT_EQ(box.text(), c.result);
+        EXPECT_EQ(dialogs.beeps(), c.beeps);
+    }
+}

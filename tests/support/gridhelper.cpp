@@ -67,6 +67,23 @@ void type(DataGrid& grid, int row, const QString& field, const QString& text) {
     QApplication::processEvents(); // the editor commits its text through a queued call
 }
 
+void clickCell(DataGrid& grid, int row, const QString& field) {
+    const QModelIndex index = cellOf(grid, row, field);
+    ASSERT_TRUE(index.isValid());
+    clickAt(grid, index);
+}
+
+void typeKeys(DataGrid& grid, const QString& text) {
+    for (QChar c : text) {
+        QWidget* editor = openEditor(grid);
+        typeText(editor ? editor : &grid, QString(c));
+    }
+}
+
+QWidget* openEditor(const DataGrid& grid) {
+    return grid.indexWidget(grid.currentIndex());
+}
+
 void toggle(DataGrid& grid, int row, const QString& field) {
     const QModelIndex index = cellOf(grid, row, field);
     ASSERT_TRUE(index.isValid());

@@ -13,6 +13,13 @@ namespace gridtest {
 void click(DataGrid& grid, int row);
 // Opens the cell's editor, types the text over its content and presses Enter.
 void type(DataGrid& grid, int row, const QString& field, const QString& text);
+// Clicks the cell with the mouse, in the middle of its rectangle.
+void clickCell(DataGrid& grid, int row, const QString& field);
+// Presses the keys of the text as the operator does, each to the widget that has the keyboard
+// in the grid: the grid itself, or the cell's editor once a key opened it.
+void typeKeys(DataGrid& grid, const QString& text);
+// The editor open on the current cell (a pick list's drop-down box), or nullptr.
+QWidget* openEditor(const DataGrid& grid);
 // Flips a check-box cell's value as its box would (no click).
 void toggle(DataGrid& grid, int row, const QString& field);
 // Clicks the box of a check-box cell, on the box itself, as the operator does; a double click

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <map>
 
 void typeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
@@ -15,4 +16,26 @@ void typeText(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    static const std::map<Qt::Key, char16_t> controls = {{Qt::Key_Backspace, u'\b'}, {Qt::Key_Tab, u'\t'},
+                                                         {Qt::Key_Return, u'\r'},    {Qt::Key_Enter, u'\r'},
+                                                         {Qt::Key_Escape, 0x1b},     {Qt::Key_Delete, 0x7f}};
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    QString text;
+    if (modifiers & Qt::ControlModifier) {
+        if (letter)
+            text = QChar(key - Qt::Key_A + 1);
+    } else if (const auto control = controls.find(key); control != controls.end()) {
+        text = QChar(control->second);
+    } else if (letter && !(modifiers & Qt::ShiftModifier)) {
+        text = QChar(key - Qt::Key_A + u'a');
+    } else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        text = QChar(key);
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
 }
