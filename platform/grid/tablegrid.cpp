@@ -306,7 +306,7 @@ bool TableGrid::post() {
                 key = write(values, inserting);
                 t.commit();
             } catch (const UserError& e) { // a text its column cannot hold: refused as a check refuses
-                verdict = {false, e.text()};
+                verdict = {false, e.text(), {}};
             }
         }
     }
