@@ -349,7 +349,7 @@ TEST_P(LostSession, AnUnreachableServerIsSaidSo) {
             ADD_FAILURE() << "a statement ran without a server";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Lost);
-            EXPECT_TRUE(e.driverText().startsWith(kDatabaseUnreachableMessage)) << e.driverText().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("与数据库服务器的连接中断"))) << e.message().toStdString();
         }
     }
     db().execute("drop database " + name);
