@@ -228,10 +228,12 @@ bool Database::startTransaction(QSqlError* error) {
     }
     PGresult* result = PQexec(postgres_, "begin; select pg_current_xact_id() as xid");
     const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
-    if (ok)
+    if (ok) {
         transactionId_ = QByteArray(PQgetvalue(result, 0, 0)).toULongLong();
-    else
+        transactionPid_ = PQbackendPID(postgres_); // told only while the session is well
+    } else {
         *error = postgresFailure(postgres_, QStringLiteral("Unable to begin transaction"), result);
+    }
     PQclear(result);
     if (!ok && PQtransactionStatus(postgres_) != PQTRANS_IDLE)
         PQclear(PQexec(postgres_, "rollback"));

@@ -112,6 +112,7 @@ private:
     int transactionDepth_ = 0;
     bool rolledBack_ = false;
     quint64 transactionId_ = 0; // PostgreSQL: the open transaction's, from its begin
+    int transactionPid_ = 0;    // and the server process of its session
     QString subject_;
     sqlite3* sqlite_ = nullptr;
     pg_conn* postgres_ = nullptr;

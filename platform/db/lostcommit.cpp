@@ -7,7 +7,6 @@
 #include "platform/db/query.h"
 
 #include <QDebug>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -48,7 +47,7 @@ void endLingeringSession(Database& db, int pid, quint64 id) {
 
 void Database::settleLostCommit(const DbError& lost) {
     const quint64 id = transactionId_;
-    const int pid = PQbackendPID(postgres_);
+    const int pid = transactionPid_;
     const QString subject = subject_;
     qWarning().noquote() << "commit answer lost:" << lost.driverText();
     Status status = Status::Unknowable;
