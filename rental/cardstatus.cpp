@@ -145,6 +145,7 @@ void cancelRideStart(Database& db, const ListedRide& ride, const QString& reason
     if (reason.size() > kReasonLength)
         throw UserError(kReasonTooLongMessage);
     Transaction t(db);
+    t.describe(ride.khkh);
     const std::optional<RideRow> card = lockRideRow(db, ride.khkh);
     if (!card || !card->ridesFrom(ride.kssj))
         throw UserError(kRideChangedMessage);
