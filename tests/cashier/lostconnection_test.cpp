@@ -1,0 +1,183 @@
+#include "cards/topup.h"
+#include "cashier/paymentmodes.h"
+#include "platform/amounts.h"
+#include "tests/cards/roundride.h"
+#include "tests/cashier/billfixture.h"
+#include "tests/support/pgrelay.h"
+
+#include <memory>
+
+// A desk's money operations through a network that fails: the server ends the desk's session,
+// a restart closes it, a commit's answer is lost on the way back, the server stays away. Card
+// C1 (balance 500) is topped up, settles a ride and pays a station's bill; every time the desk
+// works on, nothing is lost or doubled, and what the desk was told is what the server holds.
+class LostConnection : public StationBillTest {
+protected:
+    void SetUp() override {
+        StationBillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() == Backend::SQLite)
+            GTEST_SKIP() << "an embedded file has no session to lose";
+        relay = std::make_unique<PgRelay>(dbSettings());
+        desk.open(relay->settings());
+    }
+
+    void TearDown() override {
+        desk.close();
+        relay.reset();
+        StationBillTest::TearDown();
+    }
+
+    // One money operation of card C1: `prepare` readies it on the test's own connection, `run`
+    // does it at the desk and returns the number the desk was told; `table` keeps one row per
+    // operation done (reallsh, djh or czpzh as `number`), and the card's balance moves by `moves`.
+    struct Operation {
+        std::function<void(int round)> prepare;
+        std::function<QString(Database& desk, int round)> run;
+        QString table, number;
+        double moves = 0;
+    };
+
+    // What the desk was told.
+    struct Told {
+        QString number;                    // done: the operation's number
+        std::optional<DbError::Kind> kind; // a database failure
+        QString text;                      // what the operator reads when it failed
+    };
+
+    Told attempt(const Operation& op, int round) {
+        try {
+            return {op.run(desk, round), std::nullopt, {}};
+        } catch (const DbError& e) {
+            return {{}, e.kind(), e.message()};
+        } catch (const UserError& e) { // a settlement says which step failed
+            return {{}, DbError::Kind::Failed, e.text()};
+        }
+    }
+
+    qint64 rows(const Operation& op, const QString& number = {}) {
+        Query q(db(), QStringLiteral("select count(*) as n from %1 where khkh= :k%2")
+                          .arg(op.table, number.isEmpty() ? QString() : QStringLiteral(" and %1= :n").arg(op.number)));
+        q.bind("k", "C1");
+        if (!number.isEmpty())
+            q.bind("n", number);
+        q.exec();
+        q.next();
+        return q.integer("n");
+    }
+
+    qint64 deskPid() {
+        Query pid(desk, "select pg_backend_pid() as p");
+        pid.exec();
+        pid.next();
+        return pid.integer("p");
+    }
+
+    void terminateDeskSession() {
+        Query(db(), "select pg_terminate_backend(:p, 5000)").bindInt("p", deskPid()).exec();
+    }
+
+    // Each fault at its moment, then the operation; whatever it was told, the operation is
+    // done again when the desk heard it was not, and the next fault follows.
+    void runThroughFaults(const Operation& op) {
+        enum class Outcome { Done, NotDone, Unknown };
+        const struct {
+            const char* fault;
+            std::function<void()> arm;
+            Outcome outcome;
+        } faults[] = {
+            {"idle session ended by the server", [&] { terminateDeskSession(); }, Outcome::Done},
+            {"server restarted while the desk was idle",
+             [&] {
+                 relay->down();
+                 relay->up();
+             },
+             Outcome::Done},
+            {"session ended before the commit", [&] { relay->terminateAtNextCommit(); }, Outcome::NotDone},
+            {"commit's answer lost", [&] { relay->loseNextAnswer("COMMIT"); }, Outcome::Done},
+            {"commit's answer lost, server restarting", [&] { relay->loseNextAnswer("COMMIT", 3); }, Outcome::Done},
+            {"commit's answer lost, server gone", [&] { relay->loseNextAnswer("COMMIT", -1); }, Outcome::Unknown},
+        };
+        double balance = this->balance("C1");
+        qint64 done = rows(op);
+        int round = 0;
+        for (const auto& f : faults) {
+            SCOPED_TRACE(f.fault);
+            op.prepare(++round);
+            const qint64 pid = deskPid();
+            f.arm();
+            Told told = attempt(op, round);
+            relay->up();
+            EXPECT_NE(deskPid(), pid) << "the fault cut the desk's session";
+            switch (f.outcome) {
+            case Outcome::Done:
+                ASSERT_FALSE(told.kind) << told.text.toStdString();
+                EXPECT_EQ(rows(op, told.number), 1) << "the number the desk was told is stored";
+                break;
+            case Outcome::NotDone:
+                ASSERT_TRUE(told.kind);
+                EXPECT_TRUE(told.text.contains(QStringLiteral("与数据库服务器的连接中断，本次操作没有完成")))
+                    << told.text.toStdString();
+                EXPECT_EQ(rows(op), done) << "nothing stored";
+                EXPECT_EQ(roundMoney(this->balance("C1")), roundMoney(balance));
+                told = attempt(op, round); // the desk works on: the operator does it again
+                ASSERT_FALSE(told.kind) << told.text.toStdString();
+                break;
+            case Outcome::Unknown: {
+                ASSERT_EQ(told.kind, DbError::Kind::Unknown) << told.text.toStdString();
+                ASSERT_EQ(rows(op), done + 1) << "the server stored it";
+                Query stored(db(), QStringLiteral("select %1 as n from %2 where khkh= :k order by iid desc")
+                                       .arg(op.number, op.table));
+                stored.bind("k", "C1").exec();
+                stored.next();
+                EXPECT_EQ(told.text, "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" +
+                                         stored.text("n") + "）。\n请先查询核对，核对之前不要重新操作！");
+                break;
+            }
+            }
+            balance += op.moves;
+            EXPECT_EQ(rows(op), ++done) << "done once";
+            EXPECT_EQ(roundMoney(this->balance("C1")), roundMoney(balance));
+        }
+    }
+
+    std::unique_ptr<PgRelay> relay;
+    Database desk{QStringLiteral("desk")};
+};
+
+TEST_P(LostConnection, TopUp) {
+    runThroughFaults({[](int) {},
+                      [](Database& desk, int) {
+                          return topUpCard(desk, {"C1", "会员C1", "", "贵宾卡", "现金", 10.7, 10.7, {}}).voucherNumber;
+                      },
+                      "czpzb", "czpzh", 10.7});
+}
+
+TEST_P(LostConnection, RideSettlement) {
+    runThroughFaults({[&](int round) { roundride::begin(db(), round); },
+                      [](Database& desk, int round) { return roundride::settle(desk, round).djh; },
+                      "js_jsmxb", "djh", -5});
+}
+
+// Station A01's bill (60 at the card's rate 8), opened again and picked before each round.
+TEST_P(LostConnection, StationCheckoutByCard) {
+    runThroughFaults({[&](int round) {
+                          for (const char* table : {"ftjzmxlsb", "zbjzfjb", "ftxhmxlsb"})
+                              db().execute(QStringLiteral("delete from ") + table);
+                          Query station(db(), "update ftb set fjzt= :z,zdlsh= :s where fjh= :f");
+                          station.bind("z", "占用").bind("s", QStringLiteral("KT%1").arg(round)).bind("f", "A01");
+                          station.exec();
+                          addBillOfA01();
+                          pick("A01");
+                      },
+                      [&](Database& desk, int) {
+                          checkout::Request r = request(paymentmodes::StoredValue);
+                          r.cardNumber = "C1";
+                          r.cardPassword = "1234";
+                          return checkout::checkoutBill(desk, r).billNumber;
+                      },
+                      "ftxhhzb", "reallsh", -60});
+}
+
+VQ_DB_TESTS(LostConnection);
