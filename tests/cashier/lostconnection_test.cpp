@@ -4,6 +4,7 @@
 #include "tests/cards/roundride.h"
 #include "tests/cashier/billfixture.h"
 #include "tests/support/pgrelay.h"
+#include "tests/support/twodesks.h"
 
 #include <memory>
 
@@ -178,6 +179,49 @@ TEST_P(LostConnection, StationCheckoutByCard) {
                           return checkout::checkoutBill(desk, r).billNumber;
                       },
                       "ftxhhzb", "reallsh", -60});
+}
+
+// Two desks top the card up in every round while the server restarts twice: once taking a
+// moment to come back, once staying away for a round. Every desk works again afterwards without
+// a new login, and each top-up is stored exactly when its desk was told it was done.
+TEST_P(LostConnection, TwoDesksWorkOnAfterTheServerRestarts) {
+    constexpr int kRounds = 12, kSlowRestart = 4, kAway = 8;
+    std::array<std::array<std::optional<DbError::Kind>, kRounds>, 2> failed;
+    const auto desks = twodesks::race(
+        relay->settings(), kRounds,
+        [&](Database& at, int index, int round) {
+            try {
+                topUpCard(at, {"C1", "会员C1", "", "贵宾卡", "现金", 10, 10, {}});
+            } catch (const DbError& e) {
+                failed[index][round] = e.kind();
+            }
+        },
+        [&](int round) {
+            if (round == kSlowRestart)
+                relay->down(1); // the first desk to come back is refused, the other gets in
+            else if (round == kAway)
+                relay->down();
+            else
+                relay->up();
+        });
+    int done = 0;
+    for (int index = 0; index < 2; ++index)
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(QStringLiteral("desk %1, round %2").arg(index).arg(round).toStdString());
+            done += failed[index][round] ? 0 : 1;
+            if (failed[index][round]) {
+                EXPECT_EQ(failed[index][round], DbError::Kind::Lost);
+            }
+            if (round == kAway) {
+                EXPECT_TRUE(failed[index][round]) << "no server, no top-up";
+            } else if (round != kSlowRestart) {
+                EXPECT_FALSE(failed[index][round]) << "the desk works";
+            }
+        }
+    EXPECT_EQ(done, 2 * kRounds - 3) << "one desk refused after the slow restart, both while away";
+    EXPECT_EQ(desks[0].failures.size() + desks[1].failures.size(), 0);
+    EXPECT_EQ(rowCount("czpzb"), done);
+    EXPECT_EQ(roundMoney(balance("C1")), roundMoney(500 + 10.0 * done));
 }
 
 VQ_DB_TESTS(LostConnection);
