@@ -183,8 +183,8 @@ void LaterPaymentDialog::confirm() {
         return;
     } catch (const DbError& e) {
         showDbError(e, kind_ == resettle::Kind::Signed
-                        ? QStringLiteral("数据操作失败，请核对一下数据，再进行操作！")
-                        : paymentmodes::failureMessage(mode));
+                           ? QStringLiteral("数据操作失败，请核对一下数据，再进行操作！")
+                           : paymentmodes::failureMessage(mode));
         return;
     }
     basedata::ReceiptHeader header;

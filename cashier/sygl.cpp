@@ -186,7 +186,7 @@ void TFormsygl::pick(const QString& fjh, bool grace) {
         showMessage(e.text());
     } catch (const DbError& e) {
         showDbError(e, grace ? QStringLiteral("数据操作失败，请重新操作！")
-                          : QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
+                             : QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
     }
     reopenPicked();
     linesByStation_ = !grace;

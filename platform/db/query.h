@@ -91,6 +91,6 @@ private:
 
     Database& db_;
     QString statement_;
-    bool reads_; // a select: stores nothing, may always run again
+    bool reads_;                          // a select: stores nothing, may always run again
     std::unique_ptr<Statement> prepared_; // holds the bound values, kept to bind again
 };

@@ -4,5 +4,6 @@
 
 void showDbError(const DbError& error, const QString& failed, const QString& caption) {
     qWarning().noquote() << "database:" << error.details();
-    dialogs().messageBox(error.message(failed), caption, MessageButtons::Ok, MessageIcon::Error, error.details());
+    dialogs().messageBox(error.message(failed), caption, MessageButtons::Ok, MessageIcon::Error,
+                         error.details());
 }

@@ -6,4 +6,5 @@
 // Shows a database failure in an error box: the message of its kind, after the window's own
 // words for a failed operation where it has them (DbError::message), the database's own text
 // folded away in the details. The log gets that text too.
-void showDbError(const DbError& error, const QString& failed = {}, const QString& caption = applicationTitle());
+void showDbError(const DbError& error, const QString& failed = {},
+                 const QString& caption = applicationTitle());

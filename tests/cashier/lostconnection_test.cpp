@@ -59,7 +59,8 @@ protected:
 
     qint64 rows(const Operation& op, const QString& number = {}) {
         Query q(db(), QStringLiteral("select count(*) as n from %1 where khkh= :k%2")
-                          .arg(op.table, number.isEmpty() ? QString() : QStringLiteral(" and %1= :n").arg(op.number)));
+                          .arg(op.table,
+                               number.isEmpty() ? QString() : QStringLiteral(" and %1= :n").arg(op.number)));
         q.bind("k", "C1");
         if (!number.isEmpty())
             q.bind("n", number);
@@ -97,8 +98,10 @@ protected:
              Outcome::Done},
             {"session ended before the commit", [&] { relay->terminateAtNextCommit(); }, Outcome::NotDone},
             {"commit's answer lost", [&] { relay->loseNextAnswer("COMMIT"); }, Outcome::Done},
-            {"commit's answer lost, server restarting", [&] { relay->loseNextAnswer("COMMIT", 3); }, Outcome::Done},
-            {"commit's answer lost, server gone", [&] { relay->loseNextAnswer("COMMIT", -1); }, Outcome::Unknown},
+            {"commit's answer lost, server restarting", [&] { relay->loseNextAnswer("COMMIT", 3); },
+             Outcome::Done},
+            {"commit's answer lost, server gone", [&] { relay->loseNextAnswer("COMMIT", -1); },
+             Outcome::Unknown},
         };
         double balance = this->balance("C1");
         qint64 done = rows(op);
@@ -132,8 +135,9 @@ protected:
                                        .arg(op.number, op.table));
                 stored.bind("k", "C1").exec();
                 stored.next();
-                EXPECT_EQ(told.text, "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" +
-                                         stored.text("n") + "）。\n请先查询核对，核对之前不要重新操作！");
+                EXPECT_EQ(told.text,
+                          "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" +
+                              stored.text("n") + "）。\n请先查询核对，核对之前不要重新操作！");
                 break;
             }
             }
@@ -148,11 +152,12 @@ protected:
 };
 
 TEST_P(LostConnection, TopUp) {
-    runThroughFaults({[](int) {},
-                      [](Database& desk, int) {
-                          return topUpCard(desk, {"C1", "会员C1", "", "贵宾卡", "现金", 10.7, 10.7, {}}).voucherNumber;
-                      },
-                      "czpzb", "czpzh", 10.7});
+    runThroughFaults(
+        {[](int) {},
+         [](Database& desk, int) {
+             return topUpCard(desk, {"C1", "会员C1", "", "贵宾卡", "现金", 10.7, 10.7, {}}).voucherNumber;
+         },
+         "czpzb", "czpzh", 10.7});
 }
 
 TEST_P(LostConnection, RideSettlement) {
@@ -163,22 +168,23 @@ TEST_P(LostConnection, RideSettlement) {
 
 // Station A01's bill (60 at the card's rate 8), opened again and picked before each round.
 TEST_P(LostConnection, StationCheckoutByCard) {
-    runThroughFaults({[&](int round) {
-                          for (const char* table : {"ftjzmxlsb", "zbjzfjb", "ftxhmxlsb"})
-                              db().execute(QStringLiteral("delete from ") + table);
-                          Query station(db(), "update ftb set fjzt= :z,zdlsh= :s where fjh= :f");
-                          station.bind("z", "占用").bind("s", QStringLiteral("KT%1").arg(round)).bind("f", "A01");
-                          station.exec();
-                          addBillOfA01();
-                          pick("A01");
-                      },
-                      [&](Database& desk, int) {
-                          checkout::Request r = request(paymentmodes::StoredValue);
-                          r.cardNumber = "C1";
-                          r.cardPassword = "1234";
-                          return checkout::checkoutBill(desk, r).billNumber;
-                      },
-                      "ftxhhzb", "reallsh", -60});
+    runThroughFaults(
+        {[&](int round) {
+             for (const char* table : {"ftjzmxlsb", "zbjzfjb", "ftxhmxlsb"})
+                 db().execute(QStringLiteral("delete from ") + table);
+             Query station(db(), "update ftb set fjzt= :z,zdlsh= :s where fjh= :f");
+             station.bind("z", "占用").bind("s", QStringLiteral("KT%1").arg(round)).bind("f", "A01");
+             station.exec();
+             addBillOfA01();
+             pick("A01");
+         },
+         [&](Database& desk, int) {
+             checkout::Request r = request(paymentmodes::StoredValue);
+             r.cardNumber = "C1";
+             r.cardPassword = "1234";
+             return checkout::checkoutBill(desk, r).billNumber;
+         },
+         "ftxhhzb", "reallsh", -60});
 }
 
 // Two desks top the card up in every round while the server restarts twice: once taking a

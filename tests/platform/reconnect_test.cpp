@@ -16,8 +16,8 @@ protected:
             return;
         if (GetParam() == Backend::SQLite)
             GTEST_SKIP() << "an embedded file has no session to lose";
-        db().execute(dialect::translateDdl("create table if not exists reconnect_probe (iid IDENTITY, t TEXT(20))",
-                                           db().backend()));
+        db().execute(dialect::translateDdl(
+            "create table if not exists reconnect_probe (iid IDENTITY, t TEXT(20))", db().backend()));
         db().execute("delete from reconnect_probe");
         relay = std::make_unique<PgRelay>(dbSettings());
     }
@@ -46,7 +46,9 @@ protected:
         return q.integer("p");
     }
 
-    void terminate(qint64 pid) { Query(db(), "select pg_terminate_backend(:p, 5000)").bindInt("p", pid).exec(); }
+    void terminate(qint64 pid) {
+        Query(db(), "select pg_terminate_backend(:p, 5000)").bindInt("p", pid).exec();
+    }
 
     // The kind of the DbError that `action` throws, or nullopt when it returns.
     static std::optional<DbError> failureOf(const std::function<void()>& action) {
@@ -69,7 +71,8 @@ TEST_P(Reconnect, AnOpenThatFailedIsTriedAgainUntilTheServerAnswers) {
         const std::optional<DbError> e = failureOf([&] { insert(desk, "while down"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->kind(), DbError::Kind::Lost);
-        EXPECT_EQ(e->message(), "与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！");
+        EXPECT_EQ(e->message(),
+                  "与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！");
         EXPECT_FALSE(e->details().isEmpty()) << "the driver's words are kept for the details";
     }
     EXPECT_GE(relay->refused(), 4) << "every statement tried the server again";
@@ -148,8 +151,8 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         std::optional<DbError::Kind> told; // nullopt: the commit returned
     } cases[] = {
         {"answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, true, std::nullopt},
-        {"answer lost, server back after three tries", [](PgRelay& r) { r.loseNextAnswer("COMMIT", 3); }, true,
-         std::nullopt},
+        {"answer lost, server back after three tries", [](PgRelay& r) { r.loseNextAnswer("COMMIT", 3); },
+         true, std::nullopt},
         {"answer lost, server gone", [](PgRelay& r) { r.loseNextAnswer("COMMIT", -1); }, true,
          DbError::Kind::Unknown},
         {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); }, false,
@@ -173,13 +176,15 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
             t.commit();
         });
         EXPECT_EQ(stored(row), c.stored ? 1 : 0);
-        ASSERT_EQ(e ? std::optional(e->kind()) : std::nullopt, c.told) << (e ? e->details().toStdString() : "");
+        ASSERT_EQ(e ? std::optional(e->kind()) : std::nullopt, c.told)
+            << (e ? e->details().toStdString() : "");
         if (!e) {
             ASSERT_TRUE(read->next()) << "what was read inside the transaction stays readable";
             EXPECT_EQ(read->text("t"), row);
         } else if (e->kind() == DbError::Kind::Unknown) {
-            EXPECT_EQ(e->message(), "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" + row +
-                                        "）。\n请先查询核对，核对之前不要重新操作！");
+            EXPECT_EQ(e->message(),
+                      "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" +
+                          row + "）。\n请先查询核对，核对之前不要重新操作！");
             EXPECT_EQ(e->message("充值失败，请核对一下数据后，再重新充值"), e->message())
                 << "an unknown outcome is never called a failure";
         }
@@ -188,7 +193,8 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         insert(desk, row + " after");
         EXPECT_EQ(stored(row + " after"), 1) << "the desk works again";
     }
-    Query lingering(db(), "select count(*) as n from pg_stat_activity where state= :s and datname= current_database()");
+    Query lingering(
+        db(), "select count(*) as n from pg_stat_activity where state= :s and datname= current_database()");
     lingering.bind("s", "idle in transaction").exec();
     lingering.next();
     EXPECT_EQ(lingering.integer("n"), 0) << "the session left holding a transaction was ended";

@@ -8,7 +8,10 @@
 class GuardedAction : public DbTest {
 protected:
     void rename(const QString& name) {
-        Query(db(), "update userk set loginuser= :u where dm= :dm").bind("u", name).bind("dm", "admin").exec();
+        Query(db(), "update userk set loginuser= :u where dm= :dm")
+            .bind("u", name)
+            .bind("dm", "admin")
+            .exec();
     }
 
     QString operatorName() {
@@ -35,14 +38,24 @@ TEST_P(GuardedAction, EachKindOfFailureIsToldInChinese) {
              rename("x");
          },
          "数据库操作失败，请核对数据后重试！", "injected failure"},
-        {"duplicate", [&] { Query(db(), "insert into userk(dm,loginuser) values(:dm,:n)").bind("dm", "admin").bind("n", "y").exec(); },
+        {"duplicate",
+         [&] {
+             Query(db(), "insert into userk(dm,loginuser) values(:dm,:n)")
+                 .bind("dm", "admin")
+                 .bind("n", "y")
+                 .exec();
+         },
          "要保存的数据与已有的数据重复（编号已被使用），请核对数据后重试！", "unique"},
         // Another desk holds the row past this one's wait (shortened here from its seconds).
         {"lock held past the wait",
          [&] {
              Transaction held(other);
-             Query(other, "update userk set loginuser= :u where dm= :dm").bind("u", "z").bind("dm", "admin").exec();
-             db().execute(db().backend() == Backend::SQLite ? "pragma busy_timeout = 100" : "set lock_timeout = 100");
+             Query(other, "update userk set loginuser= :u where dm= :dm")
+                 .bind("u", "z")
+                 .bind("dm", "admin")
+                 .exec();
+             db().execute(db().backend() == Backend::SQLite ? "pragma busy_timeout = 100"
+                                                            : "set lock_timeout = 100");
              rename("x");
          },
          "数据正被其他收银台使用，等待超时，本次操作没有完成。请稍后重试！", "lock"},
@@ -53,7 +66,8 @@ TEST_P(GuardedAction, EachKindOfFailureIsToldInChinese) {
         EXPECT_FALSE(guarded(c.action));
         ASSERT_EQ(dialogs.messages(), QStringList{c.told});
         const QString details = dialogs.shown().last().details;
-        EXPECT_TRUE(details.contains(QLatin1StringView(c.inDetails), Qt::CaseInsensitive)) << details.toStdString();
+        EXPECT_TRUE(details.contains(QLatin1StringView(c.inDetails), Qt::CaseInsensitive))
+            << details.toStdString();
         EXPECT_EQ(operatorName(), before) << "nothing written";
     }
 }

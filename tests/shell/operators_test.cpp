@@ -214,7 +214,8 @@ TEST_P(OperatorsWindow, FailedSaveReportsTheFailureWithTheDatabasesReasonInTheDe
         click("BitBtn5");
     }
     EXPECT_EQ(dialogs.lastMessage(), "数据库操作失败，请核对数据后重试！");
-    EXPECT_TRUE(dialogs.shown().last().details.contains("injected failure")) << dialogs.shown().last().details.toStdString();
+    EXPECT_TRUE(dialogs.shown().last().details.contains("injected failure"))
+        << dialogs.shown().last().details.toStdString();
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(form->DBGrid1->state(), TableGrid::State::Browse) << "the refused row is given up";
 }

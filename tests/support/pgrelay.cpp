@@ -36,8 +36,8 @@ QByteArray takeMessage(QByteArray& buffer, bool typed) {
 
 // A typed message of `type` whose text (after type and length) begins with `start`.
 bool isMessage(const QByteArray& message, char type, QLatin1StringView start) {
-    return message.at(0) == type &&
-           QLatin1StringView(message.constData() + 5, message.size() - 5).startsWith(start, Qt::CaseInsensitive);
+    return message.at(0) == type && QLatin1StringView(message.constData() + 5, message.size() - 5)
+                                        .startsWith(start, Qt::CaseInsensitive);
 }
 
 // One desk's connection: its socket, the server's, and what each sent that is not yet a whole message.
@@ -45,7 +45,7 @@ struct Pipe {
     QTcpSocket* desk = nullptr;
     QTcpSocket* server = nullptr;
     QByteArray fromDesk, fromServer;
-    bool started = false; // the desk's untyped start-up messages are through
+    bool started = false;  // the desk's untyped start-up messages are through
     qint64 backendPid = 0; // the server's session, as it told the desk
 };
 
@@ -226,11 +226,13 @@ private:
 PgRelay::PgRelay(const ConnectionSettings& direct) : direct_(direct), worker_(new RelayWorker(direct)) {
     worker_->moveToThread(&thread_);
     thread_.start();
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->start(); }, Qt::BlockingQueuedConnection);
 }
 
 PgRelay::~PgRelay() {
-    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -244,7 +246,8 @@ ConnectionSettings PgRelay::settings() const {
 
 void PgRelay::down(int refusals) {
     worker_->refusals = refusals;
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->closeAll(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->closeAll(); }, Qt::BlockingQueuedConnection);
 }
 
 void PgRelay::up() {
