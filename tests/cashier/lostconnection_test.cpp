@@ -69,17 +69,6 @@ protected:
         return q.integer("n");
     }
 
-    qint64 deskPid() {
-        Query pid(desk, "select pg_backend_pid() as p");
-        pid.exec();
-        pid.next();
-        return pid.integer("p");
-    }
-
-    void terminateDeskSession() {
-        Query(db(), "select pg_terminate_backend(:p, 5000)").bindInt("p", deskPid()).exec();
-    }
-
     // Each fault at its moment, then the operation; whatever it was told, the operation is
     // done again when the desk heard it was not, and the next fault follows.
     void runThroughFaults(const Operation& op) {
@@ -89,7 +78,7 @@ protected:
             std::function<void()> arm;
             Outcome outcome;
         } faults[] = {
-            {"idle session ended by the server", [&] { terminateDeskSession(); }, Outcome::Done},
+            {"idle session ended by the server", [&] { endSession(db(), backendPid(desk)); }, Outcome::Done},
             {"server restarted while the desk was idle",
              [&] {
                  relay->down();
@@ -109,11 +98,11 @@ protected:
         for (const auto& f : faults) {
             SCOPED_TRACE(f.fault);
             op.prepare(++round);
-            const qint64 pid = deskPid();
+            const qint64 pid = backendPid(desk);
             f.arm();
             Told told = attempt(op, round);
             relay->up();
-            EXPECT_NE(deskPid(), pid) << "the fault cut the desk's session";
+            EXPECT_NE(backendPid(desk), pid) << "the fault cut the desk's session";
             switch (f.outcome) {
             case Outcome::Done:
                 ASSERT_FALSE(told.kind) << told.text.toStdString();

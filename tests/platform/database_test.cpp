@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pgrelay.h"
 
 #include <cmath>
 
@@ -287,12 +288,7 @@ protected:
             GTEST_SKIP() << "an embedded file has no session to lose";
     }
 
-    void terminate(Database& victim) {
-        Query pid(victim, "select pg_backend_pid() as p");
-        pid.exec();
-        pid.next();
-        Query(db(), "select pg_terminate_backend(:p)").bindInt("p", pid.integer("p")).exec();
-    }
+    void terminate(Database& victim) { endSession(db(), backendPid(victim)); }
 };
 
 TEST_P(LostSession, TheNextStatementReopensOnce) {

@@ -39,17 +39,6 @@ protected:
         return q.integer("n");
     }
 
-    qint64 deskPid() {
-        Query q(desk, "select pg_backend_pid() as p");
-        q.exec();
-        q.next();
-        return q.integer("p");
-    }
-
-    void terminate(qint64 pid) {
-        Query(db(), "select pg_terminate_backend(:p, 5000)").bindInt("p", pid).exec();
-    }
-
     // The kind of the DbError that `action` throws, or nullopt when it returns.
     static std::optional<DbError> failureOf(const std::function<void()>& action) {
         try {
@@ -104,7 +93,7 @@ TEST_P(Reconnect, AServerRestartedBetweenStatementsLeavesTheDeskWorking) {
 TEST_P(Reconnect, AWriteAfterTheSessionEndedRunsOnce) {
     desk.open(relay->settings());
     insert(desk, "first");
-    terminate(deskPid());
+    endSession(db(), backendPid(desk));
     insert(desk, "second");
     EXPECT_EQ(stored("second"), 1);
 }
@@ -124,11 +113,11 @@ TEST_P(Reconnect, AWriteLostOnItsWayIsNotRunTwice) {
 
 TEST_P(Reconnect, ATransactionWhoseSessionEndedFailsAsAWhole) {
     desk.open(relay->settings());
-    const qint64 pid = deskPid();
+    const qint64 pid = backendPid(desk);
     {
         Transaction t(desk);
         insert(desk, "first half");
-        terminate(pid);
+        endSession(db(), pid);
         const std::optional<DbError> e = failureOf([&] { insert(desk, "second half"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->kind(), DbError::Kind::Lost);

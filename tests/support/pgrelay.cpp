@@ -186,8 +186,7 @@ private:
             admin_ = std::make_unique<Database>(QStringLiteral("relayadmin"));
             admin_->open(direct_);
         }
-        Query q(*admin_, QStringLiteral("select pg_terminate_backend(:pid, 5000) as ended"));
-        q.bindInt(QStringLiteral("pid"), pid).exec();
+        endSession(*admin_, pid);
     }
 
     // The desk's side closes; the server's is kept open, unread.
@@ -222,6 +221,19 @@ private:
     QByteArray tag_;
     int refusalsAfter_ = 0;
 };
+
+qint64 backendPid(Database& db) {
+    Query q(db, QStringLiteral("select pg_backend_pid() as p"));
+    q.exec();
+    q.next();
+    return q.integer(QStringLiteral("p"));
+}
+
+void endSession(Database& admin, qint64 pid) {
+    Query(admin, QStringLiteral("select pg_terminate_backend(:pid, 5000)"))
+        .bindInt(QStringLiteral("pid"), pid)
+        .exec();
+}
 
 PgRelay::PgRelay(const ConnectionSettings& direct) : direct_(direct), worker_(new RelayWorker(direct)) {
     worker_->moveToThread(&thread_);

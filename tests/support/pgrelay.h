@@ -7,6 +7,12 @@
 
 class RelayWorker;
 
+// The server process of a connection's session.
+qint64 backendPid(Database& db);
+// Ends that session from another connection, as an administrator would (pg_terminate_backend),
+// waiting until it is gone.
+void endSession(Database& admin, qint64 pid);
+
 // A TCP relay between desks and the test's PostgreSQL server, on a thread of its own, that
 // fails as a network and a restarting server do. A desk connects to it with settings(); it
 // passes everything on to the server (over TCP, as the desk would reach a shop's server), and
