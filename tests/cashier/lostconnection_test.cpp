@@ -30,19 +30,25 @@ protected:
         StationBillTest::TearDown();
     }
 
+    // What a done operation's voucher or receipt shows.
+    struct Receipt {
+        QString number;
+        double balance = 0; // the card's after it
+    };
+
     // One money operation of card C1: `prepare` readies it on the test's own connection, `run`
-    // does it at the desk and returns the number the desk was told; `table` keeps one row per
-    // operation done (reallsh, djh or czpzh as `number`), and the card's balance moves by `moves`.
+    // does it at the desk; `table` keeps one row per operation done (reallsh, djh or czpzh as
+    // `number`), and the card's balance moves by `moves`.
     struct Operation {
         std::function<void(int round)> prepare;
-        std::function<QString(Database& desk, int round)> run;
+        std::function<Receipt(Database& desk, int round)> run;
         QString table, number;
         double moves = 0;
     };
 
     // What the desk was told.
     struct Told {
-        QString number;                    // done: the operation's number
+        Receipt receipt;                   // done
         std::optional<DbError::Kind> kind; // a database failure
         QString text;                      // what the operator reads when it failed
     };
@@ -106,7 +112,6 @@ protected:
             switch (f.outcome) {
             case Outcome::Done:
                 ASSERT_FALSE(told.kind) << told.text.toStdString();
-                EXPECT_EQ(rows(op, told.number), 1) << "the number the desk was told is stored";
                 break;
             case Outcome::NotDone:
                 ASSERT_TRUE(told.kind);
@@ -133,6 +138,11 @@ protected:
             balance += op.moves;
             EXPECT_EQ(rows(op), ++done) << "done once";
             EXPECT_EQ(roundMoney(this->balance("C1")), roundMoney(balance));
+            if (!told.kind) {
+                EXPECT_EQ(rows(op, told.receipt.number), 1) << "the number the desk was told is stored";
+                EXPECT_EQ(roundMoney(told.receipt.balance), roundMoney(balance))
+                    << "its receipt shows the card";
+            }
         }
     }
 
@@ -144,14 +154,18 @@ TEST_P(LostConnection, TopUp) {
     runThroughFaults(
         {[](int) {},
          [](Database& desk, int) {
-             return topUpCard(desk, {"C1", "会员C1", "", "贵宾卡", "现金", 10.7, 10.7, {}}).voucherNumber;
+             const TopUpDone done = topUpCard(desk, {"C1", "会员C1", "", "贵宾卡", "现金", 10.7, 10.7, {}});
+             return Receipt{done.voucherNumber, done.newBalance};
          },
          "czpzb", "czpzh", 10.7});
 }
 
 TEST_P(LostConnection, RideSettlement) {
     runThroughFaults({[&](int round) { roundride::begin(db(), round); },
-                      [](Database& desk, int round) { return roundride::settle(desk, round).djh; },
+                      [](Database& desk, int round) {
+                          const SettlementResult done = roundride::settle(desk, round);
+                          return Receipt{done.djh, done.balanceAfter};
+                      },
                       "js_jsmxb", "djh", -5});
 }
 
@@ -171,7 +185,8 @@ TEST_P(LostConnection, StationCheckoutByCard) {
              checkout::Request r = request(paymentmodes::StoredValue);
              r.cardNumber = "C1";
              r.cardPassword = "1234";
-             return checkout::checkoutBill(desk, r).billNumber;
+             const checkout::Result done = checkout::checkoutBill(desk, r);
+             return Receipt{done.billNumber, done.balanceAfter};
          },
          "ftxhhzb", "reallsh", -60});
 }
