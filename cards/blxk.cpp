@@ -9,6 +9,7 @@
 #include "cards/vouchers.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
@@ -224,7 +225,7 @@ void TFormblxk::prepare() {
             types << t.text("klx");
         items = chargingItemNames(db);
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
     }
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Edit8, Edit11})
         e->clear();
@@ -253,7 +254,7 @@ void TFormblxk::typeChanged() {
     try {
         type = readCardType(dbhouse->adoacccon, klx).value_or(CardTypeRow{});
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
     storedValue_ = type.sfczk;
@@ -311,7 +312,7 @@ void TFormblxk::issueCard() {
     try {
         type = readCardType(dbhouse->adoacccon, card.klx).value_or(CardTypeRow{});
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
     card.kzk = type.zk;
@@ -336,7 +337,7 @@ bool TFormblxk::acceptNumbers(NewCard& card, CardKind kind) {
         Edit1->setFocus();
         return false;
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return false;
     }
     if (card.khmc.isEmpty()) {
@@ -423,8 +424,8 @@ void TFormblxk::issueMember(const NewCard& typed) {
     } catch (const UserError& e) {
         showMessage(e.text(), QStringLiteral("系统"));
         return;
-    } catch (const DbError&) {
-        showMessage(failed);
+    } catch (const DbError& e) {
+        showDbError(e, failed);
         return;
     }
     Edit6->setText(dateTimeText(issued));
@@ -469,8 +470,8 @@ void TFormblxk::issueOther(const NewCard& typed) {
     } catch (const UserError& e) {
         showMessage(e.text(), QStringLiteral("系统"));
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("操作失败，请核对一下数据后，再重新办卡"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("操作失败，请核对一下数据后，再重新办卡"));
         return;
     }
     Edit6->setText(dateTimeText(issued));

@@ -6,6 +6,7 @@
 #include "cards/mmsr.h"
 #include "cards/photopanel.h"
 #include "cards/vouchers.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -186,8 +187,8 @@ bool TFormblxk::changeCardData() {
     } catch (const UserError& e) {
         showSystemMessage(e.text());
         return false;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据修改失败，请核对一下数据后，再重新修改"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据修改失败，请核对一下数据后，再重新修改"));
         return false;
     }
     if (CheckBox1->isChecked())

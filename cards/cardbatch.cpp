@@ -128,6 +128,7 @@ int issueTemporaryCardBatch(Database& db, const CardBatch& b) {
     const QDateTime issued(b.date, QTime(0, 0));
 
     Transaction transaction(db);
+    transaction.describe(numbers.size() == 1 ? b.first : b.first + QStringLiteral("—") + b.last);
     // An issue at another desk waits until the batch is written, and the batch sees the cards
     // issued before it.
     takeCardIssueTurn(db);

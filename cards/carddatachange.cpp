@@ -131,6 +131,7 @@ CardData changeCardData(Database& db, const CardChange& change) {
     const bool nameChanged = now.khmc != was.khmc;
 
     Transaction transaction(db);
+    transaction.describe(was.khkh);
     // The card types' turn, as every issue and the discount push take it: the discount copied
     // below is the type's as it stands.
     takeCardIssueTurn(db);

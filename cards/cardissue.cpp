@@ -126,6 +126,7 @@ QDateTime issueMemberCard(Database& db, const NewCard& c) {
     Transaction transaction(db);
     const QDateTime now = insertCard(db, c, CardKind::Member);
     shared.topUpVoucherNumber = nextTopUpVoucherNumber(db);
+    transaction.describe(c.khkh, shared.topUpVoucherNumber);
     Query voucher(
         db,
         "insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd,czy,skfs,yxrq,klx) "
@@ -156,6 +157,7 @@ QDateTime issueMemberCard(Database& db, const NewCard& c) {
 
 QDateTime issueOtherCard(Database& db, const NewCard& c) {
     Transaction transaction(db);
+    transaction.describe(c.khkh);
     const QDateTime now = insertCard(db, c, CardKind::Other);
     transaction.commit();
     return now;

@@ -8,6 +8,7 @@
 #include "cards/vouchers.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
@@ -180,7 +181,7 @@ void TFormczpzb::lookupCard() {
         card = pickCard(this, dbhouse->adoacccon, topUpCardLookup,
                         [&](Query& q) { q.bind("sswe", typed).bind("khkh", typed).bind("kbz", "是"); });
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
     if (!card) {
@@ -251,7 +252,7 @@ void TFormczpzb::topUpCard() {
         showMessage(e.text());
         return;
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
 
@@ -274,8 +275,8 @@ void TFormczpzb::topUpCard() {
     } catch (const UserError& e) {
         showSystemMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(failed);
+    } catch (const DbError& e) {
+        showDbError(e, failed);
         return;
     }
 
@@ -343,6 +344,6 @@ void TFormczpzb::reprintTopUpVoucher() {
         }
         previewTopUpVoucher(v);
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
     }
 }

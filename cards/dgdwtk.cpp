@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/buttonrow.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -139,8 +140,7 @@ void Tdgdwfmtk::refundCard() {
         showMessage(e.text());
         return;
     } catch (const DbError& e) {
-        showMessage(QStringLiteral("退卡失败，请核对数据后，再重新操作！\n") + e.driverText(),
-                    applicationTitle(), MessageIcon::Error);
+        showDbError(e, QStringLiteral("退卡失败，请核对数据后，再重新操作！"));
         return;
     }
     Edit2->clear();

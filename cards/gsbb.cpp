@@ -6,6 +6,7 @@
 #include "cards/reissue.h"
 #include "platform/db/dberror.h"
 #include "platform/dialogs/buttonrow.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -157,9 +158,8 @@ void TFormgsbb::reissueCard() {
         // Another desk took the number, serial or card meanwhile.
         showSystemMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("补办卡失败，请核对数据，再重新操作！"), applicationTitle(),
-                    MessageIcon::None);
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("补办卡失败，请核对数据，再重新操作！"));
         return;
     }
     showSystemMessage(QStringLiteral("挂失补办卡完毕!"));

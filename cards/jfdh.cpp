@@ -5,6 +5,7 @@
 #include "cards/queryparts.h"
 #include "platform/amounts.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -133,7 +134,7 @@ void TFormjfdh::exchangePoints() {
     } catch (const UserError& e) {
         return refuse(e.text(), true);
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
     if (dialogs().messageBox(QStringLiteral("您确定准备兑换积分：") + Edit7->text() + QStringLiteral(" 吗？"),
@@ -149,8 +150,8 @@ void TFormjfdh::exchangePoints() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("兑换积分失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("兑换积分失败！"));
         return;
     }
     showInfoBox(QStringLiteral("本次兑换积分为:") + Edit7->text() + lineBreaks + QStringLiteral("余积分：") +

@@ -5,6 +5,7 @@
 #include "cards/queryparts.h"
 #include "cards/queryreports.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
@@ -101,8 +102,8 @@ void TFormjfdhcx::reverseExchange() {
         pointsexchange::reverse(mainDb(), DBGrid1->integer(QStringLiteral("iid")));
     } catch (const UserError& e) {
         showMessage(e.text());
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("作废失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("作废失败！"));
         return;
     }
     // Also after a refusal: the list shows the rows as they are now.

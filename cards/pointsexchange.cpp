@@ -36,6 +36,7 @@ double exchange(Database& db, const Exchange& e, const QString& czy, const QDate
     checkPoints(e.points);
 
     Transaction t(db);
+    t.describe(e.khkh);
     // The card's row stays as read until the commit: the points left that the log keeps are
     // the card's own, whatever another desk does.
     Query card(db, QStringLiteral("select yjf from fkb where khkh= :khkh"), Query::ForUpdate);
@@ -90,6 +91,7 @@ void reverse(Database& db, qint64 iid) {
         throw UserError(QStringLiteral("这条兑换记录已经冲正，不能再冲正！"));
     const QString khkh = row.text(QStringLiteral("khkh"));
     const double points = row.number(QStringLiteral("bcdhjf"));
+    t.describe(khkh);
 
     // A compare-and-set: of two desks reversing the row, one finds it reversed already.
     Query mark(db, QStringLiteral("update jfdhmxb set bz= :bz where iid= :iid and bz= :was"));

@@ -46,6 +46,7 @@ QString refundRefusal(Database& db, const QString& khkh) {
 Refunded refundCard(Database& db, const Refund& r, const QDateTime& now) {
     refuseUnstorable(r.amount);
     Transaction transaction(db);
+    transaction.describe(r.khkh);
     Query card(db, "select * from fkb where khkh=:hgf2", Query::ForUpdate);
     card.bind("hgf2", r.khkh);
     card.exec();

@@ -71,6 +71,7 @@ Reissued reissueCard(Database& db, const Reissue& r) {
     if (r.newKhkh.isEmpty())
         throw UserError(QStringLiteral("请输入新的会员卡号！"));
     Transaction transaction(db);
+    transaction.describe(r.oldKhkh + QStringLiteral(" → ") + r.newKhkh);
     // An issue or reissue at another desk is written before the check below looks.
     takeCardIssueTurn(db);
 

@@ -41,6 +41,7 @@ TopUpDone topUpCard(Database& db, const TopUp& t) {
     done.newBalance = roundMoney(done.oldBalance + t.amount);
     const QString branch = card.text("fd");
     done.voucherNumber = nextTopUpVoucherNumber(db);
+    transaction.describe(t.khkh, done.voucherNumber);
     shared.topUpVoucherNumber = done.voucherNumber;
 
     Query voucher(db,

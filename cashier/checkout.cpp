@@ -250,6 +250,7 @@ Result checkoutBill(Database& db, const Request& r) {
         checkReceived(r.received, payable - r.discountAmount);
 
     result.billNumber = billNumber(db, r, stationSerial);
+    t.describe(card ? card->khkh : QString(), result.billNumber);
     const QDateTime day = r.now.date().startOfDay();
     for (BillLine& l : lines) {
         l.djrq = day;

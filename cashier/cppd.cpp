@@ -8,6 +8,7 @@
 #include "cashier/stockreports.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
 #include "platform/report/reportoutput.h"
@@ -179,8 +180,8 @@ void TFormcppd::finishCount() {
         return;
     try {
         stockcount::finishCount(mainDb());
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据保存失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据保存失败！"));
         return;
     }
     reopenSheet();

@@ -4,6 +4,7 @@
 #include "cashier/reservations.h"
 #include "cashier/stationform.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
@@ -108,8 +109,8 @@ void TFormftydcx::cancelReservation() {
         reservations::cancel(dbhouse->adoacccon, DBGrid1->integer(QStringLiteral("iid")), fjh);
     } catch (const UserError& e) {
         showMessage(e.text());
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("取消失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("取消失败！"));
         return;
     }
     guarded([this] { DBGrid1->reopen(); });

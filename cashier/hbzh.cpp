@@ -1,6 +1,7 @@
 #include "cashier/hbzh.h"
 
 #include "cashier/stations.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -23,8 +24,8 @@ void TFormhbzh::act() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
         return;
     }
     afterMove();

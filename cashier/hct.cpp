@@ -1,6 +1,7 @@
 #include "cashier/hct.h"
 
 #include "cashier/stations.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -18,8 +19,8 @@ void TFormhct::act() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("换餐台失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("换餐台失败！"));
         return;
     }
     // A station without open lines keeps its picks and grid; the message says which it was.

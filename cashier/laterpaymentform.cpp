@@ -6,6 +6,7 @@
 #include "cashier/stationform.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/datagrid.h"
 #include "platform/text/displaytext.h"
@@ -181,10 +182,10 @@ void LaterPaymentDialog::confirm() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(kind_ == resettle::Kind::Signed
-                        ? QStringLiteral("数据操作失败，请核对一下数据，再进行操作！")
-                        : paymentmodes::failureMessage(mode));
+    } catch (const DbError& e) {
+        showDbError(e, kind_ == resettle::Kind::Signed
+                           ? QStringLiteral("数据操作失败，请核对一下数据，再进行操作！")
+                           : paymentmodes::failureMessage(mode));
         return;
     }
     basedata::ReceiptHeader header;

@@ -6,6 +6,7 @@
 #include "cashier/paymentmodes.h"
 #include "cashier/stationreceipt.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -355,8 +356,8 @@ void TFormqrjz::checkoutBill() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(paymentmodes::failureMessage(request.mode));
+    } catch (const DbError& e) {
+        showDbError(e, paymentmodes::failureMessage(request.mode));
         return;
     }
     basedata::ReceiptHeader header;

@@ -199,6 +199,7 @@ Result resettleBill(Database& db, const Request& r) {
         checkout::checkReceived(r.received, payable - r.amount);
     result.total = billlines::totalBeforeDiscount(lines);
     result.billNumber = bill.reallsh;
+    t.describe(card ? card->khkh : QString(), bill.reallsh);
 
     const QString mark = markOf(r, bill);
     const QDateTime day = r.now.date().startOfDay();

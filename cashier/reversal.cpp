@@ -233,6 +233,7 @@ void reopenBill(Database& db, const View& shown, bool stockMode) {
     // The cards are found first, to lock them before the bill as every payment does.
     const QStringList cards = cardsOf(db, shown.reallsh);
     Transaction t(db);
+    t.describe(cards.join(QStringLiteral("、")), shown.reallsh);
     Query card(db, QStringLiteral("select khkh from fkb where khkh= :khkh"), Query::ForUpdate);
     for (const QString& khkh : cards) {
         card.bind(QStringLiteral("khkh"), khkh).exec();

@@ -59,6 +59,7 @@ stock::Listing lines(stock::Direction direction, const Filter& f) {
 int voidDocument(Database& db, stock::Direction direction, const QString& djh) {
     const stock::Documents& d = stock::documentsOf(direction);
     Transaction t(db);
+    t.describe({}, djh);
     struct Line {
         qint64 iid;
         QString xmmc;

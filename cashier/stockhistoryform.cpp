@@ -7,6 +7,7 @@
 #include "cashier/stockreports.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/usererror.h"
@@ -170,8 +171,8 @@ void StockHistoryForm::voidDocument() {
     int switched = 0;
     try {
         switched = stockhistory::voidDocument(dbhouse->adoacccon, direction_, djh);
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("作废失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("作废失败！"));
         return;
     }
     if (switched == 0)
@@ -195,8 +196,8 @@ void StockHistoryForm::deleteLine() {
     try {
         removal =
             stockhistory::deleteLine(dbhouse->adoacccon, direction_, DBGrid1->integer(QStringLiteral("iid")));
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("作废失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("作废失败！"));
         return;
     }
     if (removal == stockhistory::Removal::AlreadyVoid)

@@ -5,6 +5,7 @@
 #include "cashier/stocksheets.h"
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
@@ -248,8 +249,8 @@ void StockSheetForm::saveSheet() {
         return;
     try {
         stocksheets::saveSheet(mainDb(), direction_);
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据保存失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据保存失败！"));
         return;
     } catch (const UserError& e) {
         showMessage(e.text());

@@ -95,6 +95,7 @@ Saved saveSheet(Database& db, stock::Direction direction) {
 
     Saved saved;
     saved.djh = direction == stock::Direction::In ? nextStockInNumber(db) : nextStockOutNumber(db);
+    t.describe({}, saved.djh);
     QString copied = QString::fromLatin1(s.columns);
     copied.replace(QStringLiteral(",djh,"), QStringLiteral(",cast(:djh as varchar(40)),"));
     copied.replace(QStringLiteral(",zt"), QStringLiteral(",cast(:zt as varchar(20))"));

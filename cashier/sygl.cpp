@@ -4,6 +4,7 @@
 #include "cashier/qrjz.h"
 #include "cashier/sgyh.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
@@ -183,9 +184,9 @@ void TFormsygl::pick(const QString& fjh, bool grace) {
             shared.operatorName, appclock::now(), globalSettings->fullHourThreshold.toInt());
     } catch (const UserError& e) {
         showMessage(e.text());
-    } catch (const DbError&) {
-        showMessage(grace ? QStringLiteral("数据操作失败，请重新操作！")
-                          : QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
+    } catch (const DbError& e) {
+        showDbError(e, grace ? QStringLiteral("数据操作失败，请重新操作！")
+                             : QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
     }
     reopenPicked();
     linesByStation_ = !grace;
@@ -234,8 +235,8 @@ void TFormsygl::DBGrid2DblClick() {
     const QString fjh = DBGrid2->text(QStringLiteral("fjh"));
     try {
         cashierlist::unpickStation(dbhouse->adoacccon, fjh);
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据操作失败，请核对一下数据，再进行操作！"));
     }
     reopenWaiting();
     linesByStation_ = false;

@@ -4,6 +4,7 @@
 #include "cashier/feeitems.h"
 #include "cashier/stationform.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/xls/xlswriter.h"
@@ -73,8 +74,8 @@ void TFormxmcx::deleteItem() {
         return;
     try {
         feeitems::deleteWithStock(dbhouse->adoacccon, iid);
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("数据删除失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("数据删除失败！"));
     }
     filters_->list(*DBGrid1, false);
 }

@@ -2,6 +2,7 @@
 
 #include "cashier/stationform.h"
 #include "platform/clock.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/text/displaytext.h"
@@ -179,8 +180,8 @@ void TFormyjzbwjz::reopenSettledBill() {
     } catch (const UserError& e) {
         showMessage(e.text());
         return;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("转换失败！"));
+    } catch (const DbError& e) {
+        showDbError(e, QStringLiteral("转换失败！"));
         guarded([this] { DBGrid1->reopen(); });
         return;
     }

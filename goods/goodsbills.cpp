@@ -92,6 +92,7 @@ Select select(const Filter& filter) {
 
 void deleteBill(Database& db, const BillRow& row, const QString& czy) {
     Transaction t(db);
+    t.describe(row.khkh, row.djh);
     // The card first, as every writer of a card's money locks it: the lines next.
     Query(db, QStringLiteral("select khkh from fkb where khkh= :khkh"), Query::ForUpdate)
         .bind(QStringLiteral("khkh"), row.khkh)

@@ -89,6 +89,7 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
     result.total = bill.total();
     result.fromBalance = paysFromBalance(bill.card);
     Transaction t(db);
+    t.describe(bill.card.khkh, bill.djh);
     // Reported lost at another desk since the card was looked up.
     if (isCardLost(db, bill.card.khkh))
         throw UserError(kCardLostMessage);
@@ -117,6 +118,7 @@ GoodsCheckout checkout(Database& db, const GoodsBill& bill, const QString& czy, 
 void postOnAccount(Database& db, const GoodsBill& bill, const QString& czy, const QDateTime& now) {
     checkLines(bill);
     Transaction t(db);
+    t.describe(bill.card.khkh, bill.djh);
     insertLines(db, bill, no, czy, now, nullptr);
     t.commit();
 }

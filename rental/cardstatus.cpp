@@ -145,6 +145,7 @@ void cancelRideStart(Database& db, const ListedRide& ride, const QString& reason
     checkTypedTexts(db, QStringLiteral("x_qxb"),
                     {{QStringLiteral("取消原因"), reason, QStringLiteral("bzsm")}});
     Transaction t(db);
+    t.describe(ride.khkh);
     const std::optional<RideRow> card = lockRideRow(db, ride.khkh);
     if (!card || !card->ridesFrom(ride.kssj))
         throw UserError(kRideChangedMessage);

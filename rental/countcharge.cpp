@@ -93,6 +93,7 @@ CountChargeResult chargeCountCard(Database& db, const CountChargeInput& in, cons
         throw SettlementRefused(kNotEnoughUsesMessage);
     result.usesAfter = roundMoney(result.usesBefore - in.usesTaken);
     settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
+    t.describe(in.khkh, result.djh);
     settlementStep(QStringLiteral("写入消费记录"),
                    [&] { insertRecord(db, in, result.usesBefore, result.djh, operatorName, now); });
     settlementStep(QStringLiteral("扣除卡中次数"), [&] { takeUses(db, in); });

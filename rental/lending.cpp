@@ -128,6 +128,7 @@ void lendItem(Database& db, const Loan& loan, const QString& operatorName, const
         throw UserError(kQuantityNotPositiveMessage);
 
     Transaction t(db);
+    t.describe(loan.khkh);
     Query item(db, QStringLiteral("select * from x_wpb where wpbh= :wpbh and wpmc= :wpmc "),
                Query::ForUpdate);
     item.bind(QStringLiteral("wpbh"), loan.wpbh).bind(QStringLiteral("wpmc"), loan.wpmc);

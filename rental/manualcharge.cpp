@@ -183,6 +183,7 @@ ManualConsumptionResult saveManualConsumption(Database& db, const ManualConsumpt
         r.paymentMethod = in.paymentMethod;
     }
     settlementStep(QStringLiteral("生成消费单号"), [&] { r.djh = nextConsumptionBillNumber(db); });
+    t.describe(card->khkh, r.djh);
     settlementStep(QStringLiteral("写入消费记录"), [&] { insertRecord(db, in, r, operatorName, now); });
     if (card->storedValue())
         settlementStep(QStringLiteral("扣除卡中金额"),

@@ -179,6 +179,7 @@ VoidOutcome change(Database& db, qint64 iid, Direction d) {
     Transaction t(db);
     lockCards(db, readRecord(db, iid, Query::Plain));
     const Record r = readRecord(db, iid, Query::ForUpdate);
+    t.describe(r.khkh, r.djh);
     if (d == Direction::Void && r.sfzf != no)
         throw UserError(kAlreadyVoidedMessage);
     if (d == Direction::Undo && r.sfzf != yes)

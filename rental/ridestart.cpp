@@ -36,6 +36,10 @@ void startMemberRide(Database& db, const MemberStartInput& in, const QString& op
     const QString statement =
         QStringLiteral("update fkb set kssj= :kssj,sfzy= :sfzy,cx= :cx,bzsm= :bzsm,yjyj= :yjyj,yjrq= :yjrq,"
                        "czy= :czy,xhrs= :xhrs,sdf= :sdf,sdsj= :sdsj where khkh= :khkh and sfzy= :idle");
+    // One statement, in a transaction all the same: should its answer be lost, the commit
+    // learns whether the ride started.
+    Transaction t(db);
+    t.describe(in.khkh);
     Query q(db, statement);
     q.bindDateTime(QStringLiteral("kssj"), in.start)
         .bind(QStringLiteral("sfzy"), QStringLiteral("是"))
@@ -52,6 +56,7 @@ void startMemberRide(Database& db, const MemberStartInput& in, const QString& op
     q.exec();
     if (q.rowsAffected() != 1)
         throw UserError(rideNotStartedMessage(db, in.khkh));
+    t.commit();
 }
 
 QString rideNotStartedMessage(Database& db, const QString& khkh) {

@@ -136,7 +136,7 @@ void RideSettleDialog::confirm() {
 
     SettlementResult result;
     if (!guarded([&] { result = store(); }))
-        return; // refused or rolled back: nothing written; only 取消 is left
+        return; // refused, rolled back, or of unknown outcome (to be checked): only 取消 is left
     // A failed receipt leaves the dialog open for 取消; the settlement is stored.
     if (!guarded([this] { printRideReceipts(receipt_, receiptRow()); }))
         return;

@@ -21,7 +21,10 @@ void settlementStep(const QString& operation, const std::function<void()>& step)
     try {
         step();
     } catch (const DbError& e) {
-        throw SettlementError(operation, e.driverText());
+        // A settlement that may have been stored is not said undone: its own message goes on.
+        if (e.kind() == DbError::Kind::Unknown)
+            throw;
+        throw SettlementError(operation, e.message());
     } catch (const SettlementError&) {
         throw;
     } catch (const SettlementRefused&) {
@@ -103,6 +106,7 @@ SettlementResult settleRide(Database& db, const RideSettlementInput& in,
     if (!ridesFrom(card, in.shownStart))
         throw SettlementRefused(kRideSettledElsewhereMessage);
     settlementStep(QStringLiteral("生成消费单号"), [&] { result.djh = nextConsumptionBillNumber(db); });
+    t.describe(in.khkh, result.djh);
     writeRide(result.djh, card, result);
     if (in.goods != 0)
         settlementStep(QStringLiteral("结算挂账商品"),

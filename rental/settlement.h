@@ -32,7 +32,8 @@ public:
 };
 
 // Runs one operation of a settlement; a DbError or UserError it throws becomes a
-// SettlementError naming the operation ("写入消费记录"). A SettlementRefused passes as it is.
+// SettlementError naming the operation ("写入消费记录"). A SettlementRefused passes as it is, and
+// so does a DbError of unknown outcome (a commit whose answer was lost): it may be stored.
 void settlementStep(const QString& operation, const std::function<void()>& step);
 
 // The card row as a settlement finds it, read with the row locked until the transaction ends:

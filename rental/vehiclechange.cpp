@@ -180,6 +180,7 @@ VehicleChangeResult changeVehicle(Database& db, const VehicleChangeInput& in, co
     // Both cards locked, always in the order of their numbers: two desks changing onto each
     // other's cards wait for one another instead of deadlocking.
     const QString newKhkh = found->khkh;
+    t.describe(in.oldKhkh + QStringLiteral(" → ") + newKhkh);
     const bool oldFirst = in.oldKhkh < newKhkh;
     std::optional<RideRow> first = lockRideRow(db, oldFirst ? in.oldKhkh : newKhkh);
     std::optional<RideRow> second = lockRideRow(db, oldFirst ? newKhkh : in.oldKhkh);

@@ -89,6 +89,7 @@ void startVehicleRide(Database& db, const VehicleStartInput& in, const QString& 
     if (!refused.isEmpty())
         throw UserError(refused);
     Transaction t(db);
+    t.describe(in.khkh);
     markRiding(db, in, operatorName, now);
     // Without an ID number there is nobody to register: the register is kept by ID number.
     if (!in.renterId.isEmpty()) {

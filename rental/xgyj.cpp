@@ -1,5 +1,6 @@
 #include "rental/xgyj.h"
 
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "rental/depositform.h"
 #include "shell/dbware.h"
@@ -30,7 +31,7 @@ void TFormxgyj::save() {
             return;
         }
     } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(e);
         return;
     }
     showMessage(QStringLiteral("修改成功！"));

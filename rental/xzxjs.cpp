@@ -1,6 +1,7 @@
 #include "rental/xzxjs.h"
 
 #include "platform/dialogs/buttonrow.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -240,7 +241,7 @@ void TFormxjssz::saveTimingMode() {
     try {
         written = writeTimingMode(dbhouse->adoacccon, mode);
     } catch (const DbError& e) {
-        showMessage(e.driverText(), QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, {}, QStringLiteral("错误"));
         return;
     }
     emit saved();

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
@@ -100,8 +101,7 @@ void TFormcsh::initialiseSystem() {
         BusyScope busy(QStringLiteral("系统正在初始化数据库,请稍候..."));
         ::initialiseSystem(dbhouse->adoacccon, groups);
     } catch (const DbError& e) {
-        showMessage(QStringLiteral("系统初始化没有完成，所有数据保持原样。\n") + e.driverText(),
-                    QStringLiteral("错误"), MessageIcon::Error);
+        showDbError(e, QStringLiteral("系统初始化没有完成，所有数据保持原样。"), QStringLiteral("错误"));
         return;
     }
     showMessage(QStringLiteral("系统初始化完毕!"), QStringLiteral("系统提示"), MessageIcon::Information);

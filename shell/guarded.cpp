@@ -1,6 +1,7 @@
 #include "shell/guarded.h"
 
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 
@@ -9,7 +10,7 @@ bool guarded(const std::function<void()>& action) {
         action();
         return true;
     } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(e);
     } catch (const UserError& e) {
         showMessage(e.text());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/db/dberror.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -157,7 +158,7 @@ void Tloginfm::BitBtn1Click() {
         if (!failed)
             applyOperatorRights();
     } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(e);
         return;
     }
     if (!failed) {

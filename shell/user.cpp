@@ -2,6 +2,7 @@
 
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
 #include "shell/dbware.h"
@@ -204,7 +205,7 @@ void Tuserfm::saveFailed(const DbError& error, const operators::OperatorEntry& e
         else
             showBox(QStringLiteral("用户重复，请重新输入!"));
     } else {
-        showMessage(error.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(error);
     }
     DBGrid1->cancel();
 }

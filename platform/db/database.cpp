@@ -5,9 +5,11 @@
 #include "platform/db/statement.h"
 #include "platform/db/statementcache.h"
 
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace {
 
@@ -56,6 +58,8 @@ bool Database::isOpen() const {
 void Database::open(const ConnectionSettings& settings) {
     close();
     settings_ = settings;
+    reconnects_ = true;
+    const QScopedValueRollback opening(opening_, true);
     const bool sqlite = settings.backend == Backend::SQLite;
     QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", name_);
     if (sqlite) {
@@ -79,18 +83,31 @@ void Database::open(const ConnectionSettings& settings) {
     else
         postgres_ = nativeHandle<pg_conn>(db, "pg_conn*"); // the driver's name for PGconn*
     if (!isOpen()) {
-        close();
+        closeConnection();
         throw DbError(QStringLiteral("the database driver gives no connection handle"));
     }
-    dialect::prepareSession(*this);
+    try {
+        dialect::prepareSession(*this);
+    } catch (const DbError&) {
+        // Half prepared (no search path yet) is not open: statements must not reach it.
+        closeConnection();
+        throw;
+    }
 }
 
 void Database::close() {
+    reconnects_ = false;
+    closeConnection();
+}
+
+void Database::closeConnection() {
     // Every statement lets go before the connection closes: SQLite closes no connection
     // that still has statements.
     statements_->releaseAll();
     sqlite_ = nullptr;
     postgres_ = nullptr;
+    transactionDepth_ = 0;
+    rolledBack_ = false;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -99,24 +116,23 @@ void Database::close() {
             db.close();
     }
     QSqlDatabase::removeDatabase(name_);
-    transactionDepth_ = 0;
-    rolledBack_ = false;
 }
 
 void Database::execute(const QString& statement) {
-    runReopening(statement, false);
+    runReopening(statement, [&](QSqlError* error) { return runOnce(statement, false, error); });
 }
 
-// Runs a statement without parameters; one that failed outside a transaction because the
-// session was lost runs once more on a connection opened again. Throws DbError.
-void Database::runReopening(const QString& statement, bool keep) {
+// Runs a statement that stores nothing by itself (a setting, schema work, a begin); one that
+// failed outside a transaction because the session was lost runs once more on a connection
+// opened again. Throws DbError.
+void Database::runReopening(const QString& statement, const std::function<bool(QSqlError*)>& run) {
     QSqlError error;
-    if (runOnce(statement, keep, &error))
+    if (run(&error))
         return;
     const DbError failed = failure(error, statement);
     if (inTransaction() || !reopenIfLost())
         throw failed;
-    if (!runOnce(statement, keep, &error))
+    if (!run(&error))
         throw failure(error, statement);
 }
 
@@ -178,24 +194,55 @@ quint64 Database::statementGeneration() const {
 }
 
 DbError Database::failure(const QSqlError& error, const QString& statement) {
-    const DbError::Kind kind = dialect::errorKind(*this, error);
-    QString text = error.text().trimmed();
-    if (kind == DbError::Kind::Lost)
-        text = text.isEmpty() ? kDatabaseUnreachableMessage : kDatabaseUnreachableMessage + u'\n' + text;
-    else if (text.isEmpty())
-        text = QStringLiteral("数据库操作失败，数据库没有说明原因。");
-    return DbError(text, statement, kind);
+    const QString text = error.text().trimmed();
+    return DbError(text.isEmpty() ? QStringLiteral("no reason given by the database") : text, statement,
+                   dialect::errorKind(*this, error));
 }
 
 bool Database::reopenIfLost() {
-    if (!dialect::sessionLost(*this))
+    if (opening_ || !dialect::sessionLost(*this))
         return false;
     try {
         open(ConnectionSettings(settings_));
     } catch (const DbError& e) {
-        throw DbError(kDatabaseUnreachableMessage + u'\n' + e.driverText(), e.statement(), DbError::Kind::Lost);
+        throw DbError(e.driverText(), e.statement(), DbError::Kind::Lost);
     }
     return true;
+}
+
+void Database::reopenIfEnded() {
+    if (postgres_ && PQstatus(postgres_) == CONNECTION_OK) {
+        // An idle session hears from the server only when it is told something (a notice) or
+        // ended; reading what came shows which. A few rounds read it all.
+        pollfd socket{PQsocket(postgres_), POLLIN, 0};
+        for (int round = 0; round < 4 && poll(&socket, 1, 0) > 0; ++round)
+            if (!PQconsumeInput(postgres_))
+                break;
+    }
+    reopenIfLost();
+}
+
+// The PostgreSQL begin takes the transaction's id in the same round trip, for learning the
+// outcome of a commit whose answer is lost.
+bool Database::startTransaction(QSqlError* error) {
+    if (sqlite_)
+        return runOnce(QStringLiteral("begin immediate"), true, error);
+    if (!postgres_) {
+        *error = notOpen();
+        return false;
+    }
+    PGresult* result = PQexec(postgres_, "begin; select pg_current_xact_id() as xid");
+    const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+    if (ok) {
+        transactionId_ = QByteArray(PQgetvalue(result, 0, 0)).toULongLong();
+        transactionPid_ = PQbackendPID(postgres_); // told only while the session is well
+    } else {
+        *error = postgresFailure(postgres_, QStringLiteral("Unable to begin transaction"), result);
+    }
+    PQclear(result);
+    if (!ok && PQtransactionStatus(postgres_) != PQTRANS_IDLE)
+        PQclear(PQexec(postgres_, "rollback"));
+    return ok;
 }
 
 void Database::begin() {
@@ -204,9 +251,9 @@ void Database::begin() {
         return;
     }
     statements_->endReads(); // a read begun before would be the transaction's snapshot
-    runReopening(settings_.backend == Backend::SQLite ? QStringLiteral("begin immediate")
-                                                      : QStringLiteral("begin"),
-                 true);
+    transactionId_ = 0;
+    subject_.clear();
+    runReopening(QStringLiteral("begin"), [this](QSqlError* error) { return startTransaction(error); });
     transactionDepth_ = 1;
     rolledBack_ = false;
 }
@@ -222,11 +269,16 @@ void Database::commit() {
     }
     statements_->endReads(); // a read still open would outlive the transaction
     QSqlError error;
-    if (!runOnce(QStringLiteral("commit"), true, &error)) {
-        const DbError failed = failure(error, QStringLiteral("commit"));
-        runOnce(QStringLiteral("rollback"), true, &error);
-        throw failed;
+    // PostgreSQL's by the simple protocol, as its begin.
+    if (runOnce(QStringLiteral("commit"), sqlite_ != nullptr, &error))
+        return;
+    const DbError failed = failure(error, QStringLiteral("commit"));
+    if (failed.kind() == DbError::Kind::Lost && postgres_) {
+        settleLostCommit(failed);
+        return;
     }
+    runOnce(QStringLiteral("rollback"), true, &error);
+    throw failed;
 }
 
 void Database::rollback() {
@@ -251,4 +303,13 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     done_ = true;
     db_.commit();
+}
+
+void Transaction::describe(const QString& card, const QString& number) {
+    QStringList parts;
+    if (!card.isEmpty())
+        parts << QStringLiteral("卡号：") + card;
+    if (!number.isEmpty())
+        parts << QStringLiteral("单号：") + number;
+    db_.describe(parts.join(QStringLiteral("，")));
 }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -38,8 +39,10 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void open(const ConnectionSettings& settings); // throws DbError
-    void close();
+    // Throws DbError. From here on a lost PostgreSQL session is opened again at the next
+    // statement, as often as it takes, also when this first open failed.
+    void open(const ConnectionSettings& settings);
+    void close(); // for good: no statement opens it again
     bool isOpen() const;
 
     Backend backend() const { return settings_.backend; }
@@ -51,14 +54,20 @@ public:
     // A statement that changes the schema (create, alter, drop) lets go of the kept ones.
     void execute(const QString& statement);
 
-    // The DbError for a failed statement: its kind read off the driver, and, for a server
-    // that cannot be reached, the operator's message before the driver's text.
+    // The DbError for a failed statement, its kind read off the driver.
     DbError failure(const QSqlError& error, const QString& statement);
 
-    // After a statement failed outside a transaction: when the server session was lost, the
-    // connection is opened again, once, and true says the statement may be run again. A
-    // connection that cannot be opened again throws DbError(Lost).
+    // After a statement failed outside a transaction: when the server session was lost (or
+    // could not be opened last time), the connection is opened again and true says the
+    // statement may be run again. A connection that cannot be opened throws DbError(Lost);
+    // the next statement tries again.
     bool reopenIfLost();
+    // Before a write outside a transaction: a session that the server ended while the desk was
+    // idle (a restart, a terminated backend) is opened again first. A write sent into a session
+    // that is then lost may have been stored, and is not run a second time.
+    void reopenIfEnded();
+    // The program opened the connection and has not closed it: a lost session is opened again.
+    bool reconnects() const { return reconnects_; }
 
     // Transactions nest by counting: only the outermost begin and commit reach the server.
     // A rollback at any depth rolls the whole transaction back; the statements and the
@@ -67,11 +76,19 @@ public:
     // lock at once, so that what it reads stays as read until it commits (other connections
     // wait for it through the busy timeout). On PostgreSQL a reading statement that must
     // keep its rows locked says so (Query::ForUpdate).
+    //
+    // A PostgreSQL commit whose answer was lost with the session is of unknown outcome until
+    // learnt: the connection is opened again and the server asked whether the transaction
+    // (its id taken with the begin) was stored. Stored: the commit returns as after a normal
+    // one. Not stored: DbError(Lost). Not learnt (the server stays away): DbError(Unknown),
+    // naming the transaction's subject. SQLite's commit is local and needs no such check.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
     bool rolledBack() const { return rolledBack_; }
+    // What the open transaction concerns, for the operator should its outcome stay unknown.
+    void describe(const QString& subject) { subject_ = subject; }
 
     // The characters each typed-text column of the schema holds (platform/db/columnlengths.h),
     // set when the schema is brought up to date; every text a statement writes into such a
@@ -90,13 +107,21 @@ public:
     quint64 statementGeneration() const;
 
 private:
+    void closeConnection();
     bool runOnce(const QString& statement, bool keep, QSqlError* error);
-    void runReopening(const QString& statement, bool keep);
+    bool startTransaction(QSqlError* error);
+    void runReopening(const QString& statement, const std::function<bool(QSqlError*)>& run);
+    void settleLostCommit(const DbError& lost); // lostcommit.cpp
 
     QString name_;
     ConnectionSettings settings_;
+    bool reconnects_ = false;
+    bool opening_ = false;
     int transactionDepth_ = 0;
     bool rolledBack_ = false;
+    quint64 transactionId_ = 0; // PostgreSQL: the open transaction's, from its begin
+    int transactionPid_ = 0;    // and the server process of its session
+    QString subject_;
     sqlite3* sqlite_ = nullptr;
     pg_conn* postgres_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
@@ -113,6 +138,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Names what the transaction concerns, for the operator should its commit's outcome stay
+    // unknown: the card, and the bill, voucher or sheet number; either may be empty.
+    void describe(const QString& card, const QString& number = {});
 
 private:
     Database& db_;

@@ -65,8 +65,10 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
 bool sessionLost(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return false;
+    // No connection at all: the last open failed (the server was away), and the program
+    // still wants it.
     PGconn* connection = db.postgresConnection();
-    return connection != nullptr && PQstatus(connection) == CONNECTION_BAD;
+    return connection ? PQstatus(connection) == CONNECTION_BAD : db.reconnects();
 }
 
 void prepareSession(Database& db) {

@@ -24,7 +24,7 @@ int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b);
 DbError::Kind errorKind(Database& db, const QSqlError& error);
 
 // The PostgreSQL session behind the connection is gone (the server closed it, the network
-// broke). Never true on SQLite.
+// broke), or could not be opened last time. Never true on SQLite.
 bool sessionLost(Database& db);
 
 // A column compared in a condition that filters the rows as they are read, never chosen as

@@ -213,7 +213,7 @@ class PostgresStatement final : public Statement {
 public:
     PostgresStatement(PGconn* connection, const QString& text, int serial)
         : Statement(text), conn_(connection), name_("vq_" + QByteArray::number(serial)) {}
-    ~PostgresStatement() override { release(); }
+    ~PostgresStatement() override { reset(); }
 
     bool prepare(QSqlError* error);
     bool run(QSqlError* error) override;
@@ -380,8 +380,9 @@ void PostgresStatement::reset() {
     rows_ = 0;
 }
 
+// The rows already read stay: a result lives apart from its connection, and a query that
+// read inside a transaction may read its rows after a commit that opened the connection again.
 void PostgresStatement::release() {
-    reset();
     dead_ = true;
 }
 

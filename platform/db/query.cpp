@@ -10,7 +10,9 @@
 #include <QSqlError>
 #include <cmath>
 
-Query::Query(Database& db, const QString& statement, Locking locking) : db_(db), statement_(statement) {
+Query::Query(Database& db, const QString& statement, Locking locking)
+    : db_(db), statement_(statement),
+      reads_(statement.trimmed().startsWith(QLatin1StringView("select"), Qt::CaseInsensitive)) {
     if (statement.contains(u'\''))
         throw DbError(QStringLiteral("a statement may not hold a quoted literal"), statement);
     if (locking == ForUpdate) {
@@ -28,7 +30,8 @@ Query::~Query() {
 }
 
 Query::Query(Query&& other) noexcept
-    : db_(other.db_), statement_(std::move(other.statement_)), prepared_(std::move(other.prepared_)) {}
+    : db_(other.db_), statement_(std::move(other.statement_)), reads_(other.reads_),
+      prepared_(std::move(other.prepared_)) {}
 
 // The statement of this text, kept by the connection or prepared now.
 void Query::take(bool mayReopen) {
@@ -128,6 +131,9 @@ void Query::exec() {
         if (!prepared_->isBound(i))
             throw DbError(QStringLiteral("parameter :%1 not bound").arg(prepared_->placeholderName(i)),
                           statement_);
+    const bool alone = !db_.inTransaction();
+    if (alone && !reads_)
+        db_.reopenIfEnded();
     if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
         takeAgain();
     checkTextLengths();
@@ -137,7 +143,12 @@ void Query::exec() {
     const DbError failed = db_.failure(error, statement_);
     // A plan the server cannot use again (a table's columns changed under it) is not kept.
     prepared_->broken = error.nativeErrorCode() == QLatin1StringView("0A000");
-    if (db_.inTransaction() || !(db_.reopenIfLost() || prepared_->broken))
+    if (!alone)
+        throw failed;
+    // A write that went out into a session lost before its answer came may have been stored.
+    if (failed.kind() == DbError::Kind::Lost && !reads_)
+        throw DbError(failed.driverText(), statement_, DbError::Kind::Unknown);
+    if (!(db_.reopenIfLost() || prepared_->broken))
         throw failed;
     takeAgain();
     if (!prepared_->run(&error))

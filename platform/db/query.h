@@ -27,7 +27,9 @@ class Statement;
 // with UserError(textTooLongForColumnMessage), so that neither database sees it.
 //
 // A statement that fails outside a transaction because the server session was lost is run
-// once more on a connection opened again (Database::reopenIfLost).
+// once more on a connection opened again (Database::reopenIfLost): a read always, a write
+// only when the session was found ended before the write went out. A write lost on its way
+// throws DbError(Unknown): it may have been stored.
 //
 // The connection keeps each text prepared: a Query takes the prepared statement, binds and
 // runs it, and gives it back when it goes (its rows let go of at once, so that no SQLite
@@ -92,5 +94,6 @@ private:
 
     Database& db_;
     QString statement_;
+    bool reads_;                          // a select: stores nothing, may always run again
     std::unique_ptr<Statement> prepared_; // holds the bound values, kept to bind again
 };

@@ -16,8 +16,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
+    // `details`, when given, is shown folded away under the text (a database's own words).
     virtual Answer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
-                              MessageIcon icon) = 0;
+                              MessageIcon icon, const QString& details = {}) = 0;
     // nullopt when cancelled
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;

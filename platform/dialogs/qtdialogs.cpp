@@ -27,11 +27,12 @@ void fitTitle(QMessageBox& box) {
 
 class QtDialogs : public Dialogs {
 public:
-    Answer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
-                      MessageIcon icon) override {
+    Answer messageBox(const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon,
+                      const QString& details) override {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption);
         box.setText(text);
+        box.setDetailedText(details);
         switch (icon) {
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
         case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -1,6 +1,7 @@
 #include "platform/grid/tablegrid.h"
 
 #include "platform/db/query.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/querygrid.h"
@@ -229,7 +230,7 @@ bool TableGrid::editCell(int row, const QString& field, const QVariant& value, i
         if (!startEditing(row))
             return false;
     } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(e);
         return false;
     }
     rows().setValue(row, field, typed);
@@ -445,7 +446,7 @@ void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     try {
         posted = leavePending();
     } catch (const DbError& e) {
-        showMessage(e.driverText(), applicationTitle(), MessageIcon::Error);
+        showDbError(e);
     }
     if (posted)
         locate(keyField_, target);

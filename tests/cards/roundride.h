@@ -29,7 +29,7 @@ inline void begin(Database& db, int round) {
 }
 
 // The settlement at a desk; a desk that comes second is told (UserError).
-inline void settle(Database& desk, int round) {
+inline SettlementResult settle(Database& desk, int round) {
     MemberSettlementInput ride;
     ride.khkh = "C1";
     ride.khmc = "张三";
@@ -40,7 +40,7 @@ inline void settle(Database& desk, int round) {
     ride.balanceShown = 100000;
     ride.shownStart = start(round);
     ride.end = start(round).addSecs(3600);
-    settleMemberRide(desk, ride, "张三", ride.end);
+    return settleMemberRide(desk, ride, "张三", ride.end);
 }
 
 } // namespace roundride

@@ -11,6 +11,7 @@
 #include "tests/cards/carddesk.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
+#include "tests/support/pgrelay.h"
 #include "tests/support/recordingoutput.h"
 #include "tests/support/snapshot.h"
 
@@ -438,3 +439,64 @@ TEST_P(TopUpTest, CopiesSetting) {
 }
 
 VQ_DB_TESTS(TopUpTest);
+
+// The top-up window on a desk whose network fails at the commit: what the window says matches
+// what the server holds, a voucher prints only for a top-up it knows was stored, and an
+// outcome it cannot learn is never called a failure.
+class TopUpThroughFailingNetwork : public TopUpTest {
+protected:
+    void SetUp() override {
+        TopUpTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() == Backend::SQLite)
+            GTEST_SKIP() << "an embedded file has no network";
+        relay = std::make_unique<PgRelay>(dbSettings());
+        db().open(relay->settings());
+    }
+
+    std::unique_ptr<PgRelay> relay; // outlives the window's connection, closed by the fixture
+};
+
+TEST_P(TopUpThroughFailingNetwork, TheWindowSaysWhatTheServerHolds) {
+    const QString done = "卡原余额为:50\n\r\n\r本次充值:10\n\r\n\r本次可消费金额:10\n\r\n\r现余额:60\n\r\n\r"
+                         "     充值成功!";
+    const struct {
+        const char* fault;
+        std::function<void(PgRelay&)> arm;
+        QString told;
+        int vouchers; // rows stored
+        int printed;
+    } cases[] = {
+        {"commit's answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, done, 1, 1},
+        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); },
+         "充值失败，请核对一下数据后，再重新充值\n与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！", 0, 0},
+        {"commit's answer lost, server gone", [](PgRelay& r) { r.loseNextAnswer("COMMIT", -1); },
+         "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：8001，单号：CZ2612160010001）。\n"
+         "请先查询核对，核对之前不要重新操作！",
+         1, 0},
+    };
+    globalSettings->strjdyfs = "1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        db().execute("delete from fkb");
+        db().execute("delete from czpzb");
+        db().execute("delete from bill_numbers");
+        addCard({"8001", "会员卡", 50, 50});
+        window->CheckBox1->setChecked(true);
+        lookUp("8001");
+        output.pages.clear();
+        c.arm(*relay);
+        topUp("10");
+        relay->up();
+        EXPECT_EQ(dialogs.lastMessage(), c.told);
+        EXPECT_EQ(output.printed(), c.printed);
+        EXPECT_EQ(rowCount("czpzb"), c.vouchers);
+        EXPECT_EQ(card("8001").number("ye"), 50 + 10 * c.vouchers);
+    }
+    const ScriptedDialogs::Shown& last = dialogs.shown().last();
+    EXPECT_EQ(last.caption, applicationTitle());
+    EXPECT_FALSE(last.details.isEmpty()) << "the database's words are kept in the details";
+}
+
+VQ_DB_TESTS(TopUpThroughFailingNetwork);

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pgrelay.h"
 
 #include <cmath>
 
@@ -287,12 +288,7 @@ protected:
             GTEST_SKIP() << "an embedded file has no session to lose";
     }
 
-    void terminate(Database& victim) {
-        Query pid(victim, "select pg_backend_pid() as p");
-        pid.exec();
-        pid.next();
-        Query(db(), "select pg_terminate_backend(:p)").bindInt("p", pid.integer("p")).exec();
-    }
+    void terminate(Database& victim) { endSession(db(), backendPid(victim)); }
 };
 
 TEST_P(LostSession, TheNextStatementReopensOnce) {
@@ -349,7 +345,7 @@ TEST_P(LostSession, AnUnreachableServerIsSaidSo) {
             ADD_FAILURE() << "a statement ran without a server";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Lost);
-            EXPECT_TRUE(e.driverText().startsWith(kDatabaseUnreachableMessage)) << e.driverText().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("与数据库服务器的连接中断"))) << e.message().toStdString();
         }
     }
     db().execute("drop database " + name);

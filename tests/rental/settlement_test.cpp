@@ -306,8 +306,11 @@ TEST_P(MemberSettlement, FailureInTheMiddleWritesNothing) {
             ADD_FAILURE() << "settled";
         } catch (const SettlementError& e) {
             EXPECT_EQ(e.operation(), operation);
-            EXPECT_TRUE(e.text().contains(operation));
-            EXPECT_TRUE(e.text().contains("injected failure"));
+            EXPECT_EQ(
+                e.text(),
+                QStringLiteral("结算没有完成，已全部撤销。出错的操作：%1\n数据库操作失败，请核对数据后重试！")
+                    .arg(QString::fromUtf8(operation)))
+                << "the database's own words stay out of it";
         }
         EXPECT_EQ(rowCount("js_jsmxb"), 0);
         EXPECT_EQ(rowCount("js_jfb"), 0);

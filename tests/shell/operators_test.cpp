@@ -218,7 +218,8 @@ TEST_P(OperatorsWindow, CodeChangeTakesTheGrantsAlong) {
     EXPECT_TRUE(passwordIs("op5", "123"));
 }
 
-TEST_P(OperatorsWindow, FailedSaveReportsTheDatabasesReason) {
+// The operator reads the failure in Chinese; the database's own words are in the details.
+TEST_P(OperatorsWindow, FailedSaveReportsTheFailureWithTheDatabasesReasonInTheDetails) {
     openAs();
     fill("op1", "张三", "002");
     queuePassword("123");
@@ -226,8 +227,9 @@ TEST_P(OperatorsWindow, FailedSaveReportsTheDatabasesReason) {
         FailingWrites failing(db(), "userk");
         click("BitBtn5");
     }
-    EXPECT_TRUE(dialogs.lastMessage().contains("injected failure")) << dialogs.lastMessage().toStdString();
-    EXPECT_NE(dialogs.lastMessage(), "用户重复，请重新输入!");
+    EXPECT_EQ(dialogs.lastMessage(), "数据库操作失败，请核对数据后重试！");
+    EXPECT_TRUE(dialogs.shown().last().details.contains("injected failure"))
+        << dialogs.shown().last().details.toStdString();
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(form->DBGrid1->state(), TableGrid::State::Browse) << "the refused row is given up";
 }

@@ -39,8 +39,8 @@ void ScriptedDialogs::clear() {
 }
 
 Answer ScriptedDialogs::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
-                                   MessageIcon) {
-    shown_.append({QStringLiteral("message"), caption, text});
+                                   MessageIcon, const QString& details) {
+    shown_.append({QStringLiteral("message"), caption, text, details});
     if (buttons == MessageButtons::Ok)
         return answers_.isEmpty() ? Answer::Ok : answers_.dequeue();
     if (answers_.isEmpty()) {

@@ -17,6 +17,7 @@ public:
         QString kind; // "message", "input", "openFile", "saveFile", "folder", "modal", "open"
         QString caption;
         QString text;
+        QString details = {}; // a message box's folded details
     };
 
     ScriptedDialogs();
@@ -40,8 +41,8 @@ public:
     int beeps() const { return beeps_; }
     void clear();
 
-    Answer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
-                      MessageIcon icon) override;
+    Answer messageBox(const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon,
+                      const QString& details = {}) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;

@@ -1,0 +1,192 @@
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/pgrelay.h"
+
+#include <memory>
+
+// A desk whose server goes away and comes back, whose session the server ends, and whose
+// commit's answer is lost on the way: the desk works again by itself, a write is stored once
+// or not at all, and the desk is told what the server holds.
+class Reconnect : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() == Backend::SQLite)
+            GTEST_SKIP() << "an embedded file has no session to lose";
+        db().execute(dialect::translateDdl(
+            "create table if not exists reconnect_probe (iid IDENTITY, t TEXT(20))", db().backend()));
+        db().execute("delete from reconnect_probe");
+        relay = std::make_unique<PgRelay>(dbSettings());
+    }
+
+    void TearDown() override {
+        desk.close();
+        relay.reset();
+        DbTest::TearDown();
+    }
+
+    void insert(Database& on, const QString& t) {
+        Query(on, "insert into reconnect_probe (t) values (:t)").bind("t", t).exec();
+    }
+
+    qint64 stored(const QString& t) {
+        Query q(db(), "select count(*) as n from reconnect_probe where t= :t");
+        q.bind("t", t).exec();
+        q.next();
+        return q.integer("n");
+    }
+
+    // The kind of the DbError that `action` throws, or nullopt when it returns.
+    static std::optional<DbError> failureOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DbError& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<PgRelay> relay;
+    Database desk{QStringLiteral("desk")};
+};
+
+TEST_P(Reconnect, AnOpenThatFailedIsTriedAgainUntilTheServerAnswers) {
+    relay->down();
+    ASSERT_TRUE(failureOf([&] { desk.open(relay->settings()); }));
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<DbError> e = failureOf([&] { insert(desk, "while down"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind(), DbError::Kind::Lost);
+        EXPECT_EQ(e->message(),
+                  "与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！");
+        EXPECT_FALSE(e->details().isEmpty()) << "the driver's words are kept for the details";
+    }
+    EXPECT_GE(relay->refused(), 4) << "every statement tried the server again";
+    relay->up();
+    insert(desk, "after");
+    Transaction t(desk);
+    insert(desk, "in a transaction");
+    t.commit();
+    EXPECT_EQ(stored("while down"), 0);
+    EXPECT_EQ(stored("after"), 1);
+    EXPECT_EQ(stored("in a transaction"), 1);
+}
+
+TEST_P(Reconnect, AServerRestartedBetweenStatementsLeavesTheDeskWorking) {
+    desk.open(relay->settings());
+    insert(desk, "before");
+    relay->down();
+    EXPECT_EQ(failureOf([&] { insert(desk, "while down"); })->kind(), DbError::Kind::Lost);
+    EXPECT_EQ(failureOf([&] { Transaction t(desk); })->kind(), DbError::Kind::Lost);
+    relay->up();
+    insert(desk, "after");
+    EXPECT_EQ(stored("before"), 1);
+    EXPECT_EQ(stored("while down"), 0);
+    EXPECT_EQ(stored("after"), 1);
+}
+
+// The server ended the idle desk's session: the write finds it ended before it goes out, and
+// runs once on the session opened again.
+TEST_P(Reconnect, AWriteAfterTheSessionEndedRunsOnce) {
+    desk.open(relay->settings());
+    insert(desk, "first");
+    endSession(db(), backendPid(desk));
+    insert(desk, "second");
+    EXPECT_EQ(stored("second"), 1);
+}
+
+// A write outside a transaction whose answer was lost may be stored: it is not run again, and
+// the desk is told so.
+TEST_P(Reconnect, AWriteLostOnItsWayIsNotRunTwice) {
+    desk.open(relay->settings());
+    relay->loseNextAnswer("INSERT");
+    const std::optional<DbError> e = failureOf([&] { insert(desk, "once"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), DbError::Kind::Unknown);
+    EXPECT_EQ(stored("once"), 1);
+    insert(desk, "next");
+    EXPECT_EQ(stored("next"), 1);
+}
+
+TEST_P(Reconnect, ATransactionWhoseSessionEndedFailsAsAWhole) {
+    desk.open(relay->settings());
+    const qint64 pid = backendPid(desk);
+    {
+        Transaction t(desk);
+        insert(desk, "first half");
+        endSession(db(), pid);
+        const std::optional<DbError> e = failureOf([&] { insert(desk, "second half"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind(), DbError::Kind::Lost);
+    }
+    EXPECT_EQ(stored("first half"), 0);
+    Transaction t(desk);
+    insert(desk, "next");
+    t.commit();
+    EXPECT_EQ(stored("next"), 1);
+}
+
+// The faults at a commit, and what the desk is told: the commit returns when the server stored
+// the transaction, DbError(Lost) when it did not, and DbError(Unknown) naming the subject when
+// the server could not be asked.
+TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
+    const struct {
+        const char* fault;
+        std::function<void(PgRelay&)> arm;
+        bool stored;
+        std::optional<DbError::Kind> told; // nullopt: the commit returned
+    } cases[] = {
+        {"answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, true, std::nullopt},
+        {"answer lost, server back after three tries", [](PgRelay& r) { r.loseNextAnswer("COMMIT", 3); },
+         true, std::nullopt},
+        {"answer lost, server gone", [](PgRelay& r) { r.loseNextAnswer("COMMIT", -1); }, true,
+         DbError::Kind::Unknown},
+        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); }, false,
+         DbError::Kind::Lost},
+        {"commit never arrived, old session lingering", [](PgRelay& r) { r.strandNextCommit(); }, false,
+         DbError::Kind::Lost},
+    };
+    desk.open(relay->settings());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString row = QStringLiteral("row %1").arg(++n);
+        std::optional<Query> read;
+        c.arm(*relay);
+        const std::optional<DbError> e = failureOf([&] {
+            Transaction t(desk);
+            t.describe("C1", row);
+            insert(desk, row);
+            read.emplace(desk, "select t from reconnect_probe where t= :t");
+            read->bind("t", row).exec();
+            t.commit();
+        });
+        EXPECT_EQ(stored(row), c.stored ? 1 : 0);
+        ASSERT_EQ(e ? std::optional(e->kind()) : std::nullopt, c.told)
+            << (e ? e->details().toStdString() : "");
+        if (!e) {
+            ASSERT_TRUE(read->next()) << "what was read inside the transaction stays readable";
+            EXPECT_EQ(read->text("t"), row);
+        } else if (e->kind() == DbError::Kind::Unknown) {
+            EXPECT_EQ(e->message(),
+                      "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：C1，单号：" +
+                          row + "）。\n请先查询核对，核对之前不要重新操作！");
+            EXPECT_EQ(e->message("充值失败，请核对一下数据后，再重新充值"), e->message())
+                << "an unknown outcome is never called a failure";
+        }
+        read.reset();
+        relay->up();
+        insert(desk, row + " after");
+        EXPECT_EQ(stored(row + " after"), 1) << "the desk works again";
+    }
+    Query lingering(
+        db(), "select count(*) as n from pg_stat_activity where state= :s and datname= current_database()");
+    lingering.bind("s", "idle in transaction").exec();
+    lingering.next();
+    EXPECT_EQ(lingering.integer("n"), 0) << "the session left holding a transaction was ended";
+}
+
+VQ_DB_TESTS(Reconnect);

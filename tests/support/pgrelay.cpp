@@ -1,0 +1,283 @@
+#include "tests/support/pgrelay.h"
+
+#include "platform/db/query.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <atomic>
+#include <set>
+
+namespace {
+
+// The untyped requests a desk may send before its start-up message.
+constexpr quint32 kSslRequest = 80877103;
+constexpr quint32 kGssRequest = 80877104;
+
+quint32 int32At(const QByteArray& bytes, qsizetype at) {
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// Takes the next whole message off `buffer`: typed (a type byte, then its length) or, before
+// the start-up is through, untyped (its length first). Empty while the message is incomplete.
+QByteArray takeMessage(QByteArray& buffer, bool typed) {
+    const qsizetype head = typed ? 1 : 0;
+    if (buffer.size() < head + 4)
+        return {};
+    const qsizetype size = head + qsizetype(int32At(buffer, head));
+    if (buffer.size() < size)
+        return {};
+    QByteArray message = buffer.left(size);
+    buffer.remove(0, size);
+    return message;
+}
+
+// A typed message of `type` whose text (after type and length) begins with `start`.
+bool isMessage(const QByteArray& message, char type, QLatin1StringView start) {
+    return message.at(0) == type && QLatin1StringView(message.constData() + 5, message.size() - 5)
+                                        .startsWith(start, Qt::CaseInsensitive);
+}
+
+// One desk's connection: its socket, the server's, and what each sent that is not yet a whole message.
+struct Pipe {
+    QTcpSocket* desk = nullptr;
+    QTcpSocket* server = nullptr;
+    QByteArray fromDesk, fromServer;
+    bool started = false;  // the desk's untyped start-up messages are through
+    qint64 backendPid = 0; // the server's session, as it told the desk
+};
+
+// What the relay does at its next chance: nothing, or one of the faults.
+enum class Fault { None, LoseAnswer, TerminateAtCommit, StrandCommit };
+
+} // namespace
+
+class RelayWorker : public QObject {
+public:
+    RelayWorker(const ConnectionSettings& direct) : direct_(direct) {}
+
+    std::atomic<int> refusals{0}; // connections still to refuse; -1: every one
+    std::atomic<int> refused{0};
+    quint16 listening = 0;
+
+    void arm(Fault fault, const QByteArray& tag = {}, int refusalsAfter = 0) {
+        const QMutexLocker lock(&armed_);
+        fault_ = fault;
+        tag_ = tag;
+        refusalsAfter_ = refusalsAfter;
+    }
+
+    void start() {
+        listener_ = new QTcpServer(this);
+        listener_->listen(QHostAddress::LocalHost, 0);
+        listening = listener_->serverPort();
+        connect(listener_, &QTcpServer::newConnection, this, [this] { accept(); });
+    }
+
+    void closeAll() {
+        while (!pipes_.empty())
+            drop(*pipes_.begin());
+        for (QTcpSocket* s : stranded_) {
+            s->abort();
+            s->deleteLater();
+        }
+        stranded_.clear();
+    }
+
+    ~RelayWorker() override { closeAll(); }
+
+private:
+    // The fault armed for this moment, taken (it happens once).
+    bool take(Fault fault) {
+        const QMutexLocker lock(&armed_);
+        if (fault_ != fault)
+            return false;
+        fault_ = Fault::None;
+        return true;
+    }
+
+    void accept() {
+        while (QTcpSocket* desk = listener_->nextPendingConnection()) {
+            const int left = refusals.load();
+            if (left != 0) {
+                if (left > 0)
+                    --refusals;
+                ++refused;
+                desk->abort();
+                desk->deleteLater();
+                continue;
+            }
+            auto* pipe = new Pipe;
+            pipe->desk = desk;
+            pipe->server = new QTcpSocket(this);
+            pipes_.insert(pipe);
+            connect(desk, &QTcpSocket::readyRead, this, [this, pipe] { deskSent(pipe); });
+            connect(pipe->server, &QTcpSocket::readyRead, this, [this, pipe] { serverSent(pipe); });
+            for (QTcpSocket* s : {desk, pipe->server}) {
+                connect(s, &QTcpSocket::disconnected, this, [this, pipe] { drop(pipe); });
+                connect(s, &QTcpSocket::errorOccurred, this, [this, pipe] { drop(pipe); });
+            }
+            // The server over TCP, as a desk reaches a shop's server; a socket directory in the
+            // test's settings means this machine.
+            pipe->server->connectToHost(direct_.host.isEmpty() || direct_.host.startsWith(u'/')
+                                            ? QStringLiteral("localhost")
+                                            : direct_.host,
+                                        quint16(direct_.port));
+        }
+    }
+
+    void deskSent(Pipe* pipe) {
+        pipe->fromDesk += pipe->desk->readAll();
+        for (;;) {
+            const QByteArray message = takeMessage(pipe->fromDesk, pipe->started);
+            if (message.isEmpty())
+                return;
+            if (!pipe->started) {
+                const quint32 code = int32At(message, 4);
+                if (message.size() == 8 && (code == kSslRequest || code == kGssRequest)) {
+                    pipe->desk->write("N"); // no encryption: the messages pass in the clear
+                    continue;
+                }
+                pipe->started = true;
+            } else if (isMessage(message, 'Q', QLatin1StringView("commit"))) {
+                if (take(Fault::StrandCommit)) {
+                    strand(pipe);
+                    return;
+                }
+                if (take(Fault::TerminateAtCommit)) {
+                    terminate(pipe->backendPid); // the server's farewell follows on its socket
+                    continue;
+                }
+            }
+            pipe->server->write(message);
+        }
+    }
+
+    void serverSent(Pipe* pipe) {
+        pipe->fromServer += pipe->server->readAll();
+        for (;;) {
+            const QByteArray message = takeMessage(pipe->fromServer, true);
+            if (message.isEmpty())
+                return;
+            if (message.at(0) == 'K') // the session's key: its process first
+                pipe->backendPid = int32At(message, 5);
+            if (message.at(0) == 'C' && loseAnswer(message)) {
+                drop(pipe);
+                return;
+            }
+            pipe->desk->write(message);
+        }
+    }
+
+    bool loseAnswer(const QByteArray& message) {
+        const QMutexLocker lock(&armed_);
+        if (fault_ != Fault::LoseAnswer || !isMessage(message, 'C', QLatin1StringView(tag_)))
+            return false;
+        fault_ = Fault::None;
+        refusals = refusalsAfter_;
+        return true;
+    }
+
+    // Ends a session as an administrator would, through a connection of the relay's own.
+    void terminate(qint64 pid) {
+        if (!admin_) {
+            admin_ = std::make_unique<Database>(QStringLiteral("relayadmin"));
+            admin_->open(direct_);
+        }
+        endSession(*admin_, pid);
+    }
+
+    // The desk's side closes; the server's is kept open, unread.
+    void strand(Pipe* pipe) {
+        pipe->server->disconnect(this);
+        stranded_.push_back(pipe->server);
+        pipe->server = nullptr;
+        drop(pipe);
+    }
+
+    void drop(Pipe* pipe) {
+        if (pipes_.erase(pipe) == 0)
+            return;
+        for (QTcpSocket* s : {pipe->desk, pipe->server}) {
+            if (!s)
+                continue;
+            s->disconnect(this);
+            s->flush();
+            s->abort();
+            s->deleteLater();
+        }
+        delete pipe;
+    }
+
+    ConnectionSettings direct_;
+    QTcpServer* listener_ = nullptr;
+    std::set<Pipe*> pipes_;
+    std::vector<QTcpSocket*> stranded_;
+    std::unique_ptr<Database> admin_;
+    QMutex armed_;
+    Fault fault_ = Fault::None;
+    QByteArray tag_;
+    int refusalsAfter_ = 0;
+};
+
+qint64 backendPid(Database& db) {
+    Query q(db, QStringLiteral("select pg_backend_pid() as p"));
+    q.exec();
+    q.next();
+    return q.integer(QStringLiteral("p"));
+}
+
+void endSession(Database& admin, qint64 pid) {
+    Query(admin, QStringLiteral("select pg_terminate_backend(:pid, 5000)"))
+        .bindInt(QStringLiteral("pid"), pid)
+        .exec();
+}
+
+PgRelay::PgRelay(const ConnectionSettings& direct) : direct_(direct), worker_(new RelayWorker(direct)) {
+    worker_->moveToThread(&thread_);
+    thread_.start();
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->start(); }, Qt::BlockingQueuedConnection);
+}
+
+PgRelay::~PgRelay() {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+ConnectionSettings PgRelay::settings() const {
+    ConnectionSettings s = direct_;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = worker_->listening;
+    return s;
+}
+
+void PgRelay::down(int refusals) {
+    worker_->refusals = refusals;
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->closeAll(); }, Qt::BlockingQueuedConnection);
+}
+
+void PgRelay::up() {
+    worker_->refusals = 0;
+}
+
+void PgRelay::loseNextAnswer(const char* tag, int refusalsAfter) {
+    worker_->arm(Fault::LoseAnswer, tag, refusalsAfter);
+}
+
+void PgRelay::terminateAtNextCommit() {
+    worker_->arm(Fault::TerminateAtCommit);
+}
+
+void PgRelay::strandNextCommit() {
+    worker_->arm(Fault::StrandCommit);
+}
+
+int PgRelay::refused() const {
+    return worker_->refused;
+}

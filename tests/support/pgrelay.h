@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QThread>
+#include <memory>
+
+class RelayWorker;
+
+// The server process of a connection's session.
+qint64 backendPid(Database& db);
+// Ends that session from another connection, as an administrator would (pg_terminate_backend),
+// waiting until it is gone.
+void endSession(Database& admin, qint64 pid);
+
+// A TCP relay between desks and the test's PostgreSQL server, on a thread of its own, that
+// fails as a network and a restarting server do. A desk connects to it with settings(); it
+// passes everything on to the server (over TCP, as the desk would reach a shop's server), and
+// reads the protocol's messages as they pass, to cut a connection at the right one. It answers
+// the desk's request for encryption itself with "no", so that the messages pass in the clear.
+class PgRelay {
+public:
+    // `direct`: how the test reaches its server without the relay.
+    explicit PgRelay(const ConnectionSettings& direct);
+    ~PgRelay();
+    PgRelay(const PgRelay&) = delete;
+    PgRelay& operator=(const PgRelay&) = delete;
+
+    // The connection settings through the relay.
+    ConnectionSettings settings() const;
+
+    // The server goes down: every connection closes, and the next `refusals` connections are
+    // refused (every one until up() when -1), as while a server restarts.
+    void down(int refusals = -1);
+    void up();
+    // The server's next answer of a command with this tag ("COMMIT", "INSERT") never reaches
+    // the desk: the relay closes the desk's connection in its place, and then refuses the next
+    // `refusalsAfter` connections (every one until up() when -1). The server did what it was
+    // asked: a commit is stored.
+    void loseNextAnswer(const char* tag, int refusalsAfter = 0);
+    // The desk's session is ended by the server (pg_terminate_backend) when the desk's next
+    // COMMIT arrives, before the server reads it: the transaction is rolled back.
+    void terminateAtNextCommit();
+    // The next COMMIT a desk sends never reaches the server, and the desk's connection closes;
+    // the server's stays open, its transaction with it, as when a network breaks where the
+    // server has not noticed.
+    void strandNextCommit();
+    // Connections refused so far.
+    int refused() const;
+
+private:
+    ConnectionSettings direct_;
+    QThread thread_;
+    RelayWorker* worker_; // lives in thread_
+};
