@@ -106,6 +106,7 @@ void Database::closeConnection() {
     statements_->releaseAll();
     sqlite_ = nullptr;
     postgres_ = nullptr;
+    beginPrepared_ = false;
     transactionDepth_ = 0;
     rolledBack_ = false;
     if (!QSqlDatabase::contains(name_))
@@ -231,16 +232,49 @@ bool Database::startTransaction(QSqlError* error) {
         *error = notOpen();
         return false;
     }
-    PGresult* result = PQexec(postgres_, "begin; select pg_current_xact_id() as xid");
-    const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
-    if (ok) {
-        transactionId_ = QByteArray(PQgetvalue(result, 0, 0)).toULongLong();
-        transactionPid_ = PQbackendPID(postgres_); // told only while the session is well
-    } else {
-        *error = postgresFailure(postgres_, QStringLiteral("Unable to begin transaction"), result);
+    if (!beginPrepared_) {
+        for (const auto& [name, text] : {std::pair{"vq_begin", "begin"},
+                                         std::pair{"vq_xid", "select pg_current_xact_id() as xid"}}) {
+            PGresult* result = PQprepare(postgres_, name, text, 0, nullptr);
+            const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+            if (!ok)
+                *error = postgresFailure(postgres_, QStringLiteral("Unable to prepare statement"), result);
+            PQclear(result);
+            if (!ok)
+                return false;
+        }
+        beginPrepared_ = true;
     }
-    PQclear(result);
-    if (!ok && PQtransactionStatus(postgres_) != PQTRANS_IDLE)
+    // Both in one round trip, without parsing them again.
+    bool ok = PQenterPipelineMode(postgres_) && PQsendQueryPrepared(postgres_, "vq_begin", 0, {}, {}, {}, 0) &&
+              PQsendQueryPrepared(postgres_, "vq_xid", 0, {}, {}, {}, 0) && PQpipelineSync(postgres_);
+    PGresult* failed = nullptr;
+    transactionId_ = 0;
+    while (ok) {
+        PGresult* result = PQgetResult(postgres_);
+        if (!result) { // between the answers of the two; nothing more comes from a lost session
+            ok = PQstatus(postgres_) == CONNECTION_OK;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        if (status == PGRES_TUPLES_OK && PQntuples(result) == 1)
+            transactionId_ = QByteArray(PQgetvalue(result, 0, 0)).toULongLong();
+        else if (status != PGRES_COMMAND_OK && !failed)
+            std::swap(failed, result);
+        PQclear(result);
+    }
+    PQexitPipelineMode(postgres_);
+    ok = ok && !failed && transactionId_ != 0;
+    if (ok)
+        transactionPid_ = PQbackendPID(postgres_); // told only while the session is well
+    else
+        *error = postgresFailure(postgres_, QStringLiteral("Unable to begin transaction"), failed);
+    PQclear(failed);
+    if (!ok && PQstatus(postgres_) == CONNECTION_OK && PQtransactionStatus(postgres_) != PQTRANS_IDLE)
         PQclear(PQexec(postgres_, "rollback"));
     return ok;
 }

@@ -121,6 +121,7 @@ private:
     bool rolledBack_ = false;
     quint64 transactionId_ = 0; // PostgreSQL: the open transaction's, from its begin
     int transactionPid_ = 0;    // and the server process of its session
+    bool beginPrepared_ = false; // PostgreSQL: the session holds the begin's two statements
     QString subject_;
     sqlite3* sqlite_ = nullptr;
     pg_conn* postgres_ = nullptr;
