@@ -7,17 +7,13 @@
 #include "shell/gridexport.h"
 #include "shell/ts.h"
 
-namespace {
-const QString exporting = QStringLiteral("系统正在导出数据,请稍候...");
-}
-
 ExportOutcome exportQueryToXls(Database& db, const QString& statement,
                                const std::function<void(Query&)>& bind, const QString& proposedName) {
     TRowDatas rows;
     {
         // Shown while the rows are read and again while they are written, but not over the
         // file choice between.
-        BusyScope busy(exporting);
+        BusyScope busy(kExportingMessage);
         Query q(db, statement);
         if (bind)
             bind(q);
@@ -38,7 +34,7 @@ ExportOutcome exportQueryToXls(Database& db, const QString& statement,
     if (chosen.isEmpty())
         return ExportOutcome::Cancelled;
     {
-        BusyScope busy(exporting);
+        BusyScope busy(kExportingMessage);
         exportRowsToXls(rows, xlsFileName(chosen));
     }
     showMessage(QStringLiteral("数据已经导出"));

@@ -64,7 +64,7 @@ bool exportGrid(DataGrid& grid, XlsCells cells) {
 
     try {
         WaitCursor cursor;
-        BusyScope busy(QStringLiteral("系统正在导出数据,请稍候..."));
+        BusyScope busy(kExportingMessage);
         exportRowsToXls(sheetRows(grid), path, cells);
     } catch (const UserError& e) {
         showMessage(e.text(), applicationTitle(), MessageIcon::Error);

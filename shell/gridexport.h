@@ -16,6 +16,9 @@ bool exportGridToExcel(DataGrid& grid);
 // The same with every cell as text, for lists whose numbers must stay as they are shown.
 bool exportGridToExcelAsText(DataGrid& grid);
 
+// The busy box of every export (BusyScope) while its rows are read and written.
+inline const QString kExportingMessage = QStringLiteral("系统正在导出数据,请稍候...");
+
 // The save dialog of the exports, under the caption 另存为: the proposed name in the folder of
 // the file last chosen in it during this run (the user's home folder before), with the filter
 // given. The chosen path, or an empty text when cancelled.

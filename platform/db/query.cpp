@@ -12,7 +12,7 @@
 
 Query::Query(Database& db, const QString& statement, Locking locking)
     : db_(db), statement_(statement),
-      reads_(statement.trimmed().startsWith(QLatin1StringView("select"), Qt::CaseInsensitive)) {
+      reads_(QStringView(statement).trimmed().startsWith(QLatin1StringView("select"), Qt::CaseInsensitive)) {
     if (statement.contains(u'\''))
         throw DbError(QStringLiteral("a statement may not hold a quoted literal"), statement);
     if (locking == ForUpdate) {

@@ -115,8 +115,8 @@ TEST_P(RecordVoid, PointsRoundedOnceAndTakenBackExactly) {
     const QString old = memberRide(db(), "1001", 25.01, 0, startedAt.addSecs(60 * ++ride));
     Query q(db(), "update js_jfb set yjfzj= :none where djh= :d");
     q.bindNull("none").bind("d", old).exec();
-    Query card(db(), "update fkb set yjf= :old");
-    card.bindNumber("old", 0.12).exec();
+    Query card(db(), "update fkb set yjf= :old where khkh= :k");
+    card.bindNumber("old", 0.12).bind("k", "1001").exec();
     EXPECT_EQ(fourPlaces(voidIt(old).points), "0.1200");
     EXPECT_EQ(fourPlaces(yjf()), "0.0000");
 }
