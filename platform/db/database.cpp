@@ -2,6 +2,7 @@
 
 #include "platform/db/columnlengths.h"
 #include "platform/db/dialect.h"
+#include "platform/db/pgconnection.h"
 #include "platform/db/statement.h"
 #include "platform/db/statementcache.h"
 
@@ -9,7 +10,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <libpq-fe.h>
-#include <poll.h>
 
 namespace {
 
@@ -52,36 +52,28 @@ QSqlDatabase Database::handle() const {
 }
 
 bool Database::isOpen() const {
-    return sqlite_ != nullptr || postgres_ != nullptr;
+    return sqlite_ != nullptr || (postgres_ && postgres_->native() != nullptr);
 }
 
 void Database::open(const ConnectionSettings& settings) {
-    close();
-    settings_ = settings;
-    reconnects_ = true;
     const QScopedValueRollback opening(opening_, true);
-    const bool sqlite = settings.backend == Backend::SQLite;
-    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", name_);
-    if (sqlite) {
-        db.setDatabaseName(settings.sqlitePath);
-    } else {
-        db.setHostName(settings.host);
-        if (settings.port > 0)
-            db.setPort(settings.port);
-        db.setDatabaseName(settings.databaseName);
-        if (!settings.user.isEmpty())
-            db.setUserName(settings.user);
+    closeConnection();
+    settings_ = settings;
+    if (settings.backend == Backend::PostgreSQL) {
+        if (!postgres_) // what was prepared on a session goes with it
+            postgres_ = std::make_unique<PgConnection>([this] { statements_->releaseAll(); });
+        postgres_->open(settings);
+        return;
     }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(settings.sqlitePath);
     if (!db.open()) {
         const QString text = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         throw DbError(text);
     }
-    if (sqlite)
-        sqlite_ = nativeHandle<sqlite3>(db, "sqlite3*");
-    else
-        postgres_ = nativeHandle<pg_conn>(db, "pg_conn*"); // the driver's name for PGconn*
+    sqlite_ = nativeHandle<sqlite3>(db, "sqlite3*");
     if (!isOpen()) {
         closeConnection();
         throw DbError(QStringLiteral("the database driver gives no connection handle"));
@@ -89,15 +81,20 @@ void Database::open(const ConnectionSettings& settings) {
     try {
         dialect::prepareSession(*this);
     } catch (const DbError&) {
-        // Half prepared (no search path yet) is not open: statements must not reach it.
         closeConnection();
         throw;
     }
 }
 
 void Database::close() {
-    reconnects_ = false;
     closeConnection();
+    if (postgres_)
+        postgres_->close();
+}
+
+void Database::enableCommitMarks() {
+    if (postgres_)
+        postgres_->enableCommitMarks();
 }
 
 void Database::closeConnection() {
@@ -105,9 +102,7 @@ void Database::closeConnection() {
     // that still has statements.
     statements_->releaseAll();
     sqlite_ = nullptr;
-    postgres_ = nullptr;
-    beginPrepared_ = false;
-    transactionDepth_ = 0;
+    setDepth(0);
     rolledBack_ = false;
     if (!QSqlDatabase::contains(name_))
         return;
@@ -120,6 +115,8 @@ void Database::closeConnection() {
 }
 
 void Database::execute(const QString& statement) {
+    if (inTransaction())
+        noteWrite();
     runReopening(statement, [&](QSqlError* error) { return runOnce(statement, false, error); });
 }
 
@@ -131,7 +128,7 @@ void Database::runReopening(const QString& statement, const std::function<bool(Q
     if (run(&error))
         return;
     const DbError failed = failure(error, statement);
-    if (inTransaction() || !reopenIfLost())
+    if (inTransaction() || !retryAfterLoss())
         throw failed;
     if (!run(&error))
         throw failure(error, statement);
@@ -155,11 +152,11 @@ bool Database::runOnce(const QString& statement, bool keep, QSqlError* error) {
         ok = s && s->run(error);
     } else {
         // The simple protocol: settings and schema work need no prepared statement.
-        PGresult* result = PQexec(postgres_, statement.toUtf8().constData());
-        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-        ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
-        if (!ok)
-            *error = postgresFailure(postgres_, QStringLiteral("Unable to create query"), result);
+        const QByteArray text = statement.toUtf8();
+        pg_result* result =
+            postgres_->exchange([&text](pg_conn* c) { return PQsendQuery(c, text.constData()); },
+                                QStringLiteral("Unable to create query"), error);
+        ok = result != nullptr;
         PQclear(result);
     }
     if (ok && changesSchema(statement))
@@ -176,7 +173,7 @@ std::unique_ptr<Statement> Database::takeStatement(const QString& text, QSqlErro
     if (s)
         return s;
     s = sqlite_ ? Statement::sqlite(sqlite_, text, error)
-                : Statement::postgres(postgres_, text, statements_->nextSerial(), error);
+                : Statement::postgres(*postgres_, text, statements_->nextSerial(), error);
     if (s)
         statements_->adopt(*s);
     return s;
@@ -200,117 +197,67 @@ DbError Database::failure(const QSqlError& error, const QString& statement) {
                    dialect::errorKind(*this, error));
 }
 
+bool Database::retryAfterLoss() {
+    return !(postgres_ && postgres_->cutForSilence()) && reopenIfLost();
+}
+
 bool Database::reopenIfLost() {
     if (opening_ || !dialect::sessionLost(*this))
         return false;
-    try {
-        open(ConnectionSettings(settings_));
-    } catch (const DbError& e) {
-        throw DbError(e.driverText(), e.statement(), DbError::Kind::Lost);
-    }
+    open(ConnectionSettings(settings_)); // throws DbError(Lost) while the server stays away
     return true;
 }
 
 void Database::reopenIfEnded() {
-    if (postgres_ && PQstatus(postgres_) == CONNECTION_OK) {
-        // An idle session hears from the server only when it is told something (a notice) or
-        // ended; reading what came shows which. A few rounds read it all.
-        pollfd socket{PQsocket(postgres_), POLLIN, 0};
-        for (int round = 0; round < 4 && poll(&socket, 1, 0) > 0; ++round)
-            if (!PQconsumeInput(postgres_))
-                break;
-    }
+    if (postgres_)
+        postgres_->noticeEnded();
     reopenIfLost();
 }
 
-// The PostgreSQL begin takes the transaction's id in the same round trip, for learning the
-// outcome of a commit whose answer is lost.
 bool Database::startTransaction(QSqlError* error) {
     if (sqlite_)
         return runOnce(QStringLiteral("begin immediate"), true, error);
-    if (!postgres_) {
+    if (!isOpen()) {
         *error = notOpen();
         return false;
     }
-    if (!beginPrepared_) {
-        for (const auto& [name, text] : {std::pair{"vq_begin", "begin"},
-                                         std::pair{"vq_xid", "select pg_current_xact_id() as xid"}}) {
-            PGresult* result = PQprepare(postgres_, name, text, 0, nullptr);
-            const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-            if (!ok)
-                *error = postgresFailure(postgres_, QStringLiteral("Unable to prepare statement"), result);
-            PQclear(result);
-            if (!ok)
-                return false;
-        }
-        beginPrepared_ = true;
-    }
-    // Both in one round trip, without parsing them again.
-    bool ok = PQenterPipelineMode(postgres_) && PQsendQueryPrepared(postgres_, "vq_begin", 0, {}, {}, {}, 0) &&
-              PQsendQueryPrepared(postgres_, "vq_xid", 0, {}, {}, {}, 0) && PQpipelineSync(postgres_);
-    PGresult* failed = nullptr;
-    transactionId_ = 0;
-    while (ok) {
-        PGresult* result = PQgetResult(postgres_);
-        if (!result) { // between the answers of the two; nothing more comes from a lost session
-            ok = PQstatus(postgres_) == CONNECTION_OK;
-            continue;
-        }
-        const ExecStatusType status = PQresultStatus(result);
-        if (status == PGRES_PIPELINE_SYNC) {
-            PQclear(result);
-            break;
-        }
-        if (status == PGRES_TUPLES_OK && PQntuples(result) == 1)
-            transactionId_ = QByteArray(PQgetvalue(result, 0, 0)).toULongLong();
-        else if (status != PGRES_COMMAND_OK && !failed)
-            std::swap(failed, result);
-        PQclear(result);
-    }
-    PQexitPipelineMode(postgres_);
-    ok = ok && !failed && transactionId_ != 0;
-    if (ok)
-        transactionPid_ = PQbackendPID(postgres_); // told only while the session is well
-    else
-        *error = postgresFailure(postgres_, QStringLiteral("Unable to begin transaction"), failed);
-    PQclear(failed);
-    if (!ok && PQstatus(postgres_) == CONNECTION_OK && PQtransactionStatus(postgres_) != PQTRANS_IDLE)
-        PQclear(PQexec(postgres_, "rollback"));
-    return ok;
+    return postgres_->begin(error);
 }
 
 void Database::begin() {
     if (transactionDepth_ > 0) {
-        ++transactionDepth_;
+        setDepth(transactionDepth_ + 1);
         return;
     }
     statements_->endReads(); // a read begun before would be the transaction's snapshot
-    transactionId_ = 0;
     subject_.clear();
+    wrote_ = false;
     runReopening(QStringLiteral("begin"), [this](QSqlError* error) { return startTransaction(error); });
-    transactionDepth_ = 1;
+    setDepth(1);
     rolledBack_ = false;
 }
 
 void Database::commit() {
     if (transactionDepth_ == 0)
         return;
-    if (--transactionDepth_ > 0)
+    setDepth(transactionDepth_ - 1);
+    if (transactionDepth_ > 0)
         return;
     if (rolledBack_) {
         rolledBack_ = false;
         throw DbError(QStringLiteral("transaction rolled back"), QStringLiteral("commit"));
     }
     statements_->endReads(); // a read still open would outlive the transaction
-    QSqlError error;
-    // PostgreSQL's by the simple protocol, as its begin.
-    if (runOnce(QStringLiteral("commit"), sqlite_ != nullptr, &error))
-        return;
-    const DbError failed = failure(error, QStringLiteral("commit"));
-    if (failed.kind() == DbError::Kind::Lost && postgres_) {
-        settleLostCommit(failed);
+    if (!sqlite_) {
+        if (!isOpen())
+            throw failure(notOpen(), QStringLiteral("commit"));
+        postgres_->commit(wrote_, subject_);
         return;
     }
+    QSqlError error;
+    if (runOnce(QStringLiteral("commit"), true, &error))
+        return;
+    const DbError failed = failure(error, QStringLiteral("commit"));
     runOnce(QStringLiteral("rollback"), true, &error);
     throw failed;
 }
@@ -318,11 +265,29 @@ void Database::commit() {
 void Database::rollback() {
     if (transactionDepth_ == 0)
         return;
-    QSqlError error;
     statements_->endReads();
-    if (!rolledBack_ && isOpen())
+    if (!rolledBack_ && postgres_) {
+        postgres_->rollback();
+    } else if (!rolledBack_ && isOpen()) {
+        QSqlError error;
         runOnce(QStringLiteral("rollback"), true, &error);
-    rolledBack_ = --transactionDepth_ > 0;
+    }
+    setDepth(transactionDepth_ - 1);
+    rolledBack_ = transactionDepth_ > 0;
+}
+
+namespace {
+thread_local int openTransactions = 0;
+}
+
+int Database::transactionsOpenOnThisThread() {
+    return openTransactions;
+}
+
+void Database::setDepth(int depth) {
+    if ((transactionDepth_ > 0) != (depth > 0))
+        openTransactions += depth > 0 ? 1 : -1;
+    transactionDepth_ = depth;
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

@@ -9,14 +9,18 @@
 #include <memory>
 
 struct sqlite3;
-struct pg_conn;
 class ColumnLengths;
+class PgConnection;
 class Statement;
 class StatementCache;
 
 enum class Backend { SQLite, PostgreSQL };
 
 QString backendName(Backend backend);
+
+// The oldest PostgreSQL the program works with: a lingering session is ended with a wait for its
+// end (pg_terminate_backend with a timeout).
+inline constexpr int kLowestPostgresMajor = 14;
 
 struct ConnectionSettings {
     Backend backend = Backend::SQLite;
@@ -30,8 +34,9 @@ struct ConnectionSettings {
 
 // One named connection. The password of a PostgreSQL server is never held here:
 // libpq takes it from its usual places (password file, environment, peer login).
-// Qt opens and closes the connection; statements run through the database's own
-// interface, each text prepared once per connection and kept for its next use.
+// Qt opens and closes a SQLite file; a PostgreSQL session's whole life is its own class
+// (platform/db/pgconnection.h). Statements run through the database's own interface, each
+// text prepared once per connection and kept for its next use.
 class Database {
 public:
     explicit Database(const QString& connectionName);
@@ -40,14 +45,15 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Throws DbError. From here on a lost PostgreSQL session is opened again at the next
-    // statement, as often as it takes, also when this first open failed.
+    // statement, as often as it takes, also when this first open failed (but not when the
+    // server is too old: DbError(OldServer)).
     void open(const ConnectionSettings& settings);
     void close(); // for good: no statement opens it again
     bool isOpen() const;
 
     Backend backend() const { return settings_.backend; }
     const ConnectionSettings& settings() const { return settings_; }
-    QSqlDatabase handle() const;
+    QSqlDatabase handle() const; // SQLite only
     const QString& connectionName() const { return name_; }
 
     // Runs a statement without parameters (schema work, session settings). Throws DbError.
@@ -57,17 +63,18 @@ public:
     // The DbError for a failed statement, its kind read off the driver.
     DbError failure(const QSqlError& error, const QString& statement);
 
-    // After a statement failed outside a transaction: when the server session was lost (or
-    // could not be opened last time), the connection is opened again and true says the
-    // statement may be run again. A connection that cannot be opened throws DbError(Lost);
-    // the next statement tries again.
+    // When the server session was lost (or could not be opened last time), the connection is
+    // opened again and true says a statement may run. A connection that cannot be opened throws
+    // DbError(Lost); the next statement tries again.
     bool reopenIfLost();
+    // Right after a statement failed outside a transaction: as reopenIfLost, true saying the
+    // statement may be run again; but a server given up for its silence is not tried again at
+    // once (it would only make the operator wait once more): the next statement tries.
+    bool retryAfterLoss();
     // Before a write outside a transaction: a session that the server ended while the desk was
     // idle (a restart, a terminated backend) is opened again first. A write sent into a session
     // that is then lost may have been stored, and is not run a second time.
     void reopenIfEnded();
-    // The program opened the connection and has not closed it: a lost session is opened again.
-    bool reconnects() const { return reconnects_; }
 
     // Transactions nest by counting: only the outermost begin and commit reach the server.
     // A rollback at any depth rolls the whole transaction back; the statements and the
@@ -78,17 +85,24 @@ public:
     // keep its rows locked says so (Query::ForUpdate).
     //
     // A PostgreSQL commit whose answer was lost with the session is of unknown outcome until
-    // learnt: the connection is opened again and the server asked whether the transaction
-    // (its id taken with the begin) was stored. Stored: the commit returns as after a normal
-    // one. Not stored: DbError(Lost). Not learnt (the server stays away): DbError(Unknown),
-    // naming the transaction's subject. SQLite's commit is local and needs no such check.
+    // learnt (PgConnection::commit): stored, the commit returns as after a normal one; not
+    // stored, DbError(Lost); not learnt (the server stays away), DbError(Unknown) naming the
+    // transaction's subject. SQLite's commit is local and needs no such check.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // The connections of this thread inside a transaction: none while the program waits for the
+    // operator (a transaction's locks would wait with it; the server ends a session idle in its
+    // transaction, platform/db/waits.h).
+    static int transactionsOpenOnThisThread();
     bool rolledBack() const { return rolledBack_; }
     // What the open transaction concerns, for the operator should its outcome stay unknown.
     void describe(const QString& subject) { subject_ = subject; }
+    // A statement that may change rows ran in the open transaction: its commit leaves a mark.
+    void noteWrite() { wrote_ = true; }
+    // PostgreSQL: the schema holds the table commit_marks; writing transactions leave a mark.
+    void enableCommitMarks();
 
     // The characters each typed-text column of the schema holds (platform/db/columnlengths.h),
     // set when the schema is brought up to date; every text a statement writes into such a
@@ -97,34 +111,31 @@ public:
     const ColumnLengths* columnLengths() const { return lengths_.get(); }
     int textLength(const QString& table, const QString& column) const;
 
-    // For the database layer itself: the native connection (nullptr when closed or of the
-    // other backend), and the kept statements. takeStatement returns nullptr with `error`
-    // set when the database refuses the text; every statement taken is given back.
+    // For the database layer itself: the connection (nullptr when closed or of the other
+    // backend), and the kept statements. takeStatement returns nullptr with `error` set when
+    // the database refuses the text; every statement taken is given back.
     sqlite3* sqliteConnection() const { return sqlite_; }
-    pg_conn* postgresConnection() const { return postgres_; }
+    PgConnection* postgres() const { return postgres_.get(); }
     std::unique_ptr<Statement> takeStatement(const QString& text, QSqlError* error);
     void giveBack(std::unique_ptr<Statement> statement);
     quint64 statementGeneration() const;
 
 private:
     void closeConnection();
+    void setDepth(int depth);
     bool runOnce(const QString& statement, bool keep, QSqlError* error);
     bool startTransaction(QSqlError* error);
     void runReopening(const QString& statement, const std::function<bool(QSqlError*)>& run);
-    void settleLostCommit(const DbError& lost); // lostcommit.cpp
 
     QString name_;
     ConnectionSettings settings_;
-    bool reconnects_ = false;
     bool opening_ = false;
     int transactionDepth_ = 0;
     bool rolledBack_ = false;
-    quint64 transactionId_ = 0; // PostgreSQL: the open transaction's, from its begin
-    int transactionPid_ = 0;    // and the server process of its session
-    bool beginPrepared_ = false; // PostgreSQL: the session holds the begin's two statements
+    bool wrote_ = false;
     QString subject_;
     sqlite3* sqlite_ = nullptr;
-    pg_conn* postgres_ = nullptr;
+    std::unique_ptr<PgConnection> postgres_;
     std::unique_ptr<StatementCache> statements_;
     std::shared_ptr<const ColumnLengths> lengths_;
 };

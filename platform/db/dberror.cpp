@@ -1,5 +1,7 @@
 #include "platform/db/dberror.h"
 
+#include "platform/db/database.h"
+
 QString DbError::message() const {
     switch (kind_) {
     case Kind::Duplicate:
@@ -12,6 +14,11 @@ QString DbError::message() const {
         return QStringLiteral("与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存%1。\n"
                               "请先查询核对，核对之前不要重新操作！")
             .arg(subject_.isEmpty() ? QString() : QStringLiteral("（%1）").arg(subject_));
+    case Kind::OldServer:
+        return QStringLiteral(
+                   "数据库服务器的版本（PostgreSQL %1）太旧，本程序需要 PostgreSQL %2 或更新的版本！")
+            .arg(subject_)
+            .arg(kLowestPostgresMajor);
     case Kind::Failed:
         break;
     }

@@ -15,6 +15,7 @@ public:
         Lost,      // the server session was lost or cannot be opened: the operation did not take place
         Unknown,   // the session was lost after a write went out and before its answer came back, and
                    // whether the server stored it could not be learnt: it must be checked
+        OldServer, // the server is older than the program needs
     };
 
     DbError(const QString& driverText, const QString& statement = {}, Kind kind = Kind::Failed,
@@ -25,7 +26,8 @@ public:
     const QString& driverText() const { return driverText_; }
     const QString& statement() const { return statement_; }
     Kind kind() const { return kind_; }
-    // What an unknown outcome concerns, as the operation named it ("卡号：…，单号：…"); may be empty.
+    // What an unknown outcome concerns, as the operation named it ("卡号：…，单号：…"), or the version
+    // of a server too old; may be empty.
     const QString& subject() const { return subject_; }
 
     // What the operator reads for this kind of failure.

@@ -1,12 +1,12 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/pgconnection.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitewal.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <algorithm>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace dialect {
@@ -39,16 +39,8 @@ int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b) 
 
 DbError::Kind errorKind(Database& db, const QSqlError& error) {
     if (db.backend() == Backend::PostgreSQL) {
-        const QString state = error.nativeErrorCode();
-        if (state == QLatin1StringView("23505"))
-            return DbError::Kind::Duplicate;
-        if (state == QLatin1StringView("40001") || state == QLatin1StringView("40P01") ||
-            state == QLatin1StringView("55P03"))
-            return DbError::Kind::Conflict;
-        if (state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01") ||
-            sessionLost(db) || error.type() == QSqlError::ConnectionError)
-            return DbError::Kind::Lost;
-        return DbError::Kind::Failed;
+        const DbError::Kind kind = postgresErrorKind(error);
+        return kind == DbError::Kind::Failed && sessionLost(db) ? DbError::Kind::Lost : kind;
     }
     // The statement's own extended code, taken when it failed; the connection's otherwise.
     bool coded = false;
@@ -65,43 +57,21 @@ DbError::Kind errorKind(Database& db, const QSqlError& error) {
 bool sessionLost(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return false;
-    // No connection at all: the last open failed (the server was away), and the program
-    // still wants it.
-    PGconn* connection = db.postgresConnection();
-    return connection ? PQstatus(connection) == CONNECTION_BAD : db.reconnects();
+    return db.postgres() && db.postgres()->lost();
 }
 
 void prepareSession(Database& db) {
-    if (db.backend() == Backend::SQLite) {
-        sqlite3* handle = db.sqliteConnection();
-        if (!handle ||
-            sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCodes) != SQLITE_OK)
-            throw DbError(QStringLiteral("cannot register the ci collation"));
-        // A writer waits for another connection's write instead of failing at once; in WAL
-        // mode a report reading a year of records does not hold up a desk's write, and a
-        // committed transaction is on the disk (synchronous=full) before the commit returns.
-        // The log stays small however long the desks write (platform/db/sqlitewal.h).
-        sqlitewal::keepBounded(handle);
-        db.execute(QStringLiteral("pragma journal_mode = wal"));
-        db.execute(QStringLiteral("pragma synchronous = full"));
-        db.execute(QStringLiteral("pragma journal_size_limit = %1").arg(sqlitewal::kLogSizeLimit));
-        return;
-    }
-    db.execute(QStringLiteral("set client_encoding to 'UTF8'"));
-    // A parallel plan starts worker processes, which takes the server a tenth of a second
-    // and more; at the default cost the planner splits a month's sums over workers that
-    // cost more than they save (a month's statistics three times as slow). A year's reads
-    // still go parallel.
-    db.execute(QStringLiteral("set parallel_setup_cost = 10000"));
-    const QString schema = db.settings().schema;
-    if (!schema.isEmpty()) {
-        static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
-        if (!plain.match(schema).hasMatch())
-            throw DbError(QStringLiteral("bad schema name %1").arg(schema));
-        db.execute(QStringLiteral("create schema if not exists %1").arg(schema));
-        // public holds the citext extension, which the database has once for all schemas.
-        db.execute(QStringLiteral("set search_path to %1, public").arg(schema));
-    }
+    sqlite3* handle = db.sqliteConnection();
+    if (!handle || sqlite3_create_collation(handle, "ci", SQLITE_UTF8, nullptr, compareCodes) != SQLITE_OK)
+        throw DbError(QStringLiteral("cannot register the ci collation"));
+    // A writer waits for another connection's write instead of failing at once; in WAL
+    // mode a report reading a year of records does not hold up a desk's write, and a
+    // committed transaction is on the disk (synchronous=full) before the commit returns.
+    // The log stays small however long the desks write (platform/db/sqlitewal.h).
+    sqlitewal::keepBounded(handle);
+    db.execute(QStringLiteral("pragma journal_mode = wal"));
+    db.execute(QStringLiteral("pragma synchronous = full"));
+    db.execute(QStringLiteral("pragma journal_size_limit = %1").arg(sqlitewal::kLogSizeLimit));
 }
 
 QString filteredOnly(Backend backend, const QString& column) {

@@ -8,23 +8,23 @@
 // The questions on which SQLite and PostgreSQL differ are answered here and nowhere else.
 namespace dialect {
 
-// Session set-up right after a connection opens: on SQLite the "ci" collation (case
-// ignored, as the original server compared codes and names), a busy timeout, WAL mode with
-// its checkpoints and size limit (platform/db/sqlitewal.h) and synchronous commits; on
-// PostgreSQL the schema search path and the cost of starting a parallel plan's workers.
+// Set-up right after a SQLite file opens: the "ci" collation (case ignored, as the original
+// server compared codes and names), a busy timeout, WAL mode with its checkpoints and size
+// limit (platform/db/sqlitewal.h) and synchronous commits. A PostgreSQL session is set up as
+// it opens (platform/db/pgconnection.cpp).
 void prepareSession(Database& db);
 
 // The "ci" collation of SQLite: UTF-8 texts compared without regard to case. Connections that
 // read the program's files outside Qt (platform/db/sqlitefile.h) register it too.
 int compareCodes(void*, int lengthA, const void* a, int lengthB, const void* b);
 
-// What kind of failure the driver reported: a unique key (PostgreSQL 23505; SQLite's
-// unique and primary-key constraints), a conflict with another connection (serialization
-// failure, deadlock, a busy SQLite file), a lost server session, or anything else.
+// What kind of failure the driver reported: a unique key (SQLite's unique and primary-key
+// constraints; PostgreSQL's as postgresErrorKind says), a conflict with another connection (a
+// busy SQLite file), a lost server session, or anything else.
 DbError::Kind errorKind(Database& db, const QSqlError& error);
 
 // The PostgreSQL session behind the connection is gone (the server closed it, the network
-// broke), or could not be opened last time. Never true on SQLite.
+// broke or went silent), or could not be opened last time. Never true on SQLite.
 bool sessionLost(Database& db);
 
 // A column compared in a condition that filters the rows as they are read, never chosen as

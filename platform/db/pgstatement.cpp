@@ -1,3 +1,4 @@
+#include "platform/db/pgconnection.h"
 #include "platform/db/statement.h"
 
 #include <QDate>
@@ -211,7 +212,7 @@ private:
 
 class PostgresStatement final : public Statement {
 public:
-    PostgresStatement(PGconn* connection, const QString& text, int serial)
+    PostgresStatement(PgConnection& connection, const QString& text, int serial)
         : Statement(text), conn_(connection), name_("vq_" + QByteArray::number(serial)) {}
     ~PostgresStatement() override { reset(); }
 
@@ -233,12 +234,11 @@ public:
     void discard() override;
 
 private:
-    QSqlError failure(const QString& what, PGresult* result) const;
     bool readable(int column) const {
         return result_ && row_ >= 0 && row_ < rows_ && column >= 0 && column < columnCount();
     }
 
-    PGconn* conn_;
+    PgConnection& conn_;
     QByteArray name_;
     QByteArray numbered_; // the text with $1, $2, ...
     bool planEachRun_ = false;
@@ -253,10 +253,6 @@ private:
     std::vector<int> formats_;
 };
 
-QSqlError PostgresStatement::failure(const QString& what, PGresult* result) const {
-    return postgresFailure(conn_, what, result);
-}
-
 bool PostgresStatement::prepare(QSqlError* error) {
     const QString numbered = parsePlaceholders(&placeholderOfParameter_);
     const int n = int(placeholderOfParameter_.size());
@@ -265,13 +261,14 @@ bool PostgresStatement::prepare(QSqlError* error) {
     lengths_.assign(n, 0);
     formats_.assign(n, 0);
     numbered_ = numbered.toUtf8();
-    PGresult* result = PQprepare(conn_, name_.constData(), numbered_.constData(), n, nullptr);
-    const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!ok)
-        *error = failure(QStringLiteral("Unable to prepare statement"), result);
+    PGresult* result = conn_.exchange(
+        [this, n](PGconn* c) {
+            return PQsendPrepare(c, name_.constData(), numbered_.constData(), n, nullptr);
+        },
+        QStringLiteral("Unable to prepare statement"), error);
     PQclear(result);
-    dead_ = !ok;
-    return ok;
+    dead_ = !result;
+    return result != nullptr;
 }
 
 bool PostgresStatement::run(QSqlError* error) {
@@ -317,10 +314,14 @@ bool PostgresStatement::run(QSqlError* error) {
     }
     QElapsedTimer took;
     took.start();
-    PGresult* result = planEachRun_ ? PQexecParams(conn_, numbered_.constData(), n, nullptr, params_.data(),
-                                                   lengths_.data(), formats_.data(), 0)
-                                    : PQexecPrepared(conn_, name_.constData(), n, params_.data(),
-                                                     lengths_.data(), formats_.data(), 0);
+    PGresult* result = conn_.exchange(
+        [this, n](PGconn* c) {
+            return planEachRun_ ? PQsendQueryParams(c, numbered_.constData(), n, nullptr, params_.data(),
+                                                    lengths_.data(), formats_.data(), 0)
+                                : PQsendQueryPrepared(c, name_.constData(), n, params_.data(),
+                                                      lengths_.data(), formats_.data(), 0);
+        },
+        QStringLiteral("Unable to create query"), error);
     const qint64 elapsed = took.elapsed();
     switch (result ? PQresultStatus(result) : PGRES_FATAL_ERROR) {
     case PGRES_TUPLES_OK: {
@@ -343,8 +344,7 @@ bool PostgresStatement::run(QSqlError* error) {
     case PGRES_EMPTY_QUERY:
         result_ = result;
         return true;
-    default:
-        *error = failure(QStringLiteral("Unable to create query"), result);
+    default: // the connection told what failed
         PQclear(result);
         return false;
     }
@@ -388,24 +388,19 @@ void PostgresStatement::release() {
 
 void PostgresStatement::discard() {
     // A session in a failed transaction refuses even this; its statements go with it.
-    if (!dead_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR)
-        PQclear(PQexec(conn_, ("deallocate " + name_).constData()));
+    PGconn* c = conn_.native();
+    if (!dead_ && c && PQtransactionStatus(c) != PQTRANS_INERROR) {
+        const QByteArray deallocate = "deallocate " + name_;
+        QSqlError ignored;
+        PQclear(conn_.exchange([&deallocate](PGconn* c) { return PQsendQuery(c, deallocate.constData()); },
+                               QStringLiteral("deallocate"), &ignored));
+    }
     release();
 }
 
 } // namespace
 
-QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result) {
-    QString message = QString::fromUtf8(PQerrorMessage(connection));
-    QString code;
-    if (result) {
-        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        message += QStringLiteral("(%1)").arg(code);
-    }
-    return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
-}
-
-std::unique_ptr<Statement> Statement::postgres(pg_conn* connection, const QString& text, int serial,
+std::unique_ptr<Statement> Statement::postgres(PgConnection& connection, const QString& text, int serial,
                                                QSqlError* error) {
     auto statement = std::make_unique<PostgresStatement>(connection, text, serial);
     if (!statement->prepare(error))

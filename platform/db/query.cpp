@@ -37,11 +37,14 @@ Query::Query(Query&& other) noexcept
 void Query::take(bool mayReopen) {
     for (;;) {
         QSqlError error;
+        const bool hadSession = db_.isOpen();
         prepared_ = db_.takeStatement(statement_, &error);
         if (prepared_)
             return;
         const DbError failed = db_.failure(error, statement_);
-        if (!mayReopen || db_.inTransaction() || !db_.reopenIfLost())
+        // Without a session the connection is opened again; a session lost while the text was
+        // prepared is as a statement lost while it ran.
+        if (!mayReopen || db_.inTransaction() || !(hadSession ? db_.retryAfterLoss() : db_.reopenIfLost()))
             throw failed;
         mayReopen = false;
     }
@@ -134,6 +137,8 @@ void Query::exec() {
     const bool alone = !db_.inTransaction();
     if (alone && !reads_)
         db_.reopenIfEnded();
+    else if (!reads_)
+        db_.noteWrite();
     if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
         takeAgain();
     checkTextLengths();
@@ -148,7 +153,7 @@ void Query::exec() {
     // A write that went out into a session lost before its answer came may have been stored.
     if (failed.kind() == DbError::Kind::Lost && !reads_)
         throw DbError(failed.driverText(), statement_, DbError::Kind::Unknown);
-    if (!(db_.reopenIfLost() || prepared_->broken))
+    if (!(db_.retryAfterLoss() || prepared_->broken))
         throw failed;
     takeAgain();
     if (!prepared_->run(&error))

@@ -79,6 +79,13 @@ int SchemaRunner::apply(Database& db) const {
         QStringLiteral(
             "create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
         db.backend()));
+    if (db.backend() == Backend::PostgreSQL) {
+        // The marks that writing transactions leave, to learn a lost commit's outcome
+        // (platform/db/pgconnection.h).
+        db.execute(QStringLiteral("create table if not exists commit_marks (mark bigint primary key, "
+                                  "made timestamp(0) not null default localtimestamp)"));
+        db.enableCommitMarks();
+    }
     QSet<QString> done;
     {
         Query q(db, QStringLiteral("select id from schema_steps"));

@@ -12,8 +12,7 @@
 #include <vector>
 
 struct sqlite3;
-struct pg_conn;
-struct pg_result;
+class PgConnection;
 
 // One statement prepared on one connection, talking to the database's own interface. The
 // connection's cache keeps it between uses: a Query takes it, binds and runs it, and gives
@@ -28,7 +27,7 @@ public:
     // Prepares `text` (":name" placeholders) on an open connection; nullptr with `error` set
     // when the database refuses it.
     static std::unique_ptr<Statement> sqlite(sqlite3* connection, const QString& text, QSqlError* error);
-    static std::unique_ptr<Statement> postgres(pg_conn* connection, const QString& text, int serial,
+    static std::unique_ptr<Statement> postgres(PgConnection& connection, const QString& text, int serial,
                                                QSqlError* error);
 
     const QString& text() const { return text_; }
@@ -107,9 +106,6 @@ private:
     QHash<QString, int> placeholderBySpelling_;
     QHash<QString, int> columnBySpelling_;
 };
-
-// A PostgreSQL failure as Qt's driver reports it: the server's message with its SQLSTATE.
-QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result);
 
 // Whether Qt's drivers bind the value as NULL: no value, or a null text, bytes or date.
 bool boundAsNull(const QVariant& value);

@@ -339,7 +339,9 @@ const QString everyType = "select iid, t, n, ye, f, b, rq, sj, bin, sum(ye) over
 
 // Every row of the statement as Qt's own driver reads it.
 QSqlQuery readByQt(Database& db) {
-    QSqlQuery qt(db.handle());
+    QSqlQuery qt(db.backend() == Backend::SQLite
+                     ? db.handle()
+                     : testdb::qtPostgres(db.settings(), QStringLiteral("qtreader")));
     qt.setForwardOnly(false); // every row fetched at once: the connection is free for ours
     qt.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     EXPECT_TRUE(qt.exec(everyType));

@@ -35,6 +35,18 @@ ConnectionSettings settings(Backend backend, const QString& folder, const QStrin
     return s;
 }
 
+QSqlDatabase qtPostgres(const ConnectionSettings& s, const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(s.host);
+    if (s.port > 0)
+        db.setPort(s.port);
+    db.setDatabaseName(s.databaseName);
+    db.setUserName(s.user);
+    if (db.open() && !s.schema.isEmpty())
+        db.exec(QStringLiteral("set search_path to %1, public").arg(s.schema));
+    return db;
+}
+
 namespace {
 
 // The process's PostgreSQL schema is built once and emptied before each test.
@@ -45,14 +57,9 @@ public:
     void TearDown() override {
         if (!postgresSchemaBuilt)
             return;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("cleanup"));
         const ConnectionSettings s = settings(Backend::PostgreSQL, QString());
-        db.setHostName(s.host);
-        if (s.port > 0)
-            db.setPort(s.port);
-        db.setDatabaseName(s.databaseName);
-        db.setUserName(s.user);
-        if (db.open())
+        QSqlDatabase db = qtPostgres(s, QStringLiteral("cleanup"));
+        if (db.isOpen())
             db.exec(QStringLiteral("drop schema if exists %1 cascade").arg(s.schema));
         db.close();
     }

@@ -16,6 +16,9 @@
 namespace testdb {
 bool postgresAvailable();
 ConnectionSettings settings(Backend backend, const QString& folder, const QString& schemaSuffix = {});
+// A connection of Qt's own PostgreSQL driver to the server of `s`, under `name`, in its schema;
+// not open when the server cannot be reached.
+QSqlDatabase qtPostgres(const ConnectionSettings& s, const QString& name);
 } // namespace testdb
 
 // The fixture of every database test, run once per backend: a program folder of its own

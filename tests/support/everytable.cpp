@@ -87,11 +87,20 @@ void bindValue(Query& q, const Column& c, int n, const QDate& day) {
     }
 }
 
+// The program's tables: those of the shop's data, not the database layer's own bookkeeping
+// (the steps applied, the marks that commits leave).
+QStringList programTables(Database& db) {
+    QStringList tables = dialect::tableNames(db);
+    tables.removeAll(QStringLiteral("schema_steps"));
+    tables.removeAll(QStringLiteral("commit_marks"));
+    return tables;
+}
+
 } // namespace
 
 QMap<QString, QStringList> contents(Database& db) {
     QMap<QString, QStringList> tables;
-    for (const QString& table : dialect::tableNames(db)) {
+    for (const QString& table : programTables(db)) {
         // The table names come from the database's own catalogue.
         Query q(db, QStringLiteral("select * from ") + table);
         q.exec();
@@ -109,9 +118,7 @@ QMap<QString, QStringList> contents(Database& db) {
 }
 
 void addThreeRows(Database& db, const QDate& day) {
-    for (const QString& table : dialect::tableNames(db)) {
-        if (table == u"schema_steps")
-            continue;
+    for (const QString& table : programTables(db)) {
         QList<Column> columns = columnsOf(db, table);
         columns.removeIf([](const Column& c) { return c.kind == Kind::Skip; });
         QStringList names, parameters;

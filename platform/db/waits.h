@@ -1,0 +1,41 @@
+#pragma once
+
+// How long a desk waits on its database, in one place: every wait ends within these bounds and
+// the operator is told what happened (the README names them too).
+namespace dbwaits {
+
+// Another desk holds what a statement needs: SQLite's busy wait and PostgreSQL's lock_timeout
+// alike; then DbError(Conflict).
+constexpr int kLockMs = 5000;
+
+// PostgreSQL: one attempt to connect, for each address of the server (libpq's connect_timeout).
+constexpr int kConnectSeconds = 5;
+
+// PostgreSQL: no byte from the server for this long while a statement waits for its answer.
+// A second, short connection then asks the server whether it still works on the statement;
+// when it does not, or the server cannot be reached, the connection counts as lost. A report
+// that takes the server a minute runs to its end.
+constexpr int kQuietMs = 10000;
+
+// PostgreSQL: what the short connection of the question above, and every question asked while
+// learning a lost commit's outcome, may wait for an answer.
+constexpr int kQuestionMs = 5000;
+
+// PostgreSQL: how long the desk keeps trying to learn whether a commit whose answer was lost was
+// stored (a restarting server answers after a few seconds); then the outcome must be checked.
+constexpr int kLearnCommitMs = 10000;
+
+// TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
+// one every 2 s, dead after 3 unanswered (about 11 s); and data left unacknowledged for 15 s.
+// The server ends a session whose desk went away (a pulled cable, a dead computer) as soon, and
+// frees its locks.
+constexpr int kKeepaliveIdleSeconds = 5;
+constexpr int kKeepaliveIntervalSeconds = 2;
+constexpr int kKeepaliveCount = 3;
+constexpr int kTcpUserTimeoutMs = 15000;
+
+// PostgreSQL: a session idle inside a transaction this long is ended by the server, its locks
+// freed. No transaction of the program waits for the operator.
+constexpr int kIdleInTransactionMs = 20000;
+
+} // namespace dbwaits
