@@ -1,57 +1,10 @@
-#include "platform/db/dialect.h"
 #include "platform/db/query.h"
-#include "tests/support/dbfixture.h"
-#include "tests/support/pgrelay.h"
-
-#include <memory>
+#include "tests/platform/relaydesk.h"
 
 // A desk whose server goes away and comes back, whose session the server ends, and whose
 // commit's answer is lost on the way: the desk works again by itself, a write is stored once
 // or not at all, and the desk is told what the server holds.
-class Reconnect : public DbTest {
-protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (GetParam() == Backend::SQLite)
-            GTEST_SKIP() << "an embedded file has no session to lose";
-        db().execute(dialect::translateDdl(
-            "create table if not exists reconnect_probe (iid IDENTITY, t TEXT(20))", db().backend()));
-        db().execute("delete from reconnect_probe");
-        relay = std::make_unique<PgRelay>(dbSettings());
-    }
-
-    void TearDown() override {
-        desk.close();
-        relay.reset();
-        DbTest::TearDown();
-    }
-
-    void insert(Database& on, const QString& t) {
-        Query(on, "insert into reconnect_probe (t) values (:t)").bind("t", t).exec();
-    }
-
-    qint64 stored(const QString& t) {
-        Query q(db(), "select count(*) as n from reconnect_probe where t= :t");
-        q.bind("t", t).exec();
-        q.next();
-        return q.integer("n");
-    }
-
-    // The kind of the DbError that `action` throws, or nullopt when it returns.
-    static std::optional<DbError> failureOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const DbError& e) {
-            return e;
-        }
-        return std::nullopt;
-    }
-
-    std::unique_ptr<PgRelay> relay;
-    Database desk{QStringLiteral("desk")};
-};
+class Reconnect : public RelayDesk {};
 
 TEST_P(Reconnect, AnOpenThatFailedIsTriedAgainUntilTheServerAnswers) {
     relay->down();

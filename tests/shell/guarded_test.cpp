@@ -46,7 +46,7 @@ TEST_P(GuardedAction, EachKindOfFailureIsToldInChinese) {
                  .exec();
          },
          "要保存的数据与已有的数据重复（编号已被使用），请核对数据后重试！", "unique"},
-        // Another desk holds the row past this one's wait (shortened here from its seconds).
+        // Another desk holds the row past this one's wait, the program's own.
         {"lock held past the wait",
          [&] {
              Transaction held(other);
@@ -54,8 +54,6 @@ TEST_P(GuardedAction, EachKindOfFailureIsToldInChinese) {
                  .bind("u", "z")
                  .bind("dm", "admin")
                  .exec();
-             db().execute(db().backend() == Backend::SQLite ? "pragma busy_timeout = 100"
-                                                            : "set lock_timeout = 100");
              rename("x");
          },
          "数据正被其他收银台使用，等待超时，本次操作没有完成。请稍后重试！", "lock"},

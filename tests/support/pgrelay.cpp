@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 #include <atomic>
 #include <set>
@@ -40,6 +41,22 @@ bool isMessage(const QByteArray& message, char type, QLatin1StringView start) {
                                         .startsWith(start, Qt::CaseInsensitive);
 }
 
+// A commit as the desk sends it: a simple query, or the parse of an unnamed statement (a commit
+// sent in one round trip with what goes before it).
+bool isCommit(const QByteArray& message) {
+    return isMessage(message, 'Q', QLatin1StringView("commit")) ||
+           isMessage(message, 'P', QLatin1StringView("\0commit", 7));
+}
+
+// The server's report of one of its parameters.
+QByteArray parameterStatus(const QByteArray& name, const QByteArray& value) {
+    const QByteArray body = name + '\0' + value + '\0';
+    QByteArray message(5, '\0');
+    message[0] = 'S';
+    qToBigEndian<quint32>(quint32(4 + body.size()), message.data() + 1);
+    return message + body;
+}
+
 // One desk's connection: its socket, the server's, and what each sent that is not yet a whole message.
 struct Pipe {
     QTcpSocket* desk = nullptr;
@@ -61,12 +78,29 @@ public:
     std::atomic<int> refusals{0}; // connections still to refuse; -1: every one
     std::atomic<int> refused{0};
     quint16 listening = 0;
+    QByteArray claimedVersion; // set before desks connect: the server version the desks are told
 
-    void arm(Fault fault, const QByteArray& tag = {}, int refusalsAfter = 0) {
+    // No byte passes any more, either way, on any connection, and none closes; a connection the
+    // desk closes leaves the server's side open, unread.
+    void silence() { silent_ = true; }
+    // Bytes pass again, those held back first.
+    void speak() {
+        silent_ = false;
+        const std::vector<Pipe*> pipes(pipes_.begin(), pipes_.end());
+        for (Pipe* pipe : pipes)
+            if (pipes_.count(pipe))
+                deskSent(pipe);
+        for (Pipe* pipe : std::vector<Pipe*>(pipes_.begin(), pipes_.end()))
+            serverSent(pipe);
+    }
+
+    void arm(Fault fault, const QByteArray& tag = {}, int refusalsAfter = 0,
+             std::function<void()> then = {}) {
         const QMutexLocker lock(&armed_);
         fault_ = fault;
         tag_ = tag;
         refusalsAfter_ = refusalsAfter;
+        then_ = std::move(then);
     }
 
     void start() {
@@ -89,12 +123,18 @@ public:
     ~RelayWorker() override { closeAll(); }
 
 private:
-    // The fault armed for this moment, taken (it happens once).
+    // The fault armed for this moment, taken (it happens once), and what the test wants done then.
     bool take(Fault fault) {
-        const QMutexLocker lock(&armed_);
-        if (fault_ != fault)
-            return false;
-        fault_ = Fault::None;
+        std::function<void()> then;
+        {
+            const QMutexLocker lock(&armed_);
+            if (fault_ != fault)
+                return false;
+            fault_ = Fault::None;
+            then = std::exchange(then_, {});
+        }
+        if (then)
+            then();
         return true;
     }
 
@@ -129,6 +169,8 @@ private:
     }
 
     void deskSent(Pipe* pipe) {
+        if (silent_)
+            return; // what came stays in the socket
         pipe->fromDesk += pipe->desk->readAll();
         for (;;) {
             const QByteArray message = takeMessage(pipe->fromDesk, pipe->started);
@@ -141,7 +183,7 @@ private:
                     continue;
                 }
                 pipe->started = true;
-            } else if (isMessage(message, 'Q', QLatin1StringView("commit"))) {
+            } else if (isCommit(message)) {
                 if (take(Fault::StrandCommit)) {
                     strand(pipe);
                     return;
@@ -156,6 +198,8 @@ private:
     }
 
     void serverSent(Pipe* pipe) {
+        if (silent_)
+            return;
         pipe->fromServer += pipe->server->readAll();
         for (;;) {
             const QByteArray message = takeMessage(pipe->fromServer, true);
@@ -167,17 +211,22 @@ private:
                 drop(pipe);
                 return;
             }
-            pipe->desk->write(message);
+            if (!claimedVersion.isEmpty() &&
+                isMessage(message, 'S', QLatin1StringView("server_version\0", 15)))
+                pipe->desk->write(parameterStatus("server_version", claimedVersion));
+            else
+                pipe->desk->write(message);
         }
     }
 
     bool loseAnswer(const QByteArray& message) {
-        const QMutexLocker lock(&armed_);
-        if (fault_ != Fault::LoseAnswer || !isMessage(message, 'C', QLatin1StringView(tag_)))
-            return false;
-        fault_ = Fault::None;
-        refusals = refusalsAfter_;
-        return true;
+        {
+            const QMutexLocker lock(&armed_);
+            if (fault_ != Fault::LoseAnswer || !isMessage(message, 'C', QLatin1StringView(tag_)))
+                return false;
+            refusals = refusalsAfter_;
+        }
+        return take(Fault::LoseAnswer);
     }
 
     // Ends a session as an administrator would, through a connection of the relay's own.
@@ -198,6 +247,10 @@ private:
     }
 
     void drop(Pipe* pipe) {
+        if (silent_ && pipes_.count(pipe) && pipe->server) {
+            strand(pipe); // a silent network carries no close
+            return;
+        }
         if (pipes_.erase(pipe) == 0)
             return;
         for (QTcpSocket* s : {pipe->desk, pipe->server}) {
@@ -220,6 +273,8 @@ private:
     Fault fault_ = Fault::None;
     QByteArray tag_;
     int refusalsAfter_ = 0;
+    std::function<void()> then_;
+    std::atomic<bool> silent_{false};
 };
 
 qint64 backendPid(Database& db) {
@@ -266,16 +321,35 @@ void PgRelay::up() {
     worker_->refusals = 0;
 }
 
-void PgRelay::loseNextAnswer(const char* tag, int refusalsAfter) {
-    worker_->arm(Fault::LoseAnswer, tag, refusalsAfter);
+void PgRelay::silence() {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->silence(); }, Qt::BlockingQueuedConnection);
+}
+
+void PgRelay::speak() {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->speak(); }, Qt::BlockingQueuedConnection);
+}
+
+void PgRelay::speakAfter(int milliseconds) {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, milliseconds] { QTimer::singleShot(milliseconds, w, [w] { w->speak(); }); });
+}
+
+void PgRelay::claimServerVersion(const QByteArray& version) {
+    worker_->claimedVersion = version;
+}
+
+void PgRelay::loseNextAnswer(const char* tag, int refusalsAfter, std::function<void()> then) {
+    worker_->arm(Fault::LoseAnswer, tag, refusalsAfter, std::move(then));
 }
 
 void PgRelay::terminateAtNextCommit() {
     worker_->arm(Fault::TerminateAtCommit);
 }
 
-void PgRelay::strandNextCommit() {
-    worker_->arm(Fault::StrandCommit);
+void PgRelay::strandNextCommit(std::function<void()> then) {
+    worker_->arm(Fault::StrandCommit, {}, 0, std::move(then));
 }
 
 int PgRelay::refused() const {

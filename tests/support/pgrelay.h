@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QThread>
+#include <functional>
 #include <memory>
 
 class RelayWorker;
@@ -36,15 +37,25 @@ public:
     // The server's next answer of a command with this tag ("COMMIT", "INSERT") never reaches
     // the desk: the relay closes the desk's connection in its place, and then refuses the next
     // `refusalsAfter` connections (every one until up() when -1). The server did what it was
-    // asked: a commit is stored.
-    void loseNextAnswer(const char* tag, int refusalsAfter = 0);
+    // asked: a commit is stored. `then` runs on the relay's thread at that moment, before the
+    // desk's connection closes (the test crashes its server there).
+    void loseNextAnswer(const char* tag, int refusalsAfter = 0, std::function<void()> then = {});
     // The desk's session is ended by the server (pg_terminate_backend) when the desk's next
     // COMMIT arrives, before the server reads it: the transaction is rolled back.
     void terminateAtNextCommit();
     // The next COMMIT a desk sends never reaches the server, and the desk's connection closes;
     // the server's stays open, its transaction with it, as when a network breaks where the
-    // server has not noticed.
-    void strandNextCommit();
+    // server has not noticed. `then` runs on the relay's thread first.
+    void strandNextCommit(std::function<void()> then = {});
+    // The network goes silent: no byte passes any more, either way, and nothing closes (a desk
+    // that gives up its connection leaves the server's session behind, as a pulled cable does).
+    // Connections are still accepted, and pass nothing. speak() passes bytes again, those held
+    // back first; speakAfter() does so after a while, whatever the test's thread is doing.
+    void silence();
+    void speak();
+    void speakAfter(int milliseconds);
+    // The server version the desks are told when they connect from now on ("13.9").
+    void claimServerVersion(const QByteArray& version);
     // Connections refused so far.
     int refused() const;
 

@@ -1,5 +1,7 @@
 #include "tests/support/scripteddialogs.h"
 
+#include "platform/db/database.h"
+
 #include "tests/support/snapshot.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,13 @@ QStringList ScriptedDialogs::opened() const {
     return paths;
 }
 
+void ScriptedDialogs::shows(const Shown& shown) {
+    shown_.append(shown);
+    if (Database::transactionsOpenOnThisThread() > 0)
+        ADD_FAILURE() << "the operator is asked while a transaction waits: " << shown.kind.toStdString()
+                      << " " << shown.caption.toStdString() << ": " << shown.text.toStdString();
+}
+
 void ScriptedDialogs::clear() {
     shown_.clear();
     beeps_ = 0;
@@ -40,7 +49,7 @@ void ScriptedDialogs::clear() {
 
 Answer ScriptedDialogs::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
                                    MessageIcon, const QString& details) {
-    shown_.append({QStringLiteral("message"), caption, text, details});
+    shows({QStringLiteral("message"), caption, text, details});
     if (buttons == MessageButtons::Ok)
         return answers_.isEmpty() ? Answer::Ok : answers_.dequeue();
     if (answers_.isEmpty()) {
@@ -52,7 +61,7 @@ Answer ScriptedDialogs::messageBox(const QString& text, const QString& caption, 
 
 std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
                                                   const QString&) {
-    shown_.append({QStringLiteral("input"), caption, prompt});
+    shows({QStringLiteral("input"), caption, prompt});
     if (inputs_.isEmpty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
         return std::nullopt;
@@ -61,22 +70,22 @@ std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const 
 }
 
 QString ScriptedDialogs::openFile(const QString& caption, const QString& folder, const QString&) {
-    shown_.append({QStringLiteral("openFile"), caption, folder});
+    shows({QStringLiteral("openFile"), caption, folder});
     return files_.isEmpty() ? QString() : files_.dequeue();
 }
 
 QString ScriptedDialogs::saveFile(const QString& caption, const QString& path, const QString&) {
-    shown_.append({QStringLiteral("saveFile"), caption, path});
+    shows({QStringLiteral("saveFile"), caption, path});
     return files_.isEmpty() ? QString() : files_.dequeue();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder) {
-    shown_.append({QStringLiteral("folder"), caption, folder});
+    shows({QStringLiteral("folder"), caption, folder});
     return files_.isEmpty() ? QString() : files_.dequeue();
 }
 
 int ScriptedDialogs::runModal(QDialog& dialog) {
-    shown_.append({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+    shows({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
     if (modals_.isEmpty()) {
         ADD_FAILURE() << "unexpected modal window: " << dialog.objectName().toStdString();
         return QDialog::Rejected;
@@ -92,6 +101,6 @@ int ScriptedDialogs::runModal(QDialog& dialog) {
 }
 
 bool ScriptedDialogs::openExternally(const QString& path) {
-    shown_.append({QStringLiteral("open"), QString(), path});
+    shows({QStringLiteral("open"), QString(), path});
     return opener_;
 }

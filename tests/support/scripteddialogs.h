@@ -53,6 +53,9 @@ public:
     void beep() override { ++beeps_; }
 
 private:
+    // Keeps what was shown; the operator is never asked while a transaction waits.
+    void shows(const Shown& shown);
+
     QList<Shown> shown_;
     QQueue<Answer> answers_;
     QQueue<std::optional<QString>> inputs_;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/pgrelay.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A desk that reaches the test's PostgreSQL server through a relay that fails as a network and
+// a server do (tests/support/pgrelay.h), and a table to write into.
+class RelayDesk : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() == Backend::SQLite)
+            GTEST_SKIP() << "an embedded file has no session to lose";
+        db().execute(dialect::translateDdl(
+            "create table if not exists reconnect_probe (iid IDENTITY, t TEXT(20))", db().backend()));
+        db().execute("delete from reconnect_probe");
+        relay = std::make_unique<PgRelay>(dbSettings());
+    }
+
+    void TearDown() override {
+        desk.close();
+        relay.reset();
+        DbTest::TearDown();
+    }
+
+    void insert(Database& on, const QString& t) {
+        Query(on, "insert into reconnect_probe (t) values (:t)").bind("t", t).exec();
+    }
+
+    qint64 stored(const QString& t) {
+        Query q(db(), "select count(*) as n from reconnect_probe where t= :t");
+        q.bind("t", t).exec();
+        q.next();
+        return q.integer("n");
+    }
+
+    // The kind of the DbError that `action` throws, or nullopt when it returns.
+    static std::optional<DbError> failureOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DbError& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<PgRelay> relay;
+    Database desk{QStringLiteral("desk")};
+};
