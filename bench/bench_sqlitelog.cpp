@@ -47,20 +47,20 @@ void bindVoucher(Query& q, const QString& number, const QString& card, double ba
 }
 
 void fillLog(Database& db) {
-    bench::fillRows(db,
+    Query cards(db,
+                bench::rowNumbers(Backend::SQLite) +
                     QStringLiteral("insert into fkb(khkh,klx,kbz,sfzy,khmc,ye,cvalue,kzk,sdf) "
-                                   "values(:khkh,:klx,:kbz,:sfzy,:khmc,:ye,:cvalue,:kzk,:sdf)"),
-                    kCards, [](Query& q, int i) {
-                        q.bind(QStringLiteral("khkh"), cardNumber(i))
-                            .bind(QStringLiteral("klx"), QStringLiteral("会员卡"))
-                            .bind(QStringLiteral("kbz"), QStringLiteral("是"))
-                            .bind(QStringLiteral("sfzy"), QStringLiteral("否"))
-                            .bind(QStringLiteral("khmc"), QStringLiteral("会员%1").arg(i))
-                            .bindMoney(QStringLiteral("ye"), 1000)
-                            .bindMoney(QStringLiteral("cvalue"), 1000)
-                            .bindNumber(QStringLiteral("kzk"), 10)
-                            .bind(QStringLiteral("sdf"), QStringLiteral("否"));
-                    });
+                                   "select printf(:number, i), :klx, :kbz, :no, :khmc || i, :ye, :ye, :kzk, "
+                                   ":no from n"));
+    cards.bindInt(QStringLiteral("count"), kCards)
+        .bind(QStringLiteral("number"), QStringLiteral("L%06d")) // as cardNumber
+        .bind(QStringLiteral("klx"), QStringLiteral("会员卡"))
+        .bind(QStringLiteral("kbz"), QStringLiteral("是"))
+        .bind(QStringLiteral("no"), QStringLiteral("否"))
+        .bind(QStringLiteral("khmc"), QStringLiteral("会员"))
+        .bindMoney(QStringLiteral("ye"), 1000)
+        .bindNumber(QStringLiteral("kzk"), 10)
+        .exec();
     const QDateTime start = QDateTime::currentDateTime().addDays(-365);
     bench::fillRows(db, voucherInsert, kVouchers, [&](Query& q, int i) {
         const QDateTime at = start.addSecs(qint64(i) * 365 * 86400 / kVouchers);

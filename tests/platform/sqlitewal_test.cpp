@@ -56,6 +56,26 @@ protected:
         t.commit();
     }
 
+    // A report's read begun at `reports`, its first row read, and kept open: the desk's first
+    // round is in the log when it begins.
+    Query reportAfterARound(Database& desk, Database& reports) {
+        desk.open(settings_);
+        reports.open(settings_);
+        writeRound(desk, 0);
+        Query report(reports, QStringLiteral("select k, t from list order by k"));
+        report.exec();
+        EXPECT_TRUE(report.next());
+        return report;
+    }
+
+    // The rows the report reads from its second on.
+    static int rowsAfterTheFirst(Query& report) {
+        int rows = 0;
+        while (report.next())
+            ++rows;
+        return rows;
+    }
+
     qint64 updatesStored() {
         Query n(setup_, QStringLiteral("select sum(n) as n from pages"));
         n.exec();
@@ -133,13 +153,8 @@ TEST_F(SqliteLog, StaysBoundedWhileDesksWriteAndListsAreRead) {
 // report, only when the log passes a mark, not each commit past the first.
 TEST_F(SqliteLog, TriesTheRestartAtMarksOnlyWhileAReadStaysOpen) {
     Database desk(QStringLiteral("desk"));
-    desk.open(settings_);
     Database reports(QStringLiteral("reports"));
-    reports.open(settings_);
-    writeRound(desk, 0); // the log holds pages when the report begins
-    Query report(reports, QStringLiteral("select k, t from list order by k"));
-    report.exec();
-    ASSERT_TRUE(report.next());
+    Query report = reportAfterARound(desk, reports);
 
     // The first three marks: 4,000 pages, then 10 pages further per ms of the wait before
     // (100 ms, then 200 ms).
@@ -153,11 +168,30 @@ TEST_F(SqliteLog, TriesTheRestartAtMarksOnlyWhileAReadStaysOpen) {
     const sqlitewal::Restarts after = sqlitewal::restarts();
     EXPECT_EQ(after.tried - before.tried, 3) << "in " << commits << " commits";
     EXPECT_EQ(after.finished - before.finished, 0);
-    int rows = 1;
-    while (report.next())
-        ++rows;
-    EXPECT_EQ(rows, kListRows);
+    EXPECT_EQ(rowsAfterTheFirst(report), kListRows - 1);
     EXPECT_EQ(updatesStored(), qint64(commits + 1) * kRows);
+}
+
+// A report that keeps its read open lets the log grow meanwhile (nothing it may still read can
+// be overwritten); once it is done, the desks' next commits cut the file back, not only the
+// last connection to close.
+TEST_F(SqliteLog, IsCutBackOnceALongReadEnds) {
+    Database desk(QStringLiteral("desk"));
+    Database reports(QStringLiteral("reports"));
+    int rounds = 1;
+    {
+        Query report = reportAfterARound(desk, reports);
+        while (logSize() <= sqlitewal::kLogSizeLimit && rounds < 200) {
+            writeRound(desk, 0);
+            ++rounds;
+        }
+        ASSERT_GT(logSize(), sqlitewal::kLogSizeLimit) << "the report's read let the log start over";
+        EXPECT_EQ(rowsAfterTheFirst(report), kListRows - 1);
+    }
+    for (int i = 0; i < 2; ++i, ++rounds)
+        writeRound(desk, 0);
+    EXPECT_LE(logSize(), sqlitewal::kLogSizeLimit);
+    EXPECT_EQ(updatesStored(), qint64(rounds) * kRows);
 }
 
 // The restart's wait at a commit that took the log from `before` pages to `after`: that of
@@ -173,34 +207,4 @@ TEST(SqliteLogMarks, WaitOfTheLastMarkPassed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(sqlitewal::restartWaitMs(c.before, c.after), c.waitMs) << c.before << " to " << c.after;
-}
-
-// A report that keeps its read open lets the log grow meanwhile (nothing it may still read can
-// be overwritten); once it is done, the desks' next commits cut the file back, not only the
-// last connection to close.
-TEST_F(SqliteLog, IsCutBackOnceALongReadEnds) {
-    Database desk(QStringLiteral("desk"));
-    desk.open(settings_);
-    Database reports(QStringLiteral("reports"));
-    reports.open(settings_);
-    writeRound(desk, 0); // the log holds pages when the report begins
-    int rounds = 1;
-    {
-        Query report(reports, QStringLiteral("select k, t from list order by k"));
-        report.exec();
-        ASSERT_TRUE(report.next());
-        while (logSize() <= sqlitewal::kLogSizeLimit && rounds < 200) {
-            writeRound(desk, 0);
-            ++rounds;
-        }
-        ASSERT_GT(logSize(), sqlitewal::kLogSizeLimit) << "the report's read let the log start over";
-        int rows = 1;
-        while (report.next())
-            ++rows;
-        EXPECT_EQ(rows, kListRows);
-    }
-    for (int i = 0; i < 2; ++i, ++rounds)
-        writeRound(desk, 0);
-    EXPECT_LE(logSize(), sqlitewal::kLogSizeLimit);
-    EXPECT_EQ(updatesStored(), qint64(rounds) * kRows);
 }
