@@ -34,8 +34,8 @@ long long pagesJustWritten(sqlite3* connection) {
 // Starts the log over, the writers held back meanwhile, waiting up to `waitMs` for the readers.
 void restart(sqlite3* connection, const char* database, int waitMs) {
     ++restartsTried;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    sqlite3_busy_handler(connection, waitUntil, const_cast<Clock::time_point*>(&deadline));
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    sqlite3_busy_handler(connection, waitUntil, &deadline);
     if (sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
         SQLITE_OK)
         ++restartsFinished;
@@ -43,10 +43,10 @@ void restart(sqlite3* connection, const char* database, int waitMs) {
 }
 
 // Called by SQLite after each commit with the pages the log holds. The commit is done whatever
-// happens here: a checkpoint that cannot finish now is tried again at a later commit, and the
-// answer is always SQLITE_OK (anything else would reach the committing statement as its error).
-// Only the commit that passes a mark tries the restart, whichever desk's it is: the marks are
-// the same for every connection, so the desks together try once per mark.
+// happens here: what a checkpoint cannot copy now is copied after a later commit, a restart that
+// cannot finish is tried at the next mark, and the answer is always SQLITE_OK (anything else
+// would reach the committing statement as its error). Only the commit that passes a mark tries
+// the restart, whichever desk's it is.
 int afterCommit(void*, sqlite3* connection, const char* database, int pages) {
     const long long before = std::max(0LL, pages - pagesJustWritten(connection));
     if (const int waitMs = restartWaitMs(before, pages))

@@ -28,8 +28,8 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kCheckpointPages = 1000;
 // The first mark at which the log is started over, readers waited for (about 16 MB of 4 KB pages).
 constexpr int kRestartPages = 4000;
-// The longest the restart waits for the readers: at the first mark, and at any mark (well inside
-// kBusyTimeoutMs, which the writers held back meanwhile wait at the most).
+// The longest the restart waits for the readers at the first mark, and at any mark: well inside
+// kBusyTimeoutMs, the most that the writers held back meanwhile wait.
 constexpr int kRestartWaitMs = 100;
 constexpr int kRestartWaitMaxMs = 1600;
 // The log's growth from one mark to the next, per ms the restart at the one before waited.

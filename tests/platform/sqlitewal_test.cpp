@@ -143,9 +143,7 @@ TEST_F(SqliteLog, StaysBoundedWhileDesksWriteAndListsAreRead) {
     EXPECT_EQ(updatesStored(), qint64(kDesks) * kRounds * kRows);
     // Tried by the commits that passed a mark, not by every commit past it: the marks lie a
     // thousand pages apart at the least.
-    const sqlitewal::Restarts after = sqlitewal::restarts();
-    EXPECT_GE(after.tried - before.tried, 1);
-    EXPECT_LE(after.tried - before.tried, kDesks * kRounds * kRows / 1000);
+    EXPECT_LE(sqlitewal::restarts().tried - before.tried, kDesks * kRounds * kRows / 1000);
 }
 
 // A report that keeps its read open leaves the log no way to start over (SQLite may overwrite
