@@ -40,9 +40,11 @@ protected:
     static void press(QWidget& w, const char* name) { in<QPushButton>(w, name)->click(); }
     static QString page(QWidget& w) { return in<QTabWidget>(w, "pg1")->currentWidget()->objectName(); }
 
-    // Opens a child window from its menu item, as the operator clicks it.
+    // Opens a child window from its menu item, which the menu shows enabled, as the operator
+    // clicks it.
     QWidget* openFromMenu(const char* entry, const char* formClass) {
-        EXPECT_TRUE(item(entry)->isVisible() && item(entry)->isEnabled()) << entry;
+        EXPECT_TRUE(visibleItems(qobject_cast<QMenu*>(item(entry)->parent())).contains(entry)) << entry;
+        EXPECT_TRUE(item(entry)->isEnabled()) << entry;
         item(entry)->trigger();
         QWidget* w = openWindow(QString::fromLatin1(formClass));
         EXPECT_NE(w, nullptr) << formClass;
