@@ -34,6 +34,7 @@ const struct {
     {"manual_discount_password", &Installation::manualDiscountPassword},
     {"station_cashier", &Installation::stationCashier},
     {"backup", &Installation::backup},
+    {"lending", &Installation::lending},
     {"drawer_device", &Installation::drawerDevice},
     {"sms_outbox", &Installation::smsOutbox},
     {"idcard_card_folder", &Installation::idCardCardFolder},
@@ -80,6 +81,10 @@ bool Installation::showsStationCashier() const {
 
 bool Installation::showsBackup() const {
     return isShown(backup);
+}
+
+bool Installation::showsLending() const {
+    return isShown(lending);
 }
 
 ConnectionSettings Installation::mainConnection(const QString& host) const {

@@ -36,6 +36,9 @@ struct Installation {
     // "shown": 数据备份恢复 appears in 系统维护 and on the left panel (under the right granted);
     // the shipped "hidden" keeps it out of sight.
     QString backup = QStringLiteral("hidden");
+    // "shown": 借出归还物品信息设置, 物品借出与归还 and the left button 物品借出与归还 appear
+    // (under the rights granted); the shipped "hidden" keeps them out of sight.
+    QString lending = QStringLiteral("hidden");
     // The cash drawer's device: the receipt printer's port. Absolute, or relative to the program folder.
     QString drawerDevice = QStringLiteral("/dev/lp0");
     // Where the SMS sender appends the messages it sends, relative to the program folder.
@@ -55,6 +58,7 @@ struct Installation {
     bool usesPostgreSQL() const;
     bool showsStationCashier() const;
     bool showsBackup() const;
+    bool showsLending() const;
     // The main database's connection; host is the server named at login.
     ConnectionSettings mainConnection(const QString& host) const;
 };

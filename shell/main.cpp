@@ -31,11 +31,18 @@ using namespace mainentries;
 
 namespace {
 
-// A hidden item (with its hidden separator) that the installation shows: the station cashier's
-// or the backup's.
+// A hidden item that the installation shows: the station cashier's, the backup's or item lending's.
 bool shownByInstallation(const Entry& e) {
     return (e.has(Station) && installation().showsStationCashier()) ||
-           (e.has(Backup) && installation().showsBackup());
+           (e.has(Backup) && installation().showsBackup()) ||
+           (e.has(Lending) && installation().showsLending());
+}
+
+// A hidden separator belongs to the hidden items beside it: it shows with the one before or
+// after it that the installation shows.
+bool lineShown(const QList<Entry>& items, qsizetype at) {
+    return items[at].has(LineAfter) || shownByInstallation(items[at]) ||
+           (at + 1 < items.size() && shownByInstallation(items[at + 1]));
 }
 
 } // namespace
@@ -77,7 +84,8 @@ void TFormmain::buildMenu() {
         menu->menuAction()->setObjectName(menu->objectName());
         menu->menuAction()->setVisible(!top.hidden || (top.station && stations));
         QList<QAction*>& items = menuItems_[menu];
-        for (const Entry& e : top.items) {
+        for (qsizetype at = 0; at < top.items.size(); ++at) {
+            const Entry& e = top.items[at];
             auto* item = new QAction(e.text(), menu);
             item->setObjectName(e.key());
             item->setEnabled(!e.has(Off));
@@ -85,14 +93,13 @@ void TFormmain::buildMenu() {
                 item->setShortcut(QKeySequence(Qt::Key_F1));
             connect(item, &QAction::triggered, this, [this, name = e.key()] { menuItemClicked(name); });
             items << item;
-            const bool shown = shownByInstallation(e);
-            if (!e.has(Hidden) || shown)
+            if (!e.has(Hidden) || shownByInstallation(e))
                 menu->addAction(item);
             if (e.has(LineAfter) || e.has(HiddenLineAfter)) {
                 auto* line = new QAction(menu);
                 line->setSeparator(true);
                 items << line;
-                if (e.has(LineAfter) || shown)
+                if (lineShown(top.items, at))
                     menu->addAction(line);
             }
         }

@@ -32,6 +32,8 @@ enum Flag {
     Station = 16,        // the station cashier's: shown, with its hidden separator, when the
                          // installation shows the station cashier
     Backup = 32,         // shown when the installation shows the backup
+    Lending = 64,        // shown, with the hidden separator before it, when the installation
+                         // shows item lending
 };
 
 struct Entry {

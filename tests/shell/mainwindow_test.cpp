@@ -86,43 +86,87 @@ TEST_P(MainWindow, ShippedMenuAndPanel) {
     EXPECT_LT(window->eiid()->y(), 0) << "the swipe edit sits out of sight";
 }
 
-// The installation shows 数据备份恢复 in 系统维护 and on the left panel, as shipped hidden;
-// the operator's right still decides whether it opens.
-TEST_P(MainWindow, BackupShownByTheInstallationUnderItsRight) {
-    EXPECT_FALSE(visibleItems(window->topMenus()[6]).contains("s_sjbf"));
-    EXPECT_TRUE(window->findChild<QPushButton*>("spSkinSpeedButton9")->isHidden());
-
-    installation().backup = "shown";
+// What a setting of the installation shows, hidden as shipped: its menu items, with the hidden
+// separators beside them, and its left button. The operator's rights still decide what opens.
+TEST_P(MainWindow, ShownByTheInstallationUnderTheRights) {
     ScopedWindow backup("s_sjbf", fake("TFormxtbf"));
+    ScopedWindow items("N16", fake("TFormwpgl"));
+    ScopedWindow lending("N15", {"TFormjcghcx", [] { return new QDialog; }, true});
     addOperator("7", "小张", "77", "007");
     addOperator("8", "小李", "88", "008");
-    grant("8", "s_sjbf");
+    grant("7", "s_ctsz"); // rights rows of its own, none of the items below
     const struct {
-        const char* code;
-        const char* password;
-        bool granted;
-    } operators[] = {{"7", "77", false}, {"8", "88", true}};
-    for (const auto& o : operators) {
-        SCOPED_TRACE(o.code);
+        const char* setting;
+        QString Installation::*field;
+        QList<std::pair<int, QStringList>> menus; // top menu: its visible items once shown
+        QStringList items;                        // the items shown, all granted to 小李
+        const char* button;
+        const char* caption;
+        const char* opens;
+        bool modal = false;
+    } settings[] = {
+        {"backup",
+         &Installation::backup,
+         {{6, {"s_czygl", "s_sqgl", "s_sjbf", "-", "s_csh"}}},
+         {"s_sjbf"},
+         "spSkinSpeedButton9",
+         "数据备份恢复",
+         "TFormxtbf"},
+        {"lending",
+         &Installation::lending,
+         {{0, {"s_sfxmsz", "s_ctsz", "-", "N6", "-", "N16", "s_qtcs"}},
+          {2, {"s_zdbdy", "N7", "s_jfdh", "-", "N13", "-", "N15"}}},
+         {"N16", "N15"},
+         "spSkinSpeedButton12",
+         "物品借出与归还",
+         "TFormjcghcx",
+         true},
+    };
+    for (const auto& s : settings) {
+        SCOPED_TRACE(s.setting);
+        for (const QString& name : s.items)
+            grant("8", name);
         freshWindow();
-        dialogs.clear();
-        EXPECT_EQ(visibleItems(window->topMenus()[6]),
-                  QStringList({"s_czygl", "s_sqgl", "s_sjbf", "-", "s_csh"}));
-        auto* button = window->findChild<QPushButton*>("spSkinSpeedButton9");
-        EXPECT_FALSE(button->isHidden());
-        EXPECT_EQ(button->text(), "数据备份恢复");
-        showAndLogin({{o.code, o.password}});
-        EXPECT_EQ(item("s_sjbf")->isEnabled(), o.granted);
-        dialogs.clear();
-        button->click();
-        EXPECT_EQ(openClasses(), o.granted ? QStringList{"TFormxtbf"} : QStringList{});
-        EXPECT_EQ(dialogs.messages(), o.granted ? QStringList{} : QStringList{"您没有此操作权限"});
+        for (const auto& [menu, shown] : s.menus)
+            for (const QString& name : s.items)
+                EXPECT_FALSE(visibleItems(window->topMenus()[menu]).contains(name)) << "shipped hidden";
+        EXPECT_TRUE(window->findChild<QPushButton*>(s.button)->isHidden());
+
+        installation().*s.field = "shown";
+        for (const bool granted : {false, true}) {
+            SCOPED_TRACE(granted ? "granted" : "not granted");
+            freshWindow();
+            dialogs.clear();
+            for (const auto& [menu, shown] : s.menus)
+                EXPECT_EQ(visibleItems(window->topMenus()[menu]), shown);
+            auto* button = window->findChild<QPushButton*>(s.button);
+            EXPECT_FALSE(button->isHidden());
+            EXPECT_EQ(button->text(), s.caption);
+            if (granted)
+                showAndLogin({{"8", "88"}});
+            else
+                showAndLogin({{"7", "77"}});
+            for (const QString& name : s.items)
+                EXPECT_EQ(item(name)->isEnabled(), granted) << name.toStdString();
+            dialogs.clear();
+            if (granted && s.modal)
+                dialogs.modal([](QDialog& d) { d.reject(); });
+            button->click();
+            QStringList ran = openClasses();
+            for (const auto& shown : dialogs.shown())
+                if (shown.kind == "modal")
+                    ran << shown.text;
+            EXPECT_EQ(ran, granted ? QStringList{s.opens} : QStringList{});
+            EXPECT_EQ(dialogs.messages(), granted ? QStringList{} : QStringList{"您没有此操作权限"});
+        }
+        installation().*s.field = "hidden";
     }
 }
 
 // Everything an installation can show on the left panel fits a 1366×768 screen.
 TEST_P(MainWindow, FullLeftPanelFitsTheScreen) {
     installation().backup = "shown";
+    installation().lending = "shown";
     installation().stationCashier = "shown";
     freshWindow();
     window->showMaximized();

@@ -117,7 +117,7 @@ TEST(Settings, FirstStartWritesTheInstallationSectionAndMakesTheBackupFolder) {
     for (const char* key :
          {"database=sqlite", "sqlite_file=dat/iddb.sqlite3", "port=8829", "database_name=iddb",
           "user=", "printer=", "print_folder=print", "admin_password=1", "station_cashier=hidden",
-          "backup=hidden", "idcard_work_folder=dat/idcard"})
+          "backup=hidden", "lending=hidden", "idcard_work_folder=dat/idcard"})
         EXPECT_TRUE(lines.contains(key)) << key;
     IniFile ini(path);
     ini.load();
