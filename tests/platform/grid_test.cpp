@@ -4,17 +4,20 @@
 #include "platform/grid/picklist.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/grid/textlength.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using gridtest::column;
 
@@ -504,6 +507,52 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
 }
 
 VQ_DB_TESTS(Grid);
+
+// A box held to a column's length takes characters as the databases count them: typed, pasted
+// (what does not fit is dropped from the end of what came in, the rest of the text staying),
+// set in code, and held again to a shorter length.
+TEST(HoldToLength, CountsCharactersAsTheDatabasesDo) {
+    const QString ji = QString::fromUcs4(U"\U00020BB7"); // one character, two UTF-16 units
+    const struct {
+        const char* what;
+        QString start;
+        int cursor;
+        std::function<void(QLineEdit&)> act;
+        QString held;
+    } cases[] = {
+        {"typed", "", 0, [&](QLineEdit& b) { typeText(&b, ji.repeated(6)); }, ji.repeated(5)},
+        {"typed Chinese", "", 0, [](QLineEdit& b) { typeText(&b, "会员卡支付宝"); }, "会员卡支付"},
+        {"pasted", "", 0,
+         [&](QLineEdit& b) {
+             QGuiApplication::clipboard()->setText(ji.repeated(7));
+             pressKey(&b, Qt::Key_V, Qt::ControlModifier);
+         },
+         ji.repeated(5)},
+        {"pasted inside", "abcd", 2,
+         [&](QLineEdit& b) {
+             QGuiApplication::clipboard()->setText(ji + "x" + ji);
+             pressKey(&b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "ab" + ji + "cd"},
+        {"set in code", "", 0, [&](QLineEdit& b) { b.setText("a" + ji.repeated(5)); }, "a" + ji.repeated(4)},
+        {"held again", ji.repeated(5), 0, [](QLineEdit& b) { holdToLength(&b, 3); }, ji.repeated(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit box;
+        holdToLength(&box, 5);
+        box.setText(c.start);
+        box.setCursorPosition(c.cursor);
+        c.act(box);
+        EXPECT_EQ(box.text(), c.held);
+    }
+
+    QComboBox choice;
+    choice.setEditable(true);
+    holdToLength(&choice, 2);
+    typeText(choice.lineEdit(), ji.repeated(3));
+    EXPECT_EQ(choice.currentText(), ji.repeated(2));
+}
 
 // A read-only list shows the rows a query kept as they came; the first change to them converts
 // them all, so that no value is lost.
