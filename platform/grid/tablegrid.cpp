@@ -166,8 +166,9 @@ TableGrid::State TableGrid::state() const {
 }
 
 // As in a spreadsheet: typing opens the current cell with the typed text (Ctrl+V with the
-// clipboard's), F2 and a double click open it as it is, a click only moves the cursor. (A click on the
-// current cell would open it only after the double-click interval, and keys typed meanwhile would be lost.)
+// clipboard's), F2 and a double click open it as it is, a click only moves the cursor. (A click
+// on the current cell would open it only after the double-click interval, and keys typed
+// meanwhile would be lost.)
 void TableGrid::setEditable(bool editable) {
     rows().setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
