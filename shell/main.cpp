@@ -8,6 +8,7 @@
 #include "shell/installation.h"
 #include "shell/mainentries.h"
 #include "shell/sharedstate.h"
+#include "shell/typingfocus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -282,7 +283,8 @@ void TFormmain::eiidKeyPress() {
 
 void TFormmain::tskTimer() {
     tsk_->stop();
-    if (shared.swipeEnabled == 1 && !eiid_->hasFocus() && !QApplication::activeModalWidget())
+    if (shared.swipeEnabled == 1 && !eiid_->hasFocus() && !QApplication::activeModalWidget() &&
+        !takesTyping(QApplication::focusWidget()))
         eiid_->setFocus();
     if (!terminating_)
         tsk_->start();

@@ -46,7 +46,8 @@ public:
     void Timer1Timer();
 
     // The focus timer's handler: while swipes are enabled and no modal dialog is up, the
-    // swipe edit gets the focus back, so that the reader's typing lands in it.
+    // swipe edit gets the focus back, so that the reader's typing lands in it - unless the
+    // operator is typing elsewhere, into a box or a list's cell of a window (takesTyping).
     void tskTimer();
     // The read button's handler: the swipe dispatcher on the text of the swipe edit.
     void readClick();

@@ -2,8 +2,34 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+namespace {
+
+// Ctrl+V while the list is open goes into the box, in place of its text: the list itself would
+// drop it.
+class PasteIntoBox : public QObject {
+public:
+    explicit PasteIntoBox(QComboBox* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return QObject::eventFilter(watched, event);
+        box_->lineEdit()->selectAll();
+        box_->lineEdit()->paste();
+        box_->hidePopup();
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
+
+} // namespace
 
 PickListDelegate::PickListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -14,6 +40,7 @@ QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(values_);
     box->setFrame(false);
+    box->view()->installEventFilter(new PasteIntoBox(box));
     return box;
 }
 

@@ -7,7 +7,7 @@
 // a drop-down list of the values; the typed or picked text is what the cell takes. Enter
 // commits it, as in any other cell. A click on the cell opens it with its list shown, as a
 // drop-down box opens with a click; typing opens it without the list, the keys going into
-// the box.
+// the box. Ctrl+V puts the clipboard's text into the box, the list open or not.
 //
 //   auto* types = new PickListDelegate(grid);
 //   types->setValues({"大厅", "包厢"});

@@ -165,9 +165,10 @@ TableGrid::State TableGrid::state() const {
     return pendingNew_ ? State::Insert : State::Edit;
 }
 
-// As in a spreadsheet: typing opens the current cell with the typed text, F2 and a double click
-// open it as it is, a click only moves the cursor. (A click on the current cell would open it
-// only after the double-click interval, and keys typed meanwhile would be lost.)
+// As in a spreadsheet: typing opens the current cell with the typed text (Ctrl+V with the
+// clipboard's), F2 and a double click open it as it is, a click only moves the cursor. (A click
+// on the current cell would open it only after the double-click interval, and keys typed
+// meanwhile would be lost.)
 void TableGrid::setEditable(bool editable) {
     rows().setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -408,10 +409,16 @@ int TableGrid::textLength(const QString& field) const {
     return db_ ? db_->textLength(table_, field) : 0;
 }
 
+// The key that opens a cell (a typed character, Ctrl+V) goes into its editor once the editor is
+// held to its column's length, so that the limit applies to it too.
 bool TableGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (!DataGrid::edit(index, trigger, event))
+    const bool opensWithKey = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
+    if (!DataGrid::edit(index, trigger, opensWithKey ? nullptr : event))
         return false;
-    holdToLength(indexWidget(index), textLength(rows().column(index.column()).field));
+    QWidget* editor = indexWidget(index);
+    holdToLength(editor, textLength(rows().column(index.column()).field));
+    if (opensWithKey && editor)
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
     return true;
 }
 
@@ -464,6 +471,11 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
         cancel();
         return;
     }
+    // Ctrl+V opens the current cell with the clipboard's text in place of its own, as a typed
+    // key opens it; the view itself takes no key with Ctrl for a cell.
+    if (event->matches(QKeySequence::Paste) && QAbstractItemView::state() != EditingState &&
+        edit(currentIndex(), AnyKeyPressed, event))
+        return;
     DataGrid::keyPressEvent(event);
 }
 

@@ -11,8 +11,12 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/typedboxes.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <memory>
 
 // The station cashier's windows take no more characters into a box or a list's cell than the
@@ -106,6 +110,39 @@ TEST_P(StationTypedTexts, WhatTheBoxesTookIsStored) {
     ASSERT_TRUE(grid->post());
     EXPECT_EQ(stored("select dwbh as v from qddwb"), QString(20, u'7'));
     EXPECT_EQ(stored("select dwmc as v from qddwb"), QString(80, u'单'));
+}
+
+// A character beyond the basic plane (two UTF-16 units) counts as one, as the databases count
+// it, and is never cut in half: a box and a list's cell, typed into or pasted into, hold as many
+// as the column does, and those are stored whole on both databases.
+TEST_P(StationTypedTexts, CharactersBeyondTheBasicPlaneCountAsOne) {
+    const QString ji = QString::fromUcs4(U"\U00020BB7");
+    {
+        TFormqtcs window;
+        window.show();
+        typeInto(window, {{"Edit1", ji.repeated(101)}, {"Edit2", "店" + ji.repeated(200)}});
+        window.findChild<QAbstractButton*>("spSkinButton12")->click();
+        EXPECT_EQ(dialogs.messages(), QStringList{"数据保存成功！"});
+        EXPECT_EQ(stored("select gsmc as v from dycsb"), ji.repeated(100));
+        EXPECT_EQ(stored("select dz as v from dycsb"), "店" + ji.repeated(199));
+    }
+    TFormqddw window;
+    window.show();
+    auto* grid = window.findChild<TableGrid*>("DBGrid1");
+    grid->append();
+    const int row = grid->currentRecord();
+    gridtest::clickCell(*grid, row, "dwmc");
+    gridtest::typeKeys(*grid, ji.repeated(81)); // the first key opens the cell
+    QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+    QApplication::processEvents();
+    QGuiApplication::clipboard()->setText(ji.repeated(25));
+    grid->focusField("dwbh");
+    pressKey(grid, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->post());
+    EXPECT_EQ(stored("select dwmc as v from qddwb"), ji.repeated(80));
+    EXPECT_EQ(stored("select dwbh as v from qddwb"), ji.repeated(20));
 }
 
 VQ_DB_TESTS(StationTypedTexts);

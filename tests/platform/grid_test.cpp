@@ -4,17 +4,20 @@
 #include "platform/grid/picklist.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/grid/textlength.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using gridtest::column;
 
@@ -503,7 +506,148 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
     EXPECT_EQ(gridtest::openEditor(grid), nullptr);
 }
 
+// Ctrl+V opens the current cell with the clipboard's text in place of its own, as a typed key
+// does; a pick-list cell takes it with its list open or not. Escape in an open cell puts back
+// what the cell held, and leaving the row then writes nothing.
+TEST_P(Grid, TableGridPastesAndEscapePutsBack) {
+    add("甲", 1);
+    add("乙", 2);
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns() << GridColumn{"note", "备注", 80});
+    auto* notes = new PickListDelegate(&grid);
+    notes->setValues({"大厅", "包厢"});
+    grid.setItemDelegateForColumn(grid.columnOf("note"), notes);
+    grid.show();
+    grid.open(db());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto editorText = [&grid] {
+        QWidget* editor = gridtest::openEditor(grid);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            return box->currentText();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        return line ? line->text() : QStringLiteral("(closed)");
+    };
+    const auto commit = [&grid] {
+        QTest::keyClick(gridtest::openEditor(grid), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    const struct {
+        const char* field;
+        QString pasted;
+        QString stored;
+    } pastes[] = {
+        {"name", "丙丁", "丙丁"},
+        {"price", "70.3", "70.3"},
+        {"note", "包厢", "包厢"},
+    };
+    for (const auto& c : pastes) {
+        SCOPED_TRACE(c.field);
+        grid.setCurrentRecord(0);
+        grid.focusField(c.field);
+        clipboard->setText(c.pasted);
+        pressKey(&grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editorText(), c.pasted);
+        commit();
+        ASSERT_TRUE(grid.post());
+        EXPECT_EQ(stored(c.field).first(), c.stored);
+    }
+
+    // The list open after a click: the pasted entry goes into the box and the list closes.
+    gridtest::clickCell(grid, 1, "note");
+    gridtest::clickCell(grid, 1, "note");
+    auto* box = qobject_cast<QComboBox*>(gridtest::openEditor(grid));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->view()->isVisible());
+    clipboard->setText("大厅");
+    pressKey(box->view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(box->lineEdit()->text(), "大厅");
+    commit();
+    EXPECT_EQ(grid.text("note"), "大厅");
+    grid.cancel();
+
+    // Escape in a cell opened by typing, by pasting, by F2 and with its list open.
+    const struct {
+        const char* field;
+        std::function<void()> open;
+        QString held;
+    } escapes[] = {
+        {"name", [&] { gridtest::typeKeys(grid, "戊"); }, "丙丁"},
+        {"price", [&] { gridtest::typeKeys(grid, "9"); }, "70.3"},
+        {"price", [&] { pressKey(&grid, Qt::Key_V, Qt::ControlModifier); }, "70.3"},
+        {"name",
+         [&] {
+             QTest::keyClick(&grid, Qt::Key_F2);
+             typeText(gridtest::openEditor(grid), "己");
+         },
+         "丙丁"},
+        {"note", [&] { gridtest::typeKeys(grid, "露台"); }, "包厢"},
+    };
+    for (const auto& c : escapes) {
+        SCOPED_TRACE(c.field);
+        grid.setCurrentRecord(0);
+        grid.focusField(c.field);
+        c.open();
+        ASSERT_NE(gridtest::openEditor(grid), nullptr);
+        QTest::keyClick(gridtest::openEditor(grid), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(gridtest::openEditor(grid), nullptr);
+        EXPECT_EQ(grid.text(c.field), c.held);
+        EXPECT_EQ(grid.state(), TableGrid::State::Browse);
+        gridtest::click(grid, 1);
+        EXPECT_EQ(stored(c.field).first(), c.held) << "nothing written on leaving the row";
+    }
+}
+
 VQ_DB_TESTS(Grid);
+
+// A box held to a column's length takes characters as the databases count them: typed, pasted
+// (what does not fit is dropped from the end of what came in, the rest of the text staying),
+// set in code, and held again to a shorter length.
+TEST(HoldToLength, CountsCharactersAsTheDatabasesDo) {
+    const QString ji = QString::fromUcs4(U"\U00020BB7"); // one character, two UTF-16 units
+    const struct {
+        const char* what;
+        QString start;
+        int cursor;
+        std::function<void(QLineEdit&)> act;
+        QString held;
+    } cases[] = {
+        {"typed", "", 0, [&](QLineEdit& b) { typeText(&b, ji.repeated(6)); }, ji.repeated(5)},
+        {"typed Chinese", "", 0, [](QLineEdit& b) { typeText(&b, "会员卡支付宝"); }, "会员卡支付"},
+        {"pasted", "", 0,
+         [&](QLineEdit& b) {
+             QGuiApplication::clipboard()->setText(ji.repeated(7));
+             pressKey(&b, Qt::Key_V, Qt::ControlModifier);
+         },
+         ji.repeated(5)},
+        {"pasted inside", "abcd", 2,
+         [&](QLineEdit& b) {
+             QGuiApplication::clipboard()->setText(ji + "x" + ji);
+             pressKey(&b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "ab" + ji + "cd"},
+        {"set in code", "", 0, [&](QLineEdit& b) { b.setText("a" + ji.repeated(5)); }, "a" + ji.repeated(4)},
+        {"held again", ji.repeated(5), 0, [](QLineEdit& b) { holdToLength(&b, 3); }, ji.repeated(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit box;
+        holdToLength(&box, 5);
+        box.setText(c.start);
+        box.setCursorPosition(c.cursor);
+        c.act(box);
+        EXPECT_EQ(box.text(), c.held);
+    }
+
+    QComboBox choice;
+    choice.setEditable(true);
+    holdToLength(&choice, 2);
+    typeText(choice.lineEdit(), ji.repeated(3));
+    EXPECT_EQ(choice.currentText(), ji.repeated(2));
+}
 
 // A read-only list shows the rows a query kept as they came; the first change to them converts
 // them all, so that no value is lost.

@@ -74,9 +74,9 @@ void clickCell(DataGrid& grid, int row, const QString& field) {
 }
 
 void typeKeys(DataGrid& grid, const QString& text) {
-    for (QChar c : text) {
+    for (const QString& c : charactersOf(text)) {
         QWidget* editor = openEditor(grid);
-        typeText(editor ? editor : &grid, QString(c));
+        typeText(editor ? editor : &grid, c);
     }
 }
 

@@ -5,14 +5,24 @@
 #include <QTest>
 #include <map>
 
+QStringList charactersOf(const QString& text) {
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        characters << text.mid(i, width);
+        i += width - 1;
+    }
+    return characters;
+}
+
 void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, c.toLatin1());
+    for (const QString& c : charactersOf(text)) {
+        if (c.size() == 1 && c[0].unicode() < 0x80) {
+            QTest::keyClick(widget, c[0].toLatin1());
             continue;
         }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, c);
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QWidget;
 
-// Types the text into the widget key by key, Chinese characters included (QTest::keyClicks
-// takes only ASCII).
+// The text's characters, one beyond the basic plane (a pair of surrogates, "𠮷") being one.
+QStringList charactersOf(const QString& text);
+
+// Types the text into the widget key by key, a key for each character, Chinese characters and
+// those beyond the basic plane included (QTest::keyClicks takes only ASCII).
 void typeText(QWidget* widget, const QString& text);
 
 // Presses a key as the keyboard delivers it: a letter, digit or sign carries its character as
