@@ -1,5 +1,6 @@
 #include "shell/formparts.h"
 
+#include "platform/choicebox.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/textlength.h"
@@ -8,7 +9,6 @@
 #include "shell/dbware.h"
 #include "shell/namedbutton.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,60 +18,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 namespace formparts {
-
-namespace {
-
-// Names typed into the database can be as long as their column; a drop-down that grew with
-// them would push its window off the screen. The closed box keeps the width its window gives
-// it and elides a longer entry; the open list shows every entry whole, as far as the screen
-// reaches.
-class ChoiceBox : public QComboBox {
-public:
-    explicit ChoiceBox(QWidget* parent) : QComboBox(parent) {
-        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        setMinimumContentsLength(12); // room for a name of about eight Chinese characters
-    }
-
-    void showPopup() override {
-        QAbstractItemView* list = view();
-        int widest = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
-        if (count() > maxVisibleItems())
-            widest += list->verticalScrollBar()->sizeHint().width();
-        // The frame around the list takes its share of the screen too.
-        QMargins around;
-        if (QWidget* popup = list->parentWidget()) {
-            around = popup->contentsMargins();
-            if (popup->layout())
-                around += popup->layout()->contentsMargins();
-        }
-        const int screenWidth = screen()->availableGeometry().width() - around.left() - around.right();
-        list->setMinimumWidth(qMin(widest, screenWidth));
-        QComboBox::showPopup();
-    }
-
-protected:
-    void initStyleOption(QStyleOptionComboBox* option) const override {
-        QComboBox::initStyleOption(option);
-        if (option->editable)
-            return; // the line edit scrolls its text
-        int room =
-            style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this).width();
-        if (!option->currentIcon.isNull())
-            room -= option->iconSize.width() + 4;
-        option->currentText = fontMetrics().elidedText(option->currentText, Qt::ElideRight, room - 2);
-    }
-};
-
-} // namespace
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     auto* b = new QLineEdit(parent);
