@@ -187,6 +187,20 @@ protected:
         expectChinese(frame, what);
     }
 
+    // Runs `open`, which shows a modal window, and checks that window on the screen with its
+    // lists; the window's class.
+    QString modalOnScreen(const QString& what, const std::function<void()>& open) {
+        QString shown;
+        dialogs.modal([&](QDialog& d) {
+            shown = d.objectName();
+            expectOnScreen(&d, what);
+            snapshot(&d, d.objectName() + "-chosen");
+            d.reject();
+        });
+        open();
+        return shown;
+    }
+
     // Opens an entry as the operator does and checks the window it opens; a modal window is
     // checked while it is up.
     void openAndCheck(const QString& what, const QString& entry, const std::function<void()>& open) {
@@ -287,16 +301,11 @@ TEST_P(EveryWindow, RideAndEditorWindowsFitWithLongNames) {
     for (const auto& s : swipes) {
         SCOPED_TRACE(s.what);
         ridetest::addCard(db(), s.card);
-        QString shown;
-        dialogs.modal([&](QDialog& d) {
-            shown = d.objectName();
-            expectOnScreen(&d, QString::fromUtf8(s.what));
-            snapshot(&d, d.objectName() + "-chosen");
-            d.reject();
-        });
-        QTest::keyClicks(window->eiid(), s.card.khkh);
-        QTest::keyClick(window->eiid(), Qt::Key_Return);
-        EXPECT_EQ(shown, s.form);
+        const auto swipe = [&] {
+            QTest::keyClicks(window->eiid(), s.card.khkh);
+            QTest::keyClick(window->eiid(), Qt::Key_Return);
+        };
+        EXPECT_EQ(modalOnScreen(QString::fromUtf8(s.what), swipe), s.form);
     }
 
     const struct {
@@ -314,15 +323,8 @@ TEST_P(EveryWindow, RideAndEditorWindowsFitWithLongNames) {
         clickEntry(QString::fromLatin1(e.entry));
         QWidget* owner = openWindow(QString::fromLatin1(e.owner));
         ASSERT_NE(owner, nullptr);
-        QString shown;
-        dialogs.modal([&](QDialog& d) {
-            shown = d.objectName();
-            expectOnScreen(&d, QString::fromUtf8(e.what));
-            snapshot(&d, d.objectName() + "-chosen");
-            d.reject();
-        });
-        owner->findChild<QPushButton*>(QString::fromLatin1(e.button))->click();
-        EXPECT_EQ(shown, e.form);
+        auto* button = owner->findChild<QPushButton*>(QString::fromLatin1(e.button));
+        EXPECT_EQ(modalOnScreen(QString::fromUtf8(e.what), [button] { button->click(); }), e.form);
         owner->close();
     }
     for (const char* list :
