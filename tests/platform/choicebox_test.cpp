@@ -24,8 +24,8 @@ struct ClosedBox : ChoiceBox {
 
 } // namespace
 
-// A window with a drop-down of one entry, a short name or one of 80 or 200 wide characters
-// (the longest names a list shows, and more than the 1366-wide screen holds): the window asks
+// A window with a drop-down holding 单车 and a name of 2, 80 or 200 wide characters (the
+// longest names a list shows, and more than the 1366-wide screen holds): the window asks
 // for the same width whatever the entry; the closed box elides a long entry; the open list,
 // opened with Alt+Down, shows an entry whole when the screen can hold it and is as wide as the
 // screen when it cannot.
