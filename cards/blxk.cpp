@@ -39,13 +39,14 @@ const QString cash = QStringLiteral("现金");
 } // namespace
 
 TFormblxk::TFormblxk(QWidget* parent)
-    : QWidget(parent), ComboBox1(new QComboBox(this)), Edit12(formparts::wideBox("Edit12", this)),
-      Edit1(formparts::wideBox("Edit1", this)), Edit2(formparts::wideBox("Edit2", this)),
-      Edit3(formparts::wideBox("Edit3", this)), Edit4(formparts::wideBox("Edit4", this)),
-      Edit5(formparts::wideBox("Edit5", this)), Edit6(formparts::wideBox("Edit6", this)),
-      Edit7(formparts::wideBox("Edit7", this)), Edit8(formparts::wideBox("Edit8", this)),
-      Edit10(formparts::wideBox("Edit10", this)), Edit11(formparts::wideBox("Edit11", this)),
-      ComboBox2(new QComboBox(this)), ComboBox3(new QComboBox(this)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      Edit12(formparts::wideBox("Edit12", this)), Edit1(formparts::wideBox("Edit1", this)),
+      Edit2(formparts::wideBox("Edit2", this)), Edit3(formparts::wideBox("Edit3", this)),
+      Edit4(formparts::wideBox("Edit4", this)), Edit5(formparts::wideBox("Edit5", this)),
+      Edit6(formparts::wideBox("Edit6", this)), Edit7(formparts::wideBox("Edit7", this)),
+      Edit8(formparts::wideBox("Edit8", this)), Edit10(formparts::wideBox("Edit10", this)),
+      Edit11(formparts::wideBox("Edit11", this)), ComboBox2(formparts::choiceBox("ComboBox2", this)),
+      ComboBox3(formparts::choiceBox("ComboBox3", this)),
       validUntil(new DateBox(QStringLiteral("Edit13"), QStringLiteral("BitBtn9"), this)),
       Edit13(validUntil->box()), CheckBox1(new QCheckBox(QStringLiteral("办卡同时打印凭证"), this)),
       spSkinButton5(new QPushButton(QStringLiteral("发新卡"), this)),
@@ -59,9 +60,6 @@ TFormblxk::TFormblxk(QWidget* parent)
       validUntilLabel(new QLabel(QStringLiteral("有效日期至"), this)) {
     setObjectName(QStringLiteral("TFormblxk"));
     setWindowTitle(QStringLiteral("办理新卡"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({cash, QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("银行卡"),
                          QStringLiteral("其它")});
     const std::pair<QLineEdit*, const char*> typed[] = {{Edit12, "snr"},  {Edit1, "khkh"}, {Edit2, "khmc"},

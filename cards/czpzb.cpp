@@ -41,7 +41,7 @@ TFormczpzb::TFormczpzb(QWidget* parent)
       Edit1(formparts::wideBox("Edit1", this, 0, true)), Edit2(formparts::wideBox("Edit2", this, 0, true)),
       Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
       Edit9(formparts::wideBox("Edit9", this, 0, true)), Edit7(formparts::wideBox("Edit7", this)),
-      Edit5(formparts::wideBox("Edit5", this)), ComboBox3(new QComboBox(this)),
+      Edit5(formparts::wideBox("Edit5", this)), ComboBox3(formparts::choiceBox("ComboBox3", this)),
       validUntil(new DateBox(QStringLiteral("Edit10"), QStringLiteral("BitBtn3"), this)),
       Edit10(validUntil->box()), Edit8(formparts::wideBox("Edit8", this, 0, true)),
       CheckBox1(new QCheckBox(QStringLiteral("充值同时打印凭证"), this)),
@@ -61,7 +61,6 @@ TFormczpzb::TFormczpzb(QWidget* parent)
     keep.setRetainSizeWhenHidden(true);
     BitBtn5->setSizePolicy(keep);
     BitBtn5->hide();
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
                          QStringLiteral("银行卡"), QStringLiteral("其它"), QStringLiteral("会员卡")});
     Edit8->hide();

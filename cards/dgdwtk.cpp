@@ -28,12 +28,11 @@
 Tdgdwfmtk::Tdgdwfmtk(QWidget* parent)
     : QWidget(parent), Edit2(formparts::wideBox("Edit2", this, 40)), Edit3(formparts::wideBox("Edit3", this)),
       Edit4(formparts::wideBox("Edit4", this, 0, true)), Edit5(formparts::wideBox("Edit5", this, 0, true)),
-      ComboBox1(new QComboBox(this)), Edit6(formparts::wideBox("Edit6", this, 20)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), Edit6(formparts::wideBox("Edit6", this, 20)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "确定")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), N1(formparts::closeItem("N1", this)) {
     setObjectName(QStringLiteral("Tdgdwfmtk"));
     setWindowTitle(QStringLiteral("退卡操作"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
                          QStringLiteral("银行卡"), QStringLiteral("其它"), QStringLiteral("会员卡")});
     ComboBox1->setCurrentIndex(-1);

@@ -3,6 +3,7 @@
 #include "cards/memberphoto.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
+#include "shell/formparts.h"
 #include "shell/namedbutton.h"
 
 #include <QCamera>
@@ -38,13 +39,13 @@ QLabel* pictureBox(QWidget* parent, const QString& name, const QSize& size) {
 } // namespace
 
 MemberPhotoPanel::MemberPhotoPanel(QWidget* parent)
-    : QWidget(parent), Image1(new PhotoBox(this, photoSize)), ComboBox7(new QComboBox(this)),
+    : QWidget(parent), Image1(new PhotoBox(this, photoSize)),
+      ComboBox7(formparts::choiceBox("ComboBox7", this)),
       ImageEnView1(pictureBox(this, QStringLiteral("ImageEnView1"), liveSize)),
       ListBox1(new QListWidget(this)), Button6(namedButton(this, "Button6", "连结摄像头")),
       Button5(namedButton(this, "Button5", "断开")), Button1(namedButton(this, "Button1", "拍照")),
       BitBtn14(namedButton(this, "BitBtn14", "选择照片")),
       BitBtn15(namedButton(this, "BitBtn15", "清除照片")), cameraState(new QLabel(this)) {
-    ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
     cameraState->setObjectName(QStringLiteral("cameraState"));

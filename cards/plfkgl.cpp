@@ -24,10 +24,11 @@
 #include <QVBoxLayout>
 
 TFormplfkgl::TFormplfkgl(QWidget* parent)
-    : QWidget(parent), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
-      Edit1(formparts::wideBox("Edit1", this)), Edit2(formparts::wideBox("Edit2", this)),
-      Edit4(new QLineEdit(this)), issueDate(new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn3"),
-                                                        this, QStringLiteral("选择"))),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this)), Edit1(formparts::wideBox("Edit1", this)),
+      Edit2(formparts::wideBox("Edit2", this)), Edit4(new QLineEdit(this)),
+      issueDate(
+          new DateBox(QStringLiteral("Edit3"), QStringLiteral("BitBtn3"), this, QStringLiteral("选择"))),
       Edit3(issueDate->box()), BitBtn1(namedButton(this, "BitBtn1", "开始批量生成")),
       BitBtn4(namedButton(this, "BitBtn4", "清除批量发卡记录")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")) {
@@ -38,8 +39,6 @@ TFormplfkgl::TFormplfkgl(QWidget* parent)
         installNumericKeyFilter(number);
         formparts::holdToColumn(number, "fkb", "khkh");
     }
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox1->setMinimumWidth(190);
     ComboBox2->setMinimumWidth(190);
     Edit4->setObjectName(QStringLiteral("Edit4"));

@@ -5,6 +5,7 @@
 #include "cashier/xhmx.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -13,11 +14,11 @@
 
 TFormjzmxcx::TFormjzmxcx(QWidget* parent)
     : SettlementForm("TFormjzmxcx", "每笔结帐明细查询", "结帐时间从", true, parent),
-      ComboBox1(new QComboBox(this)), spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton3(namedButton(this, "spSkinButton3", "查看明细")),
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(110);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setToolTip(QStringLiteral("双击查看消费明细"));

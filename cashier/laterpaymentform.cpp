@@ -45,17 +45,17 @@ resettle::ShownBill shownBill(const DataGrid& list) {
 }
 
 LaterPaymentDialog::LaterPaymentDialog(resettle::Kind kind, const resettle::ShownBill& bill, QWidget* parent)
-    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(formparts::box("Edit5", this, true)),
-      Label6(formparts::namedLabel("Label6", "优惠金额", this)), Edit7(formparts::box("Edit7", this)),
-      Label2(formparts::namedLabel("Label2", "收到", this)), Edit1(formparts::box("Edit1", this)),
-      Label3(formparts::namedLabel("Label3", "应找", this)), Edit2(formparts::box("Edit2", this, true)),
-      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(formparts::box("Edit3", this)),
-      Label4(formparts::namedLabel("Label4", "元", this)), Edit4(formparts::box("Edit4", this)),
-      Edit6(formparts::box("Edit6", this)), spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
+    : QDialog(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      Edit5(formparts::box("Edit5", this, true)), Label6(formparts::namedLabel("Label6", "优惠金额", this)),
+      Edit7(formparts::box("Edit7", this)), Label2(formparts::namedLabel("Label2", "收到", this)),
+      Edit1(formparts::box("Edit1", this)), Label3(formparts::namedLabel("Label3", "应找", this)),
+      Edit2(formparts::box("Edit2", this, true)), cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)),
+      Edit3(formparts::box("Edit3", this)), Label4(formparts::namedLabel("Label4", "元", this)),
+      Edit4(formparts::box("Edit4", this)), Edit6(formparts::box("Edit6", this)),
+      spSkinButton5(namedButton(this, "spSkinButton5", "确定")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), kind_(kind), bill_(bill),
       panels_(new QVBoxLayout) {
     setWindowTitle(kind == resettle::Kind::Signed ? QStringLiteral("签单补交") : QStringLiteral("欠款补交"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(resettle::modeTexts(kind));
     ComboBox1->setMaxVisibleItems(15);
     ComboBox1->setCurrentIndex(-1);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/datebox.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -14,14 +15,14 @@
 #include <QRadioButton>
 
 TFormqdcx::TFormqdcx(QWidget* parent)
-    : SettlementForm("TFormqdcx", "签单挂帐查询", "日期从", true, parent), ComboBox1(new QComboBox(this)),
+    : SettlementForm("TFormqdcx", "签单挂帐查询", "日期从", true, parent),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)),
       rb1(new QRadioButton(QStringLiteral("签单挂帐"), this)),
       rb2(new QRadioButton(QStringLiteral("签单挂帐已收款"), this)),
       spSkinButton4(namedButton(this, "spSkinButton4", "查询")),
       spSkinButton3(namedButton(this, "spSkinButton3", "导出Excel")),
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), DBGrid1(new SettlementGrid(this)),
       DBGrid2(new SettlementGrid(this)) {
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMaxVisibleItems(20);
     ComboBox1->setMinimumWidth(160);
     rb1->setObjectName(QStringLiteral("rb1"));

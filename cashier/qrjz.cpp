@@ -31,15 +31,15 @@
 using paymentboxes::amountOf;
 
 TFormqrjz::TFormqrjz(QWidget* parent)
-    : QDialog(parent), ComboBox1(new QComboBox(this)), Edit5(formparts::box("Edit5", this, true)),
-      Label6(formparts::namedLabel("Label6", "优惠金额", this)), Edit7(formparts::box("Edit7", this)),
-      Edit1(formparts::box("Edit1", this)), Edit2(formparts::box("Edit2", this, true)),
-      cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)), Edit3(formparts::box("Edit3", this)),
-      Label4(formparts::namedLabel("Label4", "元", this)),
+    : QDialog(parent), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      Edit5(formparts::box("Edit5", this, true)), Label6(formparts::namedLabel("Label6", "优惠金额", this)),
+      Edit7(formparts::box("Edit7", this)), Edit1(formparts::box("Edit1", this)),
+      Edit2(formparts::box("Edit2", this, true)), cb1(new QCheckBox(QStringLiteral("客户要发票开"), this)),
+      Edit3(formparts::box("Edit3", this)), Label4(formparts::namedLabel("Label4", "元", this)),
       cb2(new QCheckBox(QStringLiteral("手动折扣"), this)), Edit15(formparts::box("Edit15", this)),
       Label13(formparts::namedLabel("Label13", "(折扣如7.5等，10为不打折)", this)),
       LTS(formparts::namedLabel("LTS", "", this)), pqd(new QGroupBox(QStringLiteral("签单"), this)),
-      ComboBox2(new QComboBox(pqd)), Edit13(formparts::box("Edit13", pqd, true)),
+      ComboBox2(formparts::choiceBox("ComboBox2", pqd)), Edit13(formparts::box("Edit13", pqd, true)),
       fy(new QGroupBox(QStringLiteral("会员卡"), this)), Edit8(formparts::box("Edit8", fy)),
       Edit9(formparts::box("Edit9", fy)), Edit10(formparts::box("Edit10", fy, true)),
       Label10(formparts::namedLabel("Label10", "余额", fy)), Edit11(formparts::box("Edit11", fy)),
@@ -49,9 +49,7 @@ TFormqrjz::TFormqrjz(QWidget* parent)
       spSkinButton1(namedButton(this, "spSkinButton1", "返回")), Timer1(new QTimer(this)) {
     setObjectName(QStringLiteral("TFormqrjz"));
     setWindowTitle(QStringLiteral("消费结帐"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(paymentmodes::texts());
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     cb1->setObjectName(QStringLiteral("cb1"));
     cb2->setObjectName(QStringLiteral("cb2"));
     pqd->setObjectName(QStringLiteral("pqd"));

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/datebox.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -15,11 +16,11 @@
 #include <QPushButton>
 
 TFormtdcx::TFormtdcx(QWidget* parent)
-    : SettlementForm("TFormtdcx", "商品退单赠单查询", "日期从", true, parent), ComboBox1(new QComboBox(this)),
-      Edit3(new QLineEdit(this)), spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
+    : SettlementForm("TFormtdcx", "商品退单赠单查询", "日期从", true, parent),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), Edit3(new QLineEdit(this)),
+      spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("退单查询 "), QStringLiteral("赠单查询")});
     ComboBox1->setCurrentIndex(0);
     Edit3->setObjectName(QStringLiteral("Edit3"));

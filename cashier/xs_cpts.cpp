@@ -69,7 +69,7 @@ Txs_cptsfm::Txs_cptsfm(QWidget* parent)
       BitBtn6(namedButton(this, "BitBtn6", "重 设")), BitBtn3(namedButton(this, "BitBtn3", "保存&S")),
       CheckBox1(named(new QCheckBox(QStringLiteral("立体"), this), "CheckBox1")),
       ScrollBar2(named(new QScrollBar(Qt::Horizontal, this), "ScrollBar2")),
-      ComboBox1(named(new QComboBox(this), "ComboBox1")),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)),
       CheckBox3(named(new QCheckBox(QStringLiteral("标示1"), this), "CheckBox3")),
       RadioButton6(named(new QRadioButton(QStringLiteral("全部"), this), "RadioButton6")),
       RadioButton7(named(new QRadioButton(QStringLiteral("部分"), this), "RadioButton7")),
@@ -77,7 +77,8 @@ Txs_cptsfm::Txs_cptsfm(QWidget* parent)
       CheckBox2(named(new QCheckBox(QStringLiteral("最后页自动处理"), this), "CheckBox2")),
       Label3(named(new QLabel(this), "Label3")), BFirstPage(namedButton(this, "BFirstPage", "最前页")),
       ButtonPrevious(namedButton(this, "ButtonPrevious", "前一页")),
-      ButtonNext(namedButton(this, "ButtonNext", "后一页")), BLastPage(namedButton(this, "BLastPage", "最尾页")) {
+      ButtonNext(namedButton(this, "ButtonNext", "后一页")),
+      BLastPage(namedButton(this, "BLastPage", "最尾页")) {
     setWindowTitle(QStringLiteral("销售分析图示"));
     resize(980, 660);
     fromBox->setNextBox(toBox->box());

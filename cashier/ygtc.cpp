@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "shell/datebox.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
 
@@ -12,11 +13,11 @@
 #include <QPushButton>
 
 TFormygtc::TFormygtc(QWidget* parent)
-    : SettlementForm("TFormygtc", "服务员提成查询", "日期从", false, parent), ComboBox1(new QComboBox(this)),
+    : SettlementForm("TFormygtc", "服务员提成查询", "日期从", false, parent),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)),
       spSkinButton2(namedButton(this, "spSkinButton2", "查询")),
       spSkinButton1(namedButton(this, "spSkinButton1", "打印预览")),
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(110);
     toBox->setNextBox(ComboBox1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

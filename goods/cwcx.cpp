@@ -50,7 +50,7 @@ const char* const splitCaptions[5] = {"其中现金金额", "其中微信", "支
 TFormcwcx::TFormcwcx(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn4"), this)),
       dtp1(new QTimeEdit(this)), toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn5"), this)),
-      dtp2(new QTimeEdit(this)), ComboBox2(new QComboBox(this)),
+      dtp2(new QTimeEdit(this)), ComboBox2(formparts::choiceBox("ComboBox2", this)),
       BitBtn1(namedButton(this, "BitBtn1", "统计")), BitBtn2(namedButton(this, "BitBtn2", "打印")),
       BitBtn6(namedButton(this, "BitBtn6", "报表设计")), BitBtn3(namedButton(this, "BitBtn3", "返回")),
       pg1(new QProgressBar(this)) {
@@ -64,7 +64,6 @@ TFormcwcx::TFormcwcx(QWidget* parent)
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     dtp1->setObjectName(QStringLiteral("dtp1"));
     dtp2->setObjectName(QStringLiteral("dtp2"));
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
     ComboBox2->setMinimumWidth(110);
     pg1->setObjectName(QStringLiteral("pg1"));

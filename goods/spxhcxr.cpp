@@ -26,10 +26,10 @@
 TFormspxhcxr::TFormspxhcxr(QWidget* parent)
     : QWidget(parent), fromBox(new DateBox(QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), this)),
       toBox(new DateBox(QStringLiteral("Edit2"), QStringLiteral("BitBtn2"), this)),
-      Edit3(new QLineEdit(this)), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
-      rb1(namedRadio(this, "rb1", "所有")), rb2(namedRadio(this, "rb2", "未结账")),
-      rb3(namedRadio(this, "rb3", "已结账")), BitBtn3(namedButton(this, "BitBtn3", "查询")),
-      BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
+      Edit3(new QLineEdit(this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
+      ComboBox2(formparts::choiceBox("ComboBox2", this)), rb1(namedRadio(this, "rb1", "所有")),
+      rb2(namedRadio(this, "rb2", "未结账")), rb3(namedRadio(this, "rb3", "已结账")),
+      BitBtn3(namedButton(this, "BitBtn3", "查询")), BitBtn5(namedButton(this, "BitBtn5", "导出Excel")),
       BitBtn9(namedButton(this, "BitBtn9", "重打印收银票据")),
       BitBtn4(namedButton(this, "BitBtn4", "删除整张商品消费单据")),
       BitBtn6(namedButton(this, "BitBtn6", "返回")), DBGrid1(new QueryGrid(this)),
@@ -41,9 +41,7 @@ TFormspxhcxr::TFormspxhcxr(QWidget* parent)
     toBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fromBox->setNextBox(toBox->box());
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("所有"), QStringLiteral("是"), QStringLiteral("否")});
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setMinimumWidth(100);
     rb1->setChecked(true);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

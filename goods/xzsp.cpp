@@ -20,7 +20,7 @@ TFormxzsp::TFormxzsp(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       Edit1(new QLineEdit(this)), Edit2(new QLineEdit(this)), Edit3(new QLineEdit(this)),
-      Edit4(new QLineEdit(this)), ComboBox1(new QComboBox(this)),
+      Edit4(new QLineEdit(this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       BitBtn1(namedButton(this, "BitBtn1", "保存")), BitBtn2(namedButton(this, "BitBtn2", "取消")) {
     setObjectName(QStringLiteral("TFormxzsp"));
     setWindowTitle(QStringLiteral("编辑商品"));
@@ -28,7 +28,6 @@ TFormxzsp::TFormxzsp(QWidget* owner)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("是"), QStringLiteral("否")});
     for (auto [box, column] : {std::pair{Edit1, "spbh"}, {Edit2, "spmc"}, {Edit3, "dw"}})
         formparts::holdToColumn(box, "js_spmcb", column);

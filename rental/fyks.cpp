@@ -32,9 +32,7 @@ TFormfyks::TFormfyks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     Edit6 = rideBox(this, "Edit6", true);
     Edit7 = rideBox(this, "Edit7", true);
     Edit11 = rideBox(this, "Edit11", true);
-    edit2 = new QComboBox(this);
-    edit2->setObjectName(QStringLiteral("edit2"));
-    edit2->setEditable(false);
+    edit2 = formparts::choiceBox("edit2", this);
     Edit10 = rideBox(this, "Edit10", false);
     Edit10->setText(QStringLiteral("1"));
     Edit3 = rideBox(this, "Edit3", false);

@@ -210,8 +210,7 @@ QWidget* TFormjcghcx::buildQueryPage() {
     page->setObjectName(QStringLiteral("TabSheet3"));
     Edit8 = box("Edit8", page);
     Edit8->setMaxLength(40);
-    ComboBox1 = new QComboBox(page);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = formparts::choiceBox("ComboBox1", page);
     ComboBox1->addItems({QStringLiteral("所有"), QStringLiteral("是"), QStringLiteral("否")});
     dateFrom = new DateBox(QStringLiteral("Edit9"), QStringLiteral("BitBtn12"), page);
     dateTo = new DateBox(QStringLiteral("Edit10"), QStringLiteral("BitBtn13"), page);

@@ -5,6 +5,7 @@
 #include "rental/timingmode.h"
 #include "rental/xzxjs.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/gridexport.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
@@ -49,11 +50,9 @@ QList<GridColumn> listColumns() {
 } // namespace
 
 TFormjgsz::TFormjgsz(QWidget* parent)
-    : QWidget(parent), ComboBox1(new QComboBox(this)), DBGrid1(new QueryGrid(this)) {
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
+      DBGrid1(new QueryGrid(this)) {
     setWindowTitle(QStringLiteral("计时方法管理"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(30);
     ComboBox1->setMinimumWidth(160);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

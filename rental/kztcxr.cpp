@@ -37,9 +37,9 @@ const QString kAll = QStringLiteral("所有");
 } // namespace
 
 TFormkztcxr::TFormkztcxr(QWidget* parent)
-    : QWidget(parent), Edit1(new QLineEdit(this)), ComboBox1(new QComboBox(this)),
+    : QWidget(parent), Edit1(new QLineEdit(this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       rb1(namedRadio(this, "rb1", "所有")), rb2(namedRadio(this, "rb2", "开始计时")),
-      rb3(namedRadio(this, "rb3", "未开始记时")), ComboBox2(new QComboBox(this)),
+      rb3(namedRadio(this, "rb3", "未开始记时")), ComboBox2(formparts::choiceBox("ComboBox2", this)),
       BitBtn1(namedButton(this, "BitBtn1", "查询")), BitBtn2(namedButton(this, "BitBtn2", "导出Excel")),
       BitBtn3(namedButton(this, "BitBtn3", "返回")), BitBtn4(namedButton(this, "BitBtn4", "开始计时取消")),
       BitBtn5(namedButton(this, "BitBtn5", "锁定此卡")), BitBtn6(namedButton(this, "BitBtn6", "取消锁定")),
@@ -49,9 +49,7 @@ TFormkztcxr::TFormkztcxr(QWidget* parent)
     setWindowState(Qt::WindowMaximized); // the list has many columns
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(140);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(90);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(QStringList{kAll} + paymentMethods());
     rb1->setChecked(true);
     Button1->setVisible(false);

@@ -7,6 +7,7 @@
 #include "rental/ridedialog.h"
 #include "rental/vehiclestart.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/sharedstate.h"
@@ -19,10 +20,9 @@
 TFormlsjs::TFormlsjs(QWidget* parent)
     : RideSettleDialog(parent, {"TFormlsjs", "其它卡结束计时(收银管理)", "临时卡结束计时", "BitBtn5",
                                 "BitBtn6", RideReceipt::VehicleSettlement}),
-      ComboBox1(new QComboBox(this)), Edit6(rideBox(this, "Edit6", false)),
+      ComboBox1(formparts::choiceBox("ComboBox1", this)), Edit6(rideBox(this, "Edit6", false)),
       Edit23(rideBox(this, "Edit23", true)), Edit25(rideBox(this, "Edit25", true)),
       Edit24(rideBox(this, "Edit24", true)), BitBtn5(lendingButton()), BitBtn6(changeButton()) {
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(paymentMethods());
     ComboBox1->setCurrentIndex(-1);
 

@@ -33,8 +33,7 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     Edit4 = rideBox(this, "Edit4", true);
     Edit1 = rideBox(this, "Edit1", true);
     Edit8 = rideBox(this, "Edit8", true);
-    edit2 = new QComboBox(this);
-    edit2->setObjectName(QStringLiteral("edit2"));
+    edit2 = formparts::choiceBox("edit2", this);
     Edit7 = rideBox(this, "Edit7", true);
     Edit6 = rideBox(this, "Edit6", false);
     Edit6->setText(QStringLiteral("1"));
@@ -42,8 +41,7 @@ TFormlsks::TFormlsks(QWidget* parent) : QDialog(parent, rideDialogFlags) {
     elsyj = rideBox(this, "elsyj", true);
     elsyj->setText(QStringLiteral("0"));
     elsyj->setVisible(false);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = formparts::choiceBox("ComboBox1", this);
     ComboBox1->addItems(paymentMethods());
     ComboBox1->setCurrentIndex(-1);
     // The renter's boxes are as long as the ride columns that keep them.

@@ -61,7 +61,7 @@ TFormsgxh::TFormsgxh(QWidget* parent)
       BitBtn5(namedButton(this, "BitBtn5", ">>>")), Edit2(formparts::wideBox("Edit2", this, 0, true)),
       Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
       Edit5(formparts::wideBox("Edit5", this, 0, true)), Edit6(formparts::wideBox("Edit6", this)),
-      Edit7(formparts::wideBox("Edit7", this)), ComboBox1(new QComboBox(this)),
+      Edit7(formparts::wideBox("Edit7", this)), ComboBox1(formparts::choiceBox("ComboBox1", this)),
       Edit8(formparts::wideBox("Edit8", this)), BitBtn1(namedButton(this, "BitBtn1", "保存")),
       BitBtn2(namedButton(this, "BitBtn2", "返回")), BitBtn3(namedButton(this, "BitBtn3", "报表设计")),
       prt(namedButton(this, "prt", "prt")) {
@@ -71,7 +71,6 @@ TFormsgxh::TFormsgxh(QWidget* parent)
     rb2->setObjectName(QStringLiteral("rb2"));
     rb1->setChecked(true);
     Edit3->setText(QStringLiteral("10"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(paymentMethods());
     ComboBox1->setCurrentIndex(-1);
     formparts::holdToColumn(Edit8, "js_jsmxb", "bzsm");

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
+#include "shell/formparts.h"
 #include "shell/global.h"
 #include "shell/helpers.h"
 #include "shell/keyfilter.h"
@@ -84,10 +85,10 @@ QString halfHourCaption(int halfHour) {
 
 TFormxjssz::TFormxjssz(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ComboBox2(new QComboBox(this)), cb1(new QCheckBox(QStringLiteral("启用计时方法用分钟计算"), this)) {
+      ComboBox2(formparts::choiceBox("ComboBox2", this)),
+      cb1(new QCheckBox(QStringLiteral("启用计时方法用分钟计算"), this)) {
     setObjectName(QStringLiteral("TFormxjssz"));
     setWindowTitle(QStringLiteral("计时方式设置"));
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setMaxVisibleItems(20);
     ComboBox2->setMinimumWidth(160);
     cb1->setObjectName(QStringLiteral("cb1"));

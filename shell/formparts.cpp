@@ -1,5 +1,6 @@
 #include "shell/formparts.h"
 
+#include "platform/choicebox.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/textlength.h"
@@ -64,7 +65,7 @@ void holdToColumn(QWidget* box, const char* table, const char* column) {
 }
 
 QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items, bool editable) {
-    auto* c = new QComboBox(parent);
+    auto* c = new ChoiceBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(editable);
     if (editable)

@@ -35,7 +35,8 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength = 0);
 // local scratch file. A line edit, or the box of an editable combo box.
 void holdToColumn(QWidget* box, const char* table, const char* column);
 // A drop-down list of the items. An editable one also takes typed text, without adding it to
-// the items.
+// the items. Every drop-down of the windows is made here, as a ChoiceBox (platform/choicebox.h):
+// however long its entries, it does not widen its window.
 QComboBox* choiceBox(const char* name, QWidget* parent, const QStringList& items = {}, bool editable = false);
 QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent);
 

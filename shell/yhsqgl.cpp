@@ -38,7 +38,8 @@ QueryGrid* list(QWidget* parent, const char* name, const char* field, const char
 } // namespace
 
 Tyhsqglfm::Tyhsqglfm(QWidget* parent)
-    : QWidget(parent), ComboBox1(new QComboBox(this)), Edit1(new QLineEdit(this)),
+    : QWidget(parent), ComboBox1(formparts::choiceBox("ComboBox1", this, {}, true)),
+      Edit1(new QLineEdit(this)),
       DBGrid1(list(this, "DBGrid1", "ownercname", "双击此框一项，此功能所有子项被选中")),
       DBGrid2(list(this, "DBGrid2", "funccname", "双击此框一项，该功能即被选择")),
       DBGrid3(list(this, "DBGrid3", "funccname", "双击此框一项，该功能既被撤消")),
@@ -57,9 +58,6 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent)
     hints.setColor(QPalette::ToolTipText, Qt::white);
     QToolTip::setPalette(hints);
 
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->lineEdit()->setMaxLength(8);
     ComboBox1->setMinimumWidth(140);
     ComboBox1->lineEdit()->installEventFilter(this);

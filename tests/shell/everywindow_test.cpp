@@ -1,8 +1,14 @@
+#include "cards/cardtypes.h"
+#include "platform/clock.h"
 #include "shell/mainentries.h"
+#include "tests/rental/ridecards.h"
+#include "tests/support/longnames.h"
 #include "tests/support/mainwindowfixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -12,17 +18,29 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 
 // Every entry of the main window's catalogue (menu items, left buttons, outlook bar) opened as
-// the super user on the screen the tests run on (1366×768) with the station cashier shown:
-// each window and each of its buttons lies inside the screen's available area, and no text a
-// window shows is a bare file name or English.
+// the super user on the screen the tests run on (1366×768) with the station cashier shown and
+// every list of names holding one as long as its column: each window and each of its buttons
+// lies inside the screen's available area, also once the longest entry of each drop-down is
+// chosen; each open list shows its entries whole; and no text a window shows is a bare file
+// name or English.
 class EveryWindow : public MainWindowTest {
 protected:
     void SetUp() override {
         installation().stationCashier = QStringLiteral("shown");
         MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        longnames::add(db());
+    }
+
+    // The window's class: a child window's form inside its frame, or the dialog.
+    static QString formName(const QWidget* frame) {
+        auto* child = qobject_cast<const QMdiSubWindow*>(frame);
+        return child && child->widget() ? child->widget()->objectName() : frame->objectName();
     }
 
     static QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -42,12 +60,19 @@ protected:
         return nullptr;
     }
 
-    // The window's frame and every button shown on it lie inside the area.
+    // The window's frame and every button shown on it lie inside the area, and so does the
+    // size the window asks for (a window manager that does not trim a new window to the
+    // screen gives it that size); a maximised window needs only its smallest size to fit.
     void expectInside(const QWidget* frame, const QString& what) {
         const QRect area = visibleArea(frame);
         const QRect outer = frame->isWindow() ? frame->frameGeometry() : globalRect(frame);
         EXPECT_TRUE(area.contains(outer))
             << qPrintable(what) << ": the window " << rectText(outer) << " lies outside " << rectText(area);
+        const QSize asked = frame->isMaximized() ? frame->minimumSizeHint() : frame->sizeHint();
+        const QSize wanted = asked.expandedTo(frame->minimumSize()).boundedTo(frame->maximumSize()) +
+                             (outer.size() - frame->size());
+        EXPECT_TRUE(wanted.width() <= area.width() && wanted.height() <= area.height())
+            << qPrintable(what) << ": the window asks for " << wanted.width() << "×" << wanted.height();
         for (const QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || b->size().isEmpty())
                 continue;
@@ -111,9 +136,69 @@ protected:
             EXPECT_FALSE(foreign(text)) << qPrintable(what) << " shows \"" << qPrintable(text) << "\"";
     }
 
-    void expectFits(const QWidget* frame, const QString& what) {
+    // Each drop-down shown, opened with Alt+Down as the operator opens it: the open list lies
+    // on the screen and shows every entry whole. Its longest entry is then chosen with Enter,
+    // and the window stays inside the area.
+    void expectListsWhole(QWidget* frame, const QString& what) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QComboBox* box : frame->findChildren<QComboBox*>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->count() == 0)
+                continue;
+            const QString name = what + " " + box->objectName();
+            EXPECT_EQ(box->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon)
+                << qPrintable(name) << " grows with its entries: not made by formparts::choiceBox";
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* list = box->view();
+            ASSERT_TRUE(list->isVisible()) << qPrintable(name);
+            const QRect popup = list->window()->frameGeometry();
+            EXPECT_TRUE(screen.contains(popup)) << qPrintable(name) << ": the open list " << rectText(popup);
+            int longest = 0;
+            for (int i = 0; i < box->count(); ++i) {
+                // The entry and its item's margins.
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(box->itemText(i)) + 40,
+                          list->viewport()->width())
+                    << qPrintable(name) << ": the entry \"" << qPrintable(box->itemText(i)) << "\" is cut";
+                if (box->itemText(i).size() > box->itemText(longest).size())
+                    longest = i;
+            }
+            if (box->itemText(longest).endsWith(longnames::text(1))) {
+                longLists << formName(frame) + "." + box->objectName();
+                snapshot(list->window(), formName(frame) + "-" + box->objectName());
+            }
+            list->setCurrentIndex(box->model()->index(longest, box->modelColumn(), box->rootModelIndex()));
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_FALSE(list->isVisible()) << qPrintable(name);
+            QCoreApplication::processEvents();
+            if (!frame->isVisible())
+                return; // the choice closed the window
+            expectInside(frame, name + " " + box->currentText().left(8));
+        }
+    }
+
+    void expectOnScreen(QWidget* frame, const QString& what) {
         expectInside(frame, what);
+        expectListsWhole(frame, what);
+    }
+
+    QStringList longLists; // form.box of each open list that held a name at full length
+
+    void expectFits(QWidget* frame, const QString& what) {
+        expectOnScreen(frame, what);
         expectChinese(frame, what);
+    }
+
+    // Runs `open`, which shows a modal window, and checks that window on the screen with its
+    // lists; the window's class.
+    QString modalOnScreen(const QString& what, const std::function<void()>& open) {
+        QString shown;
+        dialogs.modal([&](QDialog& d) {
+            shown = d.objectName();
+            expectOnScreen(&d, what);
+            snapshot(&d, d.objectName() + "-chosen");
+            d.reject();
+        });
+        open();
+        return shown;
     }
 
     // Opens an entry as the operator does and checks the window it opens; a modal window is
@@ -174,6 +259,77 @@ TEST_P(EveryWindow, FitsTheScreenAndSpeaksChinese) {
             openAndCheck(QString::fromUtf8(b.caption) + " (" + b.name + ")", QString::fromLatin1(b.entry),
                          [button] { button->click(); });
         }
+    // The long names reached the lists of the card, timing, card status and station windows.
+    for (const char* list : {"TFormblxk.ComboBox1", "TFormblxk.ComboBox2", "TFormjgsz.ComboBox1",
+                             "TFormkztcxr.ComboBox1", "TFormqtcs.cb1", "TFormktdd.ComboBox2"})
+        EXPECT_TRUE(longLists.contains(QString::fromLatin1(list))) << list;
+}
+
+// The windows a swipe opens, and the editors opened from a window's button, with the card's
+// holder, type, item and remark at their columns' full length: each fits the screen with its
+// buttons, also with the longest entry of each drop-down chosen, and shows its entries whole.
+TEST_P(EveryWindow, RideAndEditorWindowsFitWithLongNames) {
+    loginAsSuperUser();
+    window->showMaximized();
+    const QString type = longnames::of(db(), "fyklxb", "klx");
+    ridetest::setCardType(db(), cardtypes::count, 0, false);
+    auto card = [&](const char* khkh, const QString& klx, const char* kbz, bool riding) {
+        ridetest::Card c;
+        c.khkh = QString::fromLatin1(khkh);
+        c.klx = klx;
+        c.kbz = QString::fromUtf8(kbz);
+        c.cx = longnames::of(db(), "js_xmb", "sflb");
+        c.khmc = longnames::of(db(), "fkb", "khmc");
+        c.bzsm = longnames::of(db(), "fkb", "bzsm");
+        if (riding) {
+            c.sfzy = QStringLiteral("是");
+            c.kssj = appclock::now().addSecs(-3600);
+        }
+        return c;
+    };
+    const struct {
+        const char* what;
+        const char* form;
+        ridetest::Card card;
+    } swipes[] = {
+        {"会员卡开始计时", "TFormfyks", card("L01", type, "是", false)},
+        {"会员卡结束计时", "TFormfyjs", card("L02", type, "是", true)},
+        {"临时卡开始计时", "TFormlsks", card("L03", type, "否", false)},
+        {"临时卡结束计时", "TFormlsjs", card("L04", type, "否", true)},
+        {"次数卡", "TFormcssy", card("L05", cardtypes::count, "是", false)},
+    };
+    for (const auto& s : swipes) {
+        SCOPED_TRACE(s.what);
+        ridetest::addCard(db(), s.card);
+        const auto swipe = [&] {
+            QTest::keyClicks(window->eiid(), s.card.khkh);
+            QTest::keyClick(window->eiid(), Qt::Key_Return);
+        };
+        EXPECT_EQ(modalOnScreen(QString::fromUtf8(s.what), swipe), s.form);
+    }
+
+    const struct {
+        const char* what;
+        const char* entry;
+        const char* owner;
+        const char* button;
+        const char* form;
+    } editors[] = {
+        {"计时方式设置", "s_ctsz", "TFormjgsz", "spSkinButton3", "TFormxjssz"},
+        {"新增套餐", "s_tcsz", "TFormtcsz", "spSkinButton1", "TFormxztc"},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.what);
+        clickEntry(QString::fromLatin1(e.entry));
+        QWidget* owner = openWindow(QString::fromLatin1(e.owner));
+        ASSERT_NE(owner, nullptr);
+        auto* button = owner->findChild<QPushButton*>(QString::fromLatin1(e.button));
+        EXPECT_EQ(modalOnScreen(QString::fromUtf8(e.what), [button] { button->click(); }), e.form);
+        owner->close();
+    }
+    for (const char* list :
+         {"TFormfyks.edit2", "TFormlsks.edit2", "TFormxjssz.ComboBox2", "TFormxztc.ComboBox1"})
+        EXPECT_TRUE(longLists.contains(QString::fromLatin1(list))) << list;
 }
 
 VQ_DB_TESTS(EveryWindow);
