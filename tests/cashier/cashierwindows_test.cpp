@@ -100,7 +100,7 @@ TEST_P(CashierWindows, CashCheckoutWithManualDiscount) {
         EXPECT_EQ(d.Edit5->text(), "80");
         EXPECT_EQ(d.Edit7->text(), "0");
         d.Edit1->setText("100");
-        EXPECT_EQ(d.Edit2->text(), "30") << "the free line is not charged";
+        EXPECT_EQ(d.Edit2->text(), "30.00") << "the free line is not charged";
 
         // A wrong password, then the right one.
         dialogs.modal([](QDialog& prompt) {
@@ -125,7 +125,7 @@ TEST_P(CashierWindows, CashCheckoutWithManualDiscount) {
         EXPECT_EQ(d.LTS->text(), "打折后金额:60");
         d.Edit7->setText("5");
         d.Edit1->setText("60");
-        EXPECT_EQ(d.Edit2->text(), "5");
+        EXPECT_EQ(d.Edit2->text(), "5.00");
         EXPECT_DOUBLE_EQ(storedWorkAmounts(), 70) << "a preview writes nothing";
         snapshot(&d, "TFormqrjz-cash");
         d.spSkinButton5->click();
@@ -153,7 +153,7 @@ TEST_P(CashierWindows, ShortReceivedRefusedInTheDialog) {
     doubleClick("DBGrid1", 0);
     checkout([this](TFormqrjz& d) {
         d.Edit1->setText("3");
-        EXPECT_EQ(d.Edit2->text(), "-67");
+        EXPECT_EQ(d.Edit2->text(), "-67.00");
         d.spSkinButton5->click();
         EXPECT_EQ(dialogs.lastMessage(), "收到金额（3）少于应收金额（70），不能结帐！");
         EXPECT_TRUE(d.isVisible());
