@@ -48,6 +48,9 @@ public:
     // The focus timer's handler: while swipes are enabled and no modal dialog is up, the
     // swipe edit gets the focus back, so that the reader's typing lands in it.
     void tskTimer();
+    // A child window has closed: the swipe edit takes the focus at once, as the focus timer
+    // would give it only within two seconds, so that a card number typed meanwhile is kept.
+    void childClosed();
     // The read button's handler: the swipe dispatcher on the text of the swipe edit.
     void readClick();
 
@@ -73,6 +76,7 @@ private:
     void menuItemClicked(const QString& name);
     void buttonClicked(const QString& guard, const QString& entry);
     void eiidKeyPress();
+    void focusSwipeEdit();
 
     QMdiArea* mdi_;
     QLineEdit* eiid_ = nullptr;
