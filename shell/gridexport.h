@@ -13,8 +13,8 @@ class DataGrid;
 // all; more records ask first), written as an .xls file that the operator chooses and then
 // opened with the desktop's spreadsheet program; the busy box shows while it is written.
 // Amounts and quantities are number cells, so that the spreadsheet sums them; codes, card
-// numbers, names and dates are text (SheetNumberColumns). Every question and
-// message goes through the dialogs seam. Returns false when the operator stops at a question
+// numbers, names and dates are text (SheetNumberColumns). Every question and message goes
+// through the dialogs seam. Returns false when the operator stops at a question
 // or the file cannot be written, true otherwise (also when the file choice is cancelled).
 bool exportGridToExcel(DataGrid& grid);
 // The same with every cell as text, for lists whose numbers must stay as they are shown.

@@ -177,8 +177,7 @@ TEST_P(QueryExports, MemberExportSumsItsAmountsAndKeepsItsFolderAcrossARestart) 
     const QString folder = QDir(home()).filePath("导出");
 
     auto* w = open<TFormfkcx>();
-    QTest::mouseClick(w->Edit1, Qt::LeftButton);
-    typeText(w->Edit1, "100");
+    typeOver(w->Edit1, "100");
     QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
     ASSERT_EQ(column(w, "khkh"), QStringList({"1001", "1002"}));
     dialogs.file(QDir(folder).filePath("会员"));

@@ -306,15 +306,12 @@ TEST_P(CashierWindows, CheckoutReceiptAsTheSettingsSay) {
     addLine("A02", "果盘", 1);
     const auto payCash = [this](const char* fjh) {
         auto* station = find<QLineEdit>("Edit1");
-        QTest::mouseClick(station, Qt::LeftButton);
-        station->selectAll();
-        typeText(station, QString::fromLatin1(fjh));
+        typeOver(station, QString::fromLatin1(fjh));
         pressKey(station, Qt::Key_Return);
         dialogs.modal([](QDialog& d) {
             auto& dialog = static_cast<TFormqrjz&>(d);
             dialog.Timer1Timer();
-            QTest::mouseClick(dialog.Edit1, Qt::LeftButton);
-            typeText(dialog.Edit1, "100");
+            typeOver(dialog.Edit1, "100");
             QTest::mouseClick(dialog.spSkinButton5, Qt::LeftButton);
         });
     };

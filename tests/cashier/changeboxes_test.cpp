@@ -34,11 +34,6 @@ protected:
         list->setCurrentIndex(index);
         emit list->activated(index);
     }
-    static void typeInto(QLineEdit* box, const QString& text) {
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->selectAll();
-        typeText(box, text);
-    }
 };
 
 TEST_P(ChangeBoxes, TwoDecimalsInEveryWindow) {
@@ -96,7 +91,7 @@ TEST_P(ChangeBoxes, TwoDecimalsInEveryWindow) {
             choose(d.findChild<QComboBox*>("ComboBox1"), w.mode);
             if (*w.card) {
                 auto* card = d.findChild<QLineEdit*>("Edit8");
-                typeInto(card, QString::fromUtf8(w.card));
+                typeOver(card, QString::fromUtf8(w.card));
                 pressKey(card, Qt::Key_Return);
                 EXPECT_EQ(d.findChild<QLineEdit*>("Edit12")->text(), "70");
             }
@@ -108,10 +103,10 @@ TEST_P(ChangeBoxes, TwoDecimalsInEveryWindow) {
                 const char* change;
             } amounts[] = {{"70.3", "0.30"}, {"69.99", "-0.01"}, {"70", "0.00"}, {"100", "30.00"}};
             for (const auto& a : amounts) {
-                typeInto(received, QString::fromUtf8(a.received));
+                typeOver(received, QString::fromUtf8(a.received));
                 EXPECT_EQ(change->text(), QString::fromUtf8(a.change)) << a.received;
             }
-            typeInto(received, "70.3");
+            typeOver(received, "70.3");
             snapshot(&d, d.objectName() + (*w.card ? "-card" : "-cash"));
             clickButton(&d, "spSkinButton1"); // 返回: nothing paid
         });

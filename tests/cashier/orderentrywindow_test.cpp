@@ -171,14 +171,9 @@ TEST_P(OrderEntryWindow, FitsASmallScreen) {
 // the line and the code box is ready for the next one; a quantity of nothing is refused there too.
 TEST_P(OrderEntryWindow, EnterInTheQuantityOrders) {
     choose("A01");
-    const auto typeInto = [](QLineEdit* box, const QString& text) {
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->selectAll();
-        typeText(box, text);
-    };
-    typeInto(w->Edit1, "gp");
+    typeOver(w->Edit1, "gp");
     EXPECT_EQ(gridtest::column(*w->DBGrid2, "xmmc"), QStringList{"果盘"});
-    typeInto(w->Edit4, "2");
+    typeOver(w->Edit4, "2");
     pressKey(w->Edit4, Qt::Key_Return);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(lines().mid(6), QStringList{"果盘 2 60"});
@@ -187,8 +182,8 @@ TEST_P(OrderEntryWindow, EnterInTheQuantityOrders) {
     EXPECT_EQ(w->Edit4->text(), "1");
     EXPECT_EQ(form->window()->focusWidget(), w->Edit1) << "ready for the next code";
 
-    typeInto(w->Edit1, "XY");
-    typeInto(w->Edit4, "0");
+    typeOver(w->Edit1, "XY");
+    typeOver(w->Edit4, "0");
     pressKey(w->Edit4, Qt::Key_Return);
     EXPECT_EQ(dialogs.lastMessage(), orderentry::kQuantityMessage);
     EXPECT_EQ(w->DBGrid1->recordCount(), 7);

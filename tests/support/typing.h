@@ -3,11 +3,15 @@
 #include <QString>
 #include <Qt>
 
+class QLineEdit;
 class QWidget;
 
 // Types the text into the widget key by key, Chinese characters included (QTest::keyClicks
 // takes only ASCII).
 void typeText(QWidget* widget, const QString& text);
+
+// Clicks into the box with the mouse, selects what it holds and types the text over it.
+void typeOver(QLineEdit* box, const QString& text);
 
 // Presses a key as the keyboard delivers it: a letter, digit or sign carries its character as
 // its text, Ctrl with a letter its control character (Ctrl+A "\x01"), Backspace, Tab, Enter,
