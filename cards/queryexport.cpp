@@ -10,6 +10,7 @@
 ExportOutcome exportQueryToXls(Database& db, const QString& statement,
                                const std::function<void(Query&)>& bind, const QString& proposedName) {
     TRowDatas rows;
+    QList<int> numberColumns;
     {
         // Shown while the rows are read and again while they are written, but not over the
         // file choice between.
@@ -20,13 +21,18 @@ ExportOutcome exportQueryToXls(Database& db, const QString& statement,
         q.exec();
         const QStringList columns = q.columns();
         rows.append(columns);
+        SheetNumberColumns numbers(QList<ColumnKind>(columns.size(), ColumnKind::Auto));
         while (q.next()) {
             TColDatas cells;
             cells.reserve(columns.size());
-            for (const QString& c : columns)
-                cells << gridValueText(q.value(c), ColumnKind::Auto);
+            for (int c = 0; c < columns.size(); ++c) {
+                const QVariant value = q.value(columns[c]);
+                cells << gridValueText(value, ColumnKind::Auto);
+                numbers.take(c, value);
+            }
             rows.append(cells);
         }
+        numberColumns = numbers.columns();
     }
     if (rows.size() == 1)
         return ExportOutcome::NothingFound;
@@ -35,7 +41,7 @@ ExportOutcome exportQueryToXls(Database& db, const QString& statement,
         return ExportOutcome::Cancelled;
     {
         BusyScope busy(kExportingMessage);
-        exportRowsToXls(rows, xlsFileName(chosen));
+        exportRowsToXls(rows, xlsFileName(chosen), numberColumns);
     }
     showMessage(QStringLiteral("数据已经导出"));
     return ExportOutcome::Written;

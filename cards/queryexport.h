@@ -8,7 +8,8 @@
 class Query;
 
 // The member exports of the card queries: the rows of a statement written straight into an
-// .xls file (platform/xls/xlswriter.h), the statement's column names as the first row.
+// .xls file (platform/xls/xlswriter.h), the statement's column names as the first row; amounts
+// as numbers and codes as text by the rule of every export (SheetNumberColumns).
 enum class ExportOutcome {
     NothingFound, // the statement found no row: nothing asked, nothing written
     Cancelled,    // the operator cancelled the file choice

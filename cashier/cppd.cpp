@@ -210,5 +210,5 @@ void TFormcppd::exportCount() {
         showMessage(QStringLiteral("没有您需要导出的数据！"));
         return;
     }
-    stockform::saveRows(rows, QStringLiteral("盘点报表"));
+    stockform::saveRows(rows, stockcount::exportNumberColumns, QStringLiteral("盘点报表"));
 }

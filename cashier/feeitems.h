@@ -43,5 +43,7 @@ void bindFilter(Query& q, const Filter& filter);
 // The rows of the item export: the 11 captions, then one row per item in iid order; every row
 // ends with an empty 12th cell.
 TRowDatas exportRows(Database& db, const Filter& filter);
+// Its columns that hold numbers: 序号, 成本单价, 销售单价 and 员工提成.
+inline const QList<int> exportNumberColumns{0, 5, 6, 9};
 
 } // namespace feeitems

@@ -96,5 +96,5 @@ void TFormkccx::exportStock() {
         showMessage(QStringLiteral("没有查询到您需要的数据！"));
         return;
     }
-    stockform::saveRows(rows, QStringLiteral("库存报表"));
+    stockform::saveRows(rows, stock::stockExportNumberColumns, QStringLiteral("库存报表"));
 }

@@ -117,8 +117,10 @@ TFormktdd::TFormktdd(QWidget* parent)
     connect(ComboBox1, &QComboBox::activated, this, &TFormktdd::ComboBox1Change);
     connect(openButton_, &QPushButton::clicked, this, &TFormktdd::openStation);
     connect(Edit1, &QLineEdit::textChanged, this, &TFormktdd::listItems);
-    // Enter in the code box, or a double click on an item, orders the item under the cursor.
+    // Enter in the code box or in the quantity, or a double click on an item, orders the item
+    // under the cursor.
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { addLine(LineKind::Ordered); });
+    connect(Edit4, &QLineEdit::returnPressed, this, [this] { addLine(LineKind::Ordered); });
     connect(DBGrid2, &QueryGrid::recordDoubleClicked, this, [this] { addLine(LineKind::Ordered); });
     connect(order, &QPushButton::clicked, this, [this] { addLine(LineKind::Ordered); });
     connect(give, &QPushButton::clicked, this, [this] { addLine(LineKind::Free); });

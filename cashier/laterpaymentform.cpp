@@ -4,6 +4,7 @@
 #include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationform.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dberrorbox.h"
@@ -132,7 +133,7 @@ void LaterPaymentDialog::changePreview() {
     if (Edit7->text().isEmpty())
         Edit7->setText(QStringLiteral("0"));
     try {
-        Edit2->setText(numberText(amountOf(Edit1) - amountOf(Edit5) + amountOf(Edit7)));
+        Edit2->setText(moneyText(amountOf(Edit1) - amountOf(Edit5) + amountOf(Edit7)));
     } catch (const UserError&) {
         Edit2->clear(); // still being typed
     }

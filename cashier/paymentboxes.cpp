@@ -2,6 +2,7 @@
 
 #include "cashier/payingcard.h"
 #include "cashier/paymentmodes.h"
+#include "platform/amounts.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
@@ -56,7 +57,7 @@ void showChange(int mode, QLineEdit* received, QLineEdit* total, QLineEdit* chan
     if (mode != paymentmodes::NonStoredValue || received->text().isEmpty() || total->text().isEmpty())
         return;
     try {
-        change->setText(numberText(amountOf(received) - amountOf(total)));
+        change->setText(moneyText(amountOf(received) - amountOf(total)));
     } catch (const UserError&) {
         change->clear();
     }

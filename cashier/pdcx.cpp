@@ -88,5 +88,5 @@ void TFormpdcx::exportCounts() {
         showMessage(QStringLiteral("没有您需要导出的数据！"));
         return;
     }
-    stockform::saveRows(rows, QStringLiteral("盘点报表"));
+    stockform::saveRows(rows, stockcount::exportNumberColumns, QStringLiteral("盘点报表"));
 }

@@ -5,6 +5,7 @@
 #include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "cashier/stationreceipt.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
@@ -217,7 +218,7 @@ void TFormqrjz::Edit1Change() {
     if (Edit7->text().isEmpty())
         Edit7->setText(QStringLiteral("0"));
     try {
-        Edit2->setText(numberText(amountOf(Edit1) - (payable() - amountOf(Edit7))));
+        Edit2->setText(moneyText(amountOf(Edit1) - (payable() - amountOf(Edit7))));
     } catch (const UserError&) {
         Edit2->clear(); // still being typed
     }

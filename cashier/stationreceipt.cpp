@@ -2,6 +2,7 @@
 
 #include "cashier/checkout.h"
 #include "cashier/paymentmodes.h"
+#include "platform/amounts.h"
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/paths.h"
@@ -19,10 +20,6 @@ namespace {
 // The template draws at 96 pixels to the inch whatever the paper: a millimetre is 3.78 pixels.
 int pixels(double mm) {
     return int(mm * 96 / 25.4 + 0.5);
-}
-
-QString fixed2(double value) {
-    return QString::number(roundTo(value, 2), 'f', 2);
 }
 
 const QString boldRow = QStringLiteral("font-weight: bold;");
@@ -104,7 +101,7 @@ ReportRow headerRow(const Receipt& r, const QDateTime& printedAt) {
     double total = 0;
     for (const BillLine& l : r.lines)
         total += l.zkhje;
-    h.insert(QStringLiteral("zj"), fixed2(total));
+    h.insert(QStringLiteral("zj"), moneyText(total));
     for (int i = 0; i < 3; ++i) {
         const AmountRow a = r.amounts.value(i);
         h.insert(QStringLiteral("bt%1").arg(i + 1), a.caption);
@@ -115,7 +112,7 @@ ReportRow headerRow(const Receipt& r, const QDateTime& printedAt) {
 
 QList<ReportRow> lineRows(const Receipt& r) {
     QList<ReportRow> rows;
-    const auto money = [&r](double v) { return r.memberLayout ? fixed2(v) : numberText(v); };
+    const auto money = [&r](double v) { return r.memberLayout ? moneyText(v) : numberText(v); };
     for (qsizetype i = 0; i < r.lines.size();) {
         const QString group = r.lines[i].xl;
         if (r.memberLayout)
@@ -129,7 +126,7 @@ QList<ReportRow> lineRows(const Receipt& r) {
             subtotal += l.zkhje;
         }
         rows << row(boldRow, group + QStringLiteral(" 小计栏："), QString(), QString(), QString(),
-                    fixed2(subtotal));
+                    moneyText(subtotal));
     }
     return rows;
 }

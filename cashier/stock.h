@@ -65,6 +65,8 @@ inline Listing stockList(const QString& category, const QString& code) {
 // (any when empty), by category; the amount is quantity × unit cost. Only the captions when
 // nothing matches.
 TRowDatas stockExportRows(Database& db, const QString& category, const QString& code);
+// Its columns that hold numbers: 单价, 库存数量 and 库存金额.
+inline const QList<int> stockExportNumberColumns{3, 4, 5};
 
 // The stock amount as the lists show it: quantity × unit cost, to four decimals.
 double stockAmount(double quantity, double unitCost);

@@ -33,6 +33,8 @@ int finishCount(Database& db);
 // when there are no lines.
 TRowDatas sheetExportRows(Database& db);
 TRowDatas historyExportRows(Database& db);
+// Their columns that hold numbers: the three quantities.
+inline const QList<int> exportNumberColumns{3, 4, 5};
 
 // The count history of the category (any when empty) whose search codes begin with the typed
 // code (any when empty), over every count finished, by category and line.

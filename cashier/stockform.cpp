@@ -29,12 +29,12 @@ QString category(const QComboBox* choice) {
     return stock::categoryOf(categoryIndex(choice), choice->currentText());
 }
 
-bool saveRows(const TRowDatas& rows, const QString& offeredName) {
+bool saveRows(const TRowDatas& rows, const QList<int>& numberColumns, const QString& offeredName) {
     QString path = chooseExportFile(offeredName, QStringLiteral("*.xls"));
     if (path.isEmpty())
         return false;
     path = xlsFileName(path);
-    if (!guarded([&] { exportRowsToXls(rows, path); }))
+    if (!guarded([&] { exportRowsToXls(rows, path, numberColumns); }))
         return false;
     showMessage(QStringLiteral("数据已经导出"));
     return true;

@@ -21,9 +21,9 @@ int categoryIndex(const QComboBox* choice);
 // The category to filter by: empty for entry 0 (every category) and for -1.
 QString category(const QComboBox* choice);
 
-// Asks where to write the rows (the offered name, ".xls" added when missing), writes them and
-// says "数据已经导出". False when the choice was cancelled or the file could not be written
-// (which is said).
-bool saveRows(const TRowDatas& rows, const QString& offeredName);
+// Asks where to write the rows (the offered name, ".xls" added when missing), writes them, the
+// cells of `numberColumns` as numbers, and says "数据已经导出". False when the choice was
+// cancelled or the file could not be written (which is said).
+bool saveRows(const TRowDatas& rows, const QList<int>& numberColumns, const QString& offeredName);
 
 } // namespace stockform

@@ -53,7 +53,7 @@ void TFormxmcx::exportRows() {
     if (path.isEmpty())
         return;
     path = xlsFileName(path);
-    if (guarded([&] { exportRowsToXls(rows, path); }))
+    if (guarded([&] { exportRowsToXls(rows, path, feeitems::exportNumberColumns); }))
         showMessage(QStringLiteral("数据已经导出"));
 }
 

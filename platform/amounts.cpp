@@ -19,6 +19,11 @@ double roundMoney(double amount) {
     return roundTo(amount, kAmountPlaces);
 }
 
+QString moneyText(double amount) {
+    // Adding 0 turns the -0 of a small negative difference into 0.
+    return QString::number(roundTo(amount, 2) + 0.0, 'f', 2);
+}
+
 namespace {
 
 // Wide enough for the product of two numbers of 17 digits, and for 10^38.

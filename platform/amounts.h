@@ -32,6 +32,11 @@ double roundTo(double value, int decimals);
 // An amount of money or points at its places: roundTo(amount, kAmountPlaces).
 double roundMoney(double amount);
 
+// Money as the operator reads it, at two decimals: roundTo(amount, 2) written with both places.
+// So 70.3 - 70 gives "0.30" rather than its binary tail, 69.99 - 70 "-0.01", and a difference
+// that rounds to nothing "0.00", never "-0.00".
+QString moneyText(double amount);
+
 // amount x percent / 100 rounded once, half to even, at `decimals` places, worked out on the
 // decimals themselves rather than on their binary neighbours: the amount at its places and the
 // percent as the shortest decimal that reads back as its double. So 25.01 at 0.5 % is 0.12505,

@@ -45,6 +45,8 @@ void openChild(const Entry& entry, const WindowFactory& factory) {
         instances().remove(formClass);
         if (blocksSwipe)
             shared.swipeEnabled = 1;
+        if (Formmain)
+            Formmain->childClosed();
     });
     frame->move(factory.placeTopLeft ? QPoint(shared.childFormLeft, shared.childFormTop) : ownPlace);
     if (maximised)
@@ -72,6 +74,8 @@ void openModal(const Entry& entry, const WindowFactory& factory) {
             instances().remove(formClass);
             if (blocksSwipe)
                 shared.swipeEnabled = 1;
+            if (Formmain)
+                Formmain->childClosed();
         }
     } done{factory.formClass, blocksSwipe};
     if (blocksSwipe)

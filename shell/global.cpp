@@ -42,6 +42,7 @@ const Key keys[] = {
     {"strkqx", "否", &TGlobal::strkqx},
     {"strjczy", "admin", &TGlobal::strjczy},
     {"strjdyfs", "1", &TGlobal::strjdyfs},
+    {"export_folder", "", &TGlobal::export_folder},
 };
 
 } // namespace

@@ -37,6 +37,7 @@ public:
     QString strkqx;
     QString strjczy;
     QString strjdyfs;
+    QString export_folder; // where the last export went; empty before the first
 
     // No ini key: set by the main window when shown; the station cashier reads them as minutes.
     QString fullHourThreshold;

@@ -2,8 +2,10 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/usererror.h"
 #include "platform/xls/xlswriter.h"
+#include "shell/global.h"
 #include "shell/ts.h"
 
 #include <QApplication>
@@ -22,8 +24,17 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-TRowDatas sheetRows(const DataGrid& grid) {
+struct Sheet {
+    TRowDatas rows;
+    QList<int> numberColumns;
+};
+
+Sheet sheetOf(const DataGrid& grid) {
     const QList<GridColumn> columns = grid.visibleColumns();
+    QList<ColumnKind> kinds;
+    for (const GridColumn& c : columns)
+        kinds << c.kind;
+    SheetNumberColumns numbers(kinds);
     TRowDatas rows;
     const int records = qMin(grid.recordCount(), maxSheetRows - 1);
     rows.reserve(records + 1);
@@ -34,19 +45,22 @@ TRowDatas sheetRows(const DataGrid& grid) {
     for (int r = 0; r < records; ++r) {
         TColDatas cells;
         cells.reserve(columns.size());
-        for (const GridColumn& c : columns)
-            cells << grid.textAt(r, c.field);
+        for (int i = 0; i < columns.size(); ++i) {
+            cells << grid.textAt(r, columns[i].field);
+            numbers.take(i, grid.valueAt(r, columns[i].field));
+        }
         rows.append(cells);
     }
-    return rows;
+    return {rows, numbers.columns()};
 }
 
-QString& lastExportFolder() {
-    static QString folder = QDir::homePath();
-    return folder;
+// The folder of the last export while it is there, else the user's home folder.
+QString lastExportFolder() {
+    const QString kept = globalSettings ? globalSettings->export_folder : QString();
+    return !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : QDir::homePath();
 }
 
-bool exportGrid(DataGrid& grid, XlsCells cells) {
+bool exportGrid(DataGrid& grid, bool numbers) {
     if (grid.recordCount() > maxSheetRows &&
         !askYesNo(QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？"),
                   QStringLiteral("询问")))
@@ -65,7 +79,8 @@ bool exportGrid(DataGrid& grid, XlsCells cells) {
     try {
         WaitCursor cursor;
         BusyScope busy(kExportingMessage);
-        exportRowsToXls(sheetRows(grid), path, cells);
+        const Sheet sheet = sheetOf(grid);
+        exportRowsToXls(sheet.rows, path, numbers ? sheet.numberColumns : QList<int>());
     } catch (const UserError& e) {
         showMessage(e.text(), applicationTitle(), MessageIcon::Error);
         return false;
@@ -76,20 +91,33 @@ bool exportGrid(DataGrid& grid, XlsCells cells) {
 
 } // namespace
 
+void SheetNumberColumns::take(int column, const QVariant& value) {
+    if (!value.isNull() && !gridValueIsNumber(value, kinds_[column]))
+        text_[column] = true;
+}
+
+QList<int> SheetNumberColumns::columns() const {
+    QList<int> numbers;
+    for (int c = 0; c < kinds_.size(); ++c)
+        if (!text_[c])
+            numbers << c;
+    return numbers;
+}
+
 bool exportGridToExcel(DataGrid& grid) {
-    return exportGrid(grid, XlsCells::Numbers);
+    return exportGrid(grid, true);
 }
 
 bool exportGridToExcelAsText(DataGrid& grid) {
-    return exportGrid(grid, XlsCells::Text);
+    return exportGrid(grid, false);
 }
 
 QString chooseExportFile(const QString& proposedName, const QString& filter) {
-    const QString& folder = lastExportFolder();
+    const QString folder = lastExportFolder();
     const QString chosen =
         dialogs().saveFile(QStringLiteral("另存为"),
                            proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName), filter);
-    if (!chosen.isEmpty())
-        lastExportFolder() = QFileInfo(chosen).absolutePath();
+    if (!chosen.isEmpty() && globalSettings)
+        globalSettings->export_folder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -55,9 +55,12 @@ Tloginfm::Tloginfm(QWidget* parent)
     layout->addLayout(boxes);
     layout->addLayout(buttons);
     QStringList hints{QStringLiteral("默认用户代码：admin  默认口令：") + installation().adminPassword};
-    // The embedded database needs no program of its own; a server must be running first.
+    // The embedded database needs no program of its own; a server must be running first, and
+    // the server box names it.
     if (installation().usesPostgreSQL())
-        hints << QStringLiteral("提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库");
+        hints << QStringLiteral("提示：请先开启 PostgreSQL 数据库服务器（服务器上的系统服务 "
+                                "postgresql，一般随开机自动开启）")
+              << QStringLiteral("“服务器名称或IP”填数据库服务器的名称或IP，本机为 127.0.0.1");
     for (const QString& hint : hints) {
         auto* label = new QLabel(hint);
         label->setStyleSheet(QStringLiteral("color: #b00000;"));

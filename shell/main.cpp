@@ -114,10 +114,13 @@ QWidget* TFormmain::buildLeftPanel() {
     panel->setFixedWidth(150);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(6, 10, 6, 10);
-    layout->setSpacing(8);
+    // Lower buttons where the 前台收银 bar shares the panel, so that the bar below them shows
+    // all its buttons on a screen 768 pixels high.
+    const bool withBar = installation().showsStationCashier();
+    layout->setSpacing(withBar ? 4 : 8);
     for (const Button& b : mainentries::panelButtons()) {
         QPushButton* button = guardedButton(b);
-        button->setMinimumHeight(48);
+        button->setMinimumHeight(withBar ? 36 : 48);
         QFont font = button->font();
         font.setPointSize(font.pointSize() + 2);
         font.setBold(true);
@@ -281,13 +284,21 @@ void TFormmain::eiidKeyPress() {
     eiid_->setFocus();
 }
 
-void TFormmain::tskTimer() {
-    tsk_->stop();
+void TFormmain::focusSwipeEdit() {
     if (shared.swipeEnabled == 1 && !eiid_->hasFocus() && !QApplication::activeModalWidget() &&
         !takesTyping(QApplication::focusWidget()))
         eiid_->setFocus();
+}
+
+void TFormmain::tskTimer() {
+    tsk_->stop();
+    focusSwipeEdit();
     if (!terminating_)
         tsk_->start();
+}
+
+void TFormmain::childClosed() {
+    focusSwipeEdit();
 }
 
 void TFormmain::readClick() {

@@ -49,6 +49,9 @@ public:
     // swipe edit gets the focus back, so that the reader's typing lands in it - unless the
     // operator is typing elsewhere, into a box or a list's cell of a window (takesTyping).
     void tskTimer();
+    // A child window has closed: the swipe edit takes the focus at once, as the focus timer
+    // would give it only within two seconds, so that a card number typed meanwhile is kept.
+    void childClosed();
     // The read button's handler: the swipe dispatcher on the text of the swipe edit.
     void readClick();
 
@@ -74,6 +77,7 @@ private:
     void menuItemClicked(const QString& name);
     void buttonClicked(const QString& guard, const QString& entry);
     void eiidKeyPress();
+    void focusSwipeEdit();
 
     QMdiArea* mdi_;
     QLineEdit* eiid_ = nullptr;

@@ -71,6 +71,11 @@ QString gridValueText(const QVariant& value, ColumnKind kind) {
     return value.toString();
 }
 
+bool gridValueIsNumber(const QVariant& value, ColumnKind kind) {
+    return kind == ColumnKind::Number || kind == ColumnKind::Money ||
+           (kind == ColumnKind::Auto && isNumber(value));
+}
+
 void GridModel::reset(const QStringList& fields, QList<Row> rows) {
     beginResetModel();
     open_ = true;
@@ -245,8 +250,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return {};
         return v.toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        if (c.kind == ColumnKind::Number || c.kind == ColumnKind::Money ||
-            (c.kind == ColumnKind::Auto && isNumber(v)))
+        if (gridValueIsNumber(v, c.kind))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::BackgroundRole:

@@ -78,3 +78,5 @@ private:
 
 // The text of a value by the display conventions and the column's kind.
 QString gridValueText(const QVariant& value, ColumnKind kind);
+// Whether a value is shown as a number: right-aligned in a grid, a number cell in an export.
+bool gridValueIsNumber(const QVariant& value, ColumnKind kind);

@@ -2,9 +2,10 @@
 
 #include "platform/usererror.h"
 
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,13 @@ QByteArray record(quint16 type, std::initializer_list<quint16> fields) {
     for (quint16 f : fields)
         append16(bytes, f);
     return bytes;
+}
+
+// The number a cell's text shows, as the list wrote it ("12.5", "-3"); nullopt for any other text.
+std::optional<double> numberIn(const QString& text) {
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 } // namespace
@@ -63,7 +71,7 @@ void TExport2Excel::writeEofRecord() {
     put(record(0x000A, {0}));
 }
 
-void TExport2Excel::writeBiffRecords(const TRowDatas& rows, XlsCells cells) {
+void TExport2Excel::writeBiffRecords(const TRowDatas& rows, const QList<int>& numberColumns) {
     if (rows.size() > maxRows)
         throw UserError(QStringLiteral("导出的数据超过%1行，无法导出！").arg(maxRows));
     writeBofRecord();
@@ -75,7 +83,7 @@ void TExport2Excel::writeBiffRecords(const TRowDatas& rows, XlsCells cells) {
             throw UserError(QStringLiteral("导出的数据超过%1列，无法导出！").arg(maxColumns));
         for (const QString& text : row) {
             const std::optional<double> number =
-                cells == XlsCells::Numbers && row_ > 0 ? sheetNumber(text) : std::nullopt;
+                row_ > 0 && numberColumns.contains(column_) ? numberIn(text) : std::nullopt;
             if (text.isEmpty())
                 writeBlankRecord();
             else if (number)
@@ -90,14 +98,14 @@ void TExport2Excel::writeBiffRecords(const TRowDatas& rows, XlsCells cells) {
     writeEofRecord();
 }
 
-void exportRowsToXls(const TRowDatas& rows, const QString& fileName, XlsCells cells) {
+void exportRowsToXls(const TRowDatas& rows, const QString& fileName, const QList<int>& numberColumns) {
     // Written beside the target and renamed over it at the end, so that a failure leaves
     // neither a partial file nor a half-replaced one.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("无法创建文件“%1”：%2").arg(fileName, file.errorString()));
     TExport2Excel writer(file);
-    writer.writeBiffRecords(rows, cells); // an exception discards the temporary file
+    writer.writeBiffRecords(rows, numberColumns); // an exception discards the temporary file
     if (!file.commit())
         throw UserError(QStringLiteral("无法保存文件“%1”：%2").arg(fileName, file.errorString()));
 }
@@ -106,13 +114,4 @@ QString xlsFileName(const QString& chosen) {
     return chosen.endsWith(QLatin1StringView(".xls"), Qt::CaseInsensitive)
                ? chosen
                : chosen + QLatin1StringView(".xls");
-}
-
-std::optional<double> sheetNumber(const QString& text) {
-    static const QRegularExpression plain(
-        QRegularExpression::anchoredPattern(QStringLiteral("-?(0|[1-9][0-9]{0,10})(\\.([0-9]+))?")));
-    const QRegularExpressionMatch m = plain.match(text);
-    if (!m.hasMatch() || m.capturedLength(1) + m.capturedLength(3) > 15)
-        return std::nullopt;
-    return text.toDouble();
 }

@@ -6,38 +6,23 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The cells of one row in column order, and the rows in order. By the convention of every
 // caller, row 0 holds the column captions and the data rows follow.
 using TColDatas = QStringList;
 using TRowDatas = QList<TColDatas>;
 
-// How the writer takes the texts of the data rows (row 0, the captions, is always text).
-enum class XlsCells {
-    Text,    // every cell a text cell: "0012" and "12.50" stay exactly as written
-    Numbers, // a text that is a plain number (sheetNumber) becomes a number cell, which the
-             // spreadsheet sums; every other text stays a text cell
-};
-
-// Writes the rows as a small binary spreadsheet file (.xls) that opens as one worksheet: a
-// text cell for every non-empty text (its GBK bytes), or a number cell as `cells` says, and an
-// empty cell for every empty one; rows and columns are counted from 0 in the order given, and
-// rows may differ in length. An existing file of that name is replaced. The caller gives the
-// whole name, ".xls" included (xlsFileName).
+// Writes the rows as a small binary spreadsheet file (.xls) that opens as one worksheet: an
+// empty cell for every empty text, a number cell for a text of `numberColumns` (counted from 0)
+// in a data row that reads as a number, which the spreadsheet sums, and a text cell (its GBK
+// bytes) for every other text: the captions of row 0, names, dates, codes and card numbers.
+// Rows and columns are counted from 0 in the order given, and rows may differ in length. An
+// existing file of that name is replaced. The caller gives the whole name, ".xls" included
+// (xlsFileName).
 // Throws UserError, leaving any earlier file as it was and no partial file behind, when the
 // file cannot be written or the rows do not fit the format's 16-bit fields (more than 65536
 // rows or columns, or a cell of more than 65527 bytes).
-void exportRowsToXls(const TRowDatas& rows, const QString& fileName, XlsCells cells = XlsCells::Text);
-
-// The number a cell's text stands for when a spreadsheet may hold it as a number without
-// changing what it shows: an optional "-", digits, and optionally "." and more digits
-// ("12.50", "0.1", "-3"). Texts that would lose something stay text (nullopt): a leading zero
-// ("0012", a card number), more than 11 digits before the point (card, ID and long phone
-// numbers, which a spreadsheet shows rounded or with an exponent), more than 15 digits in all
-// (beyond what a binary number holds exactly), and anything else: blanks, "+", grouping
-// commas, exponents, dates, times.
-std::optional<double> sheetNumber(const QString& text);
+void exportRowsToXls(const TRowDatas& rows, const QString& fileName, const QList<int>& numberColumns = {});
 
 // The name chosen in a save dialog with ".xls" appended unless it already ends with it, in any
 // case: "A.XLS" stays as it is.
@@ -57,7 +42,7 @@ public:
     explicit TExport2Excel(QIODevice& out) : out_(out) {}
 
     // BOF, CODEPAGE, the cells row by row, EOF.
-    void writeBiffRecords(const TRowDatas& rows, XlsCells cells = XlsCells::Text);
+    void writeBiffRecords(const TRowDatas& rows, const QList<int>& numberColumns = {});
 
     void writeBofRecord();
     void writeCodePageRecord();

@@ -4,14 +4,17 @@
 #include "cards/srcx.h"
 #include "cards/tkcx.h"
 #include "shell/datebox.h"
+#include "shell/global.h"
 #include "tests/cards/queryfixture.h"
 #include "tests/support/busywatch.h"
+#include "tests/support/typing.h"
 #include "tests/support/xlssheet.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 // The exports of the card queries, read back from the files they write: the same rows as
 // the list under the same conditions, and ".xls" added only to a name without it.
@@ -150,6 +153,69 @@ TEST_P(QueryExports, RefundGridExport) {
         xlsSheet(path("退卡.xls")),
         QList<QStringList>({{"客户卡号", "名称", "卡类型", "退卡时余金额/次数", "实退金额", "日期", "操作员"},
                             {"0804", "赵六", "会员卡", "50", "45.5", "2026-12-16", "张三"}}));
+}
+
+// 导出会员, driven with the mouse and the keyboard: amounts go as numbers that the spreadsheet
+// sums, card numbers and phones as text whatever their digits; the next export's save dialog
+// opens in the folder of the last one, also after the program has closed and started again.
+TEST_P(QueryExports, MemberExportSumsItsAmountsAndKeepsItsFolderAcrossARestart) {
+    insert("fkb", {{"khkh", "1001"},
+                   {"khmc", "赵六"},
+                   {"klx", "会员卡"},
+                   {"tell", "13900000004"},
+                   {"cvalue", 0.1},
+                   {"ye", 70.3},
+                   {"dbkrq", day(12, 1)}});
+    insert("fkb", {{"khkh", "1002"},
+                   {"khmc", "钱七"},
+                   {"klx", "会员卡"},
+                   {"tell", "88001234"},
+                   {"cvalue", 0.7 - 0.4},
+                   {"ye", 69.99},
+                   {"dbkrq", day(12, 1)}});
+    ASSERT_TRUE(QDir(home()).mkpath("导出"));
+    const QString folder = QDir(home()).filePath("导出");
+
+    auto* w = open<TFormfkcx>();
+    typeOver(w->Edit1, "100");
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(column(w, "khkh"), QStringList({"1001", "1002"}));
+    dialogs.file(QDir(folder).filePath("会员"));
+    QTest::mouseClick(w->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastMessage(), "数据已经导出");
+    const QList<QVariantList> cells = xlsCells(QDir(folder).filePath("会员.xls"));
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0][2], QVariant("总充值金额"));
+    double paidIn = 0, balances = 0;
+    for (const QVariantList& row : cells.mid(1)) {
+        // 客户卡号, 客户姓名, 总充值金额, 卡中余额, 生日 and 办卡日期 left empty, 电话, 会员类型
+        EXPECT_EQ(xlsKinds(row), "ttnn--tt");
+        paidIn += row[2].toDouble();
+        balances += row[3].toDouble();
+    }
+    EXPECT_EQ(cells[1][0], QVariant("1001"));
+    EXPECT_EQ(cells[2][6], QVariant("88001234"));
+    EXPECT_DOUBLE_EQ(paidIn, 0.4) << "a spreadsheet's SUM over the column";
+    EXPECT_DOUBLE_EQ(balances, 140.29);
+
+    // Closed and started again: the settings are written back and read anew.
+    window.reset();
+    const QString ini = globalSettings->iniFileName;
+    delete globalSettings;
+    globalSettings = new TGlobal(ini);
+    w = open<TFormfkcx>();
+    dialogs.clear();
+    QTest::mouseClick(w->BitBtn3, Qt::LeftButton); // cancelled
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(QFileInfo(dialogs.shown()[0].text).absolutePath(), folder);
+    EXPECT_EQ(proposed(), "会员表");
+
+    // A folder gone since: the home folder instead.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    dialogs.clear();
+    QTest::mouseClick(w->BitBtn3, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(QFileInfo(dialogs.shown()[0].text).absolutePath(), QDir::homePath());
 }
 
 VQ_DB_TESTS(QueryExports);

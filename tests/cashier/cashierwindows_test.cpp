@@ -5,11 +5,15 @@
 #include "tests/cashier/billfixture.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/pdftext.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/typing.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
@@ -100,7 +104,7 @@ TEST_P(CashierWindows, CashCheckoutWithManualDiscount) {
         EXPECT_EQ(d.Edit5->text(), "80");
         EXPECT_EQ(d.Edit7->text(), "0");
         d.Edit1->setText("100");
-        EXPECT_EQ(d.Edit2->text(), "30") << "the free line is not charged";
+        EXPECT_EQ(d.Edit2->text(), "30.00") << "the free line is not charged";
 
         // A wrong password, then the right one.
         dialogs.modal([](QDialog& prompt) {
@@ -125,7 +129,7 @@ TEST_P(CashierWindows, CashCheckoutWithManualDiscount) {
         EXPECT_EQ(d.LTS->text(), "打折后金额:60");
         d.Edit7->setText("5");
         d.Edit1->setText("60");
-        EXPECT_EQ(d.Edit2->text(), "5");
+        EXPECT_EQ(d.Edit2->text(), "5.00");
         EXPECT_DOUBLE_EQ(storedWorkAmounts(), 70) << "a preview writes nothing";
         snapshot(&d, "TFormqrjz-cash");
         d.spSkinButton5->click();
@@ -153,7 +157,7 @@ TEST_P(CashierWindows, ShortReceivedRefusedInTheDialog) {
     doubleClick("DBGrid1", 0);
     checkout([this](TFormqrjz& d) {
         d.Edit1->setText("3");
-        EXPECT_EQ(d.Edit2->text(), "-67");
+        EXPECT_EQ(d.Edit2->text(), "-67.00");
         d.spSkinButton5->click();
         EXPECT_EQ(dialogs.lastMessage(), "收到金额（3）少于应收金额（70），不能结帐！");
         EXPECT_TRUE(d.isVisible());
@@ -291,6 +295,55 @@ TEST_P(CashierWindows, DiscountAuthorisation) {
     EXPECT_EQ(globalSettings->stryfje, "50");
     TGlobal reread(globalSettings->iniFileName);
     EXPECT_EQ(reread.stryfje, "50") << "written to the ini file at once";
+}
+
+// The receipt of a checkout does what the settings say: it opens in the print preview, nothing
+// printed unless the operator prints it there, its column as far from the paper's edge as
+// 打印左边距 (strleft) says; printed from the preview without a printer named, it is a PDF file in
+// the print folder. Driven with the keyboard and the mouse.
+TEST_P(CashierWindows, CheckoutReceiptAsTheSettingsSay) {
+    globalSettings->strleft = "15";
+    addLine("A02", "果盘", 1);
+    const auto payCash = [this](const char* fjh) {
+        auto* station = find<QLineEdit>("Edit1");
+        typeOver(station, QString::fromLatin1(fjh));
+        pressKey(station, Qt::Key_Return);
+        dialogs.modal([](QDialog& d) {
+            auto& dialog = static_cast<TFormqrjz&>(d);
+            dialog.Timer1Timer();
+            typeOver(dialog.Edit1, "100");
+            QTest::mouseClick(dialog.spSkinButton5, Qt::LeftButton);
+        });
+    };
+    {
+        RecordingOutput output;
+        payCash("A01");
+        QTest::mouseClick(find<QPushButton>("spSkinButton2"), Qt::LeftButton); // 结帐 (F7)
+        EXPECT_EQ(text("select jzfs as v from ftxhhzb"), "现金结帐");
+        ASSERT_EQ(output.pages.size(), 1);
+        EXPECT_EQ(output.pages[0].kind, "preview") << "not printed without the operator";
+        // 14 mm inside the template's own 1 mm margin: 53 pixels at 96 to the inch
+        EXPECT_TRUE(output.pages[0].html.contains("<td width=\"53\"></td>")) << "strleft 15";
+    }
+
+    const QString folder = QDir(home()).filePath("print");
+    setPrintTarget({QString(), folder}); // no printer named: the print folder
+    payCash("A02");
+    dialogs.modal([](QDialog& preview) {
+        ASSERT_EQ(preview.objectName(), "printPreview");
+        preview.findChild<QAction*>("print")->trigger();
+    });
+    dialogs.modal([](QDialog& print) { print.accept(); });
+    QTest::mouseClick(find<QPushButton>("spSkinButton2"), Qt::LeftButton);
+    setPrintTarget({});
+    const QStringList kept = QDir(folder).entryList({"jzdy-*.pdf"});
+    ASSERT_EQ(kept.size(), 1) << QDir(folder).entryList().join('|').toStdString();
+    if (pdfTextAvailable()) {
+        const std::optional<QString> paper = pdfText(QDir(folder).filePath(kept[0]));
+        ASSERT_TRUE(paper);
+        EXPECT_TRUE(paper->contains("结算单") && paper->contains("结帐单号：KT0002")) << paper->toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
 }
 
 VQ_DB_TESTS(CashierWindows);

@@ -4,6 +4,7 @@
 #include "platform/grid/tablegrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/xlssheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -295,6 +296,8 @@ TEST_P(FeeItemQuery, ExportWritesTheFoundItems) {
     EXPECT_EQ(dialogs.shown().first().kind, "saveFile");
     EXPECT_EQ(dialogs.lastMessage(), "数据已经导出");
     EXPECT_TRUE(QFile::exists(chosen + ".xls"));
+    // 序号, the costs, prices and commissions as numbers, the rest as text
+    EXPECT_EQ(xlsKinds(xlsCells(chosen + ".xls").value(1)), "nttttnnttnt-");
 
     const TRowDatas rows = feeitems::exportRows(db(), {"茶", "", "", ""});
     ASSERT_EQ(rows.size(), 3);

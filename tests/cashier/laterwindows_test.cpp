@@ -82,7 +82,7 @@ TEST_P(LaterWindows, SignedBillPaidLaterInCashAndByBankCard) {
         EXPECT_EQ(dialogs.lastMessage(), "收到金额（57.49）少于应收金额（57.5），不能结帐！");
         EXPECT_TRUE(pay.isVisible());
         pay.Edit1->setText("60");
-        EXPECT_EQ(pay.Edit2->text(), "2.5");
+        EXPECT_EQ(pay.Edit2->text(), "2.50");
         snapshot(&pay, "Tformqrjzbj");
         pay.spSkinButton5->click();
         EXPECT_FALSE(pay.isVisible());
@@ -210,7 +210,7 @@ TEST_P(LaterWindows, ArrearsShortReceivedOnTheCardBox) {
         EXPECT_TRUE(pay.isVisible());
         EXPECT_EQ(text("select jzfs as v from ftxhhzb where reallsh= :k", "Q1"), "欠款结帐");
         pay.Edit11->setText("100");
-        EXPECT_EQ(pay.edit14->text(), "35");
+        EXPECT_EQ(pay.edit14->text(), "35.00");
         pay.spSkinButton5->click();
         EXPECT_FALSE(pay.isVisible());
     });

@@ -5,9 +5,11 @@
 #include "tests/cashier/billfixture.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -163,6 +165,29 @@ TEST_P(OrderEntryWindow, FitsASmallScreen) {
     }
     EXPECT_GT(w->DBGrid1->height(), 300);
     snapshot(window.get(), "TFormktdd-1366x768");
+}
+
+// As the guide goes: the search code typed, the quantity typed, Enter in the quantity orders
+// the line and the code box is ready for the next one; a quantity of nothing is refused there too.
+TEST_P(OrderEntryWindow, EnterInTheQuantityOrders) {
+    choose("A01");
+    typeOver(w->Edit1, "gp");
+    EXPECT_EQ(gridtest::column(*w->DBGrid2, "xmmc"), QStringList{"果盘"});
+    typeOver(w->Edit4, "2");
+    pressKey(w->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(lines().mid(6), QStringList{"果盘 2 60"});
+    EXPECT_EQ(w->lhj->text(), "130");
+    EXPECT_EQ(w->Edit1->text(), "");
+    EXPECT_EQ(w->Edit4->text(), "1");
+    EXPECT_EQ(form->window()->focusWidget(), w->Edit1) << "ready for the next code";
+
+    typeOver(w->Edit1, "XY");
+    typeOver(w->Edit4, "0");
+    pressKey(w->Edit4, Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastMessage(), orderentry::kQuantityMessage);
+    EXPECT_EQ(w->DBGrid1->recordCount(), 7);
+    snapshot(form, "TFormktdd-ordered");
 }
 
 VQ_DB_TESTS(OrderEntryWindow);

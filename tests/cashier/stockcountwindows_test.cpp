@@ -4,6 +4,7 @@
 #include "tests/cashier/stockrows.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/xlssheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -108,6 +109,7 @@ TEST_P(StockCountWindows, CountingTheStock) {
     click("spSkinButton4");
     EXPECT_TRUE(QFile::exists(chosen + ".xls"));
     EXPECT_EQ(dialogs.lastMessage(), "数据已经导出");
+    EXPECT_EQ(xlsKinds(xlsCells(chosen + ".xls").value(1)), "tttnnnt-----") << "the three quantities";
 }
 
 TEST_P(StockCountWindows, CountHistory) {

@@ -6,6 +6,7 @@
 #include "tests/cashier/stockrows.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/xlssheet.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,6 +55,7 @@ TEST_P(StockQueryWindows, StockQuery) {
     EXPECT_EQ(QFileInfo(dialogs.shown().value(dialogs.shown().size() - 2).text).fileName(), "库存报表");
     EXPECT_TRUE(QFile::exists(chosen + ".xls"));
     EXPECT_EQ(dialogs.messages(), QStringList{"数据已经导出"});
+    EXPECT_EQ(xlsKinds(xlsCells(chosen + ".xls").value(1)), "tttnnn-") << "the price, quantity and amount";
     dialogs.clear();
     click("spSkinButton2");
     EXPECT_TRUE(dialogs.messages().isEmpty()) << "a cancelled file choice writes nothing";

@@ -1,5 +1,6 @@
 #include "platform/usererror.h"
 #include "platform/xls/xlswriter.h"
+#include "tests/support/xlssheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,8 @@ protected:
         return QDir(dir.path()).filePath(name);
     }
 
-    QByteArray written(const TRowDatas& rows, XlsCells cells = XlsCells::Text) {
-        exportRowsToXls(rows, path(), cells);
+    QByteArray written(const TRowDatas& rows, const QList<int>& numberColumns = {}) {
+        exportRowsToXls(rows, path(), numberColumns);
         QFile f(path());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -59,63 +60,52 @@ TEST_F(XlsWriter, RecordsOfTheFile) {
     EXPECT_EQ(written({}).size(), 22);
 }
 
-// With numbers asked for, a data cell whose text is a plain number is a NUMBER record holding
-// the nearest double; the caption row and every other text stay text.
-TEST_F(XlsWriter, NumberCellsInTheDataRows) {
-    EXPECT_EQ(written({{"1"}, {"12.50", "0012", ""}}, XlsCells::Numbers).toHex(),
+// In a number column a data cell whose text is a number is a NUMBER record holding the nearest
+// double; the caption row and the cells of the other columns stay text, digits or not.
+TEST_F(XlsWriter, NumberCellsInTheNumberColumns) {
+    EXPECT_EQ(written({{"1", "2"}, {"12.50", "0012", ""}}, {0, 2}).toHex(),
               (bof +
                QByteArray::fromHex("040209000000000000000100"
-                                   "31"                   // the caption "1" stays text
+                                   "31" // the caption "1" stays text
+                                   "040209000000010000000100"
+                                   "32"
                                    "03020e00010000000000" // NUMBER at row 1, column 0
                                    "0000000000002940"     // 12.5
                                    "04020c000100010000000400"
-                                   "30303132" // "0012"
+                                   "30303132" // "0012" in a text column
                                    "0102060001000200"
                                    "1700") +
                eof)
                   .toHex());
-    EXPECT_EQ(written({{"a"}, {"12.50"}}, XlsCells::Text).size(), 12 + 6 + 13 + 17 + 4)
-        << "as text unless numbers are asked for";
+    EXPECT_EQ(written({{"a"}, {"12.50"}}).size(), 12 + 6 + 13 + 17 + 4) << "as text without number columns";
 }
 
-// What a spreadsheet may hold as a number without showing anything else than the list did.
-TEST(SheetNumber, PlainNumbersOnly) {
+// What a number column's text is written as: the number it shows, or the text itself when it
+// shows none.
+TEST_F(XlsWriter, TextsOfANumberColumn) {
     const struct {
         const char* text;
-        std::optional<double> number;
+        QVariant cell; // a double for a number cell, a text for a text cell
     } cases[] = {
-        {"12.50", 12.5},
+        {"12.5", 12.5},
         {"0.1", 0.1},
-        {"0.3", 0.3}, // the double nearest 0.3, as a spreadsheet reads it typed
-        {"-3.75", -3.75},
+        {"0.3", 0.3},
+        {"70.3", 70.3},
+        {"-0.01", -0.01},
+        {"-3", -3.0},
         {"0", 0.0},
-        {"44.6", 44.6},
-        {"99999999999", 99999999999.0},         // 11 digits: shown whole
-        {"12345678901.2345", 12345678901.2345}, // 15 digits in all
-        {"100000000000", std::nullopt},         // 12 digits: a long card number
-        {"12345678901.23456", std::nullopt},    // 16 digits: more than a double holds
-        {"0012", std::nullopt},                 // a card number's leading zeros
-        {"00", std::nullopt},
-        {"-0012", std::nullopt},
-        {"110101199003077777", std::nullopt}, // an ID number
-        {"2027-03-01", std::nullopt},
-        {"2027-03-01 09:30:00", std::nullopt},
-        {"09:30", std::nullopt},
-        {"1,234.5", std::nullopt},
-        {"1e5", std::nullopt},
-        {"+5", std::nullopt},
-        {" 5", std::nullopt},
-        {"5 ", std::nullopt},
-        {"5\n", std::nullopt},
-        {".5", std::nullopt},
-        {"5.", std::nullopt},
-        {"-", std::nullopt},
-        {"TRUE", std::nullopt},
-        {"１２", std::nullopt}, // full-width digits
-        {"", std::nullopt},
+        {"123456789012.5", 123456789012.5},
+        {"无", "无"},
+        {"1,234.5", "1,234.5"},
+        {"2027-03-01", "2027-03-01"},
+        {"1e999", "1e999"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(sheetNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+    for (const auto& c : cases) {
+        written({{"金额"}, {QString::fromUtf8(c.text)}}, {0});
+        const QVariant cell = xlsCells(path()).value(1).value(0);
+        EXPECT_EQ(cell.typeId(), c.cell.typeId()) << c.text;
+        EXPECT_EQ(cell, c.cell) << c.text;
+    }
 }
 
 TEST_F(XlsWriter, ReplacesAnExistingFileAndLeavesNothingHalfWritten) {

@@ -86,9 +86,9 @@ TEST_P(GridExport, WritesTheVisibleColumnsAsTheCellsShowThemAndOpensTheFile) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-// Amounts go as number cells that the spreadsheet sums; card numbers that would lose their
-// leading zeros or digits, names and dates stay as the list shows them. The card-status
-// export keeps every cell as text.
+// Amounts go as number cells that the spreadsheet sums; card numbers, whatever their digits,
+// names and dates stay text as the list shows them. The card-status export keeps every cell as
+// text.
 TEST_P(GridExport, NumbersAsNumberCellsButTheTextExportKeepsText) {
     const struct {
         const char* khkh;
@@ -110,7 +110,7 @@ TEST_P(GridExport, NumbersAsNumberCellsButTheTextExportKeepsText) {
     const QString day = "2027-03-01 9:30:00";
     EXPECT_EQ(markedCells(path("余额.xls")), (QList<QStringList>{{"卡号", "姓名", "余额", "日期"},
                                                                  {"0012", "张三", "=12.5", day},
-                                                                 {"=80012345", "李四", "=0.3", day},
+                                                                 {"80012345", "李四", "=0.3", day},
                                                                  {"1234567890123", "王五", "=-3.75", day}}));
     double sum = 0;
     for (const QVariantList& row : xlsCells(path("余额.xls")).mid(1))

@@ -195,7 +195,8 @@ TEST_P(Login, LeaveButtonEndsTheProgram) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-// The hint to start the database program shows, once, only where there is one: a server.
+// The hint to start the database server, and where it is named, shows only where there is
+// one: a server.
 TEST_P(Login, DialogOpensWithTheSavedServerAndCode) {
     globalSettings->strjczy = "op9";
     const QString server = globalSettings->server_name;
@@ -206,12 +207,12 @@ TEST_P(Login, DialogOpensWithTheSavedServerAndCode) {
         EXPECT_EQ(d.findChild<QLineEdit*>("Edit2")->echoMode(), QLineEdit::Password);
         QStringList hints;
         for (const QLabel* l : d.findChildren<QLabel*>())
-            if (l->text().contains("提示") || l->text().contains("双击"))
+            if (l->text().startsWith("提示") || l->text().startsWith("“"))
                 hints << l->text();
         if (GetParam() == Backend::PostgreSQL)
-            EXPECT_EQ(
-                hints,
-                QStringList{"提示：请先开启数据库程序，电脑桌面上有一个快捷方式，双击它就可以开启数据库"});
+            EXPECT_EQ(hints, QStringList({"提示：请先开启 PostgreSQL 数据库服务器（服务器上的系统服务 "
+                                          "postgresql，一般随开机自动开启）",
+                                          "“服务器名称或IP”填数据库服务器的名称或IP，本机为 127.0.0.1"}));
         else
             EXPECT_TRUE(hints.isEmpty()) << hints.join('|').toStdString();
     });

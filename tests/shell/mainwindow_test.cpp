@@ -2,6 +2,7 @@
 #include "shell/mainentries.h"
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolBox>
+#include <QVBoxLayout>
 #include <unistd.h>
 
 namespace {
@@ -407,6 +412,86 @@ TEST_P(MainWindow, ExitRecordFailureStillCloses) {
                                                : "set default_transaction_read_only = on");
     window->close();
     EXPECT_FALSE(window->isVisible());
+}
+
+// A card number typed right after a child window closes lands in the swipe edit at once, not
+// only when the focus timer runs: the child opened by its left button and closed by its own 返回
+// or by its frame's close box, with the mouse, the digits typed on the keyboard.
+TEST_P(MainWindow, SwipeEditTakesTheFocusWhenAChildCloses) {
+    ScopedWindow timing("s_ctsz", {"TFormjgsz", [] {
+                                       auto* w = new QWidget;
+                                       auto* layout = new QVBoxLayout(w);
+                                       auto* box = new QLineEdit;
+                                       box->setObjectName("Edit1");
+                                       auto* back = new QPushButton("返回");
+                                       back->setObjectName("BitBtn2");
+                                       QObject::connect(back, &QPushButton::clicked, w, &QWidget::close);
+                                       layout->addWidget(box);
+                                       layout->addWidget(back);
+                                       return w;
+                                   }});
+    loginAsSuperUser();
+    window->showMaximized();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> close;
+    } closings[] = {
+        {"返回",
+         [](QWidget* child) {
+             QTest::mouseClick(child->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+         }},
+        {"close box", [this](QWidget*) { window->mdiArea()->subWindowList().first()->close(); }},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.how);
+        window->tsk()->stop(); // the timer gives no focus meanwhile
+        QTest::mouseClick(window->findChild<QPushButton*>("spSkinSpeedButton2"), Qt::LeftButton);
+        QWidget* child = openWindow("TFormjgsz");
+        ASSERT_NE(child, nullptr);
+        auto* box = child->findChild<QLineEdit*>("Edit1");
+        QTest::mouseClick(box, Qt::LeftButton);
+        typeText(QApplication::focusWidget(), "12");
+        EXPECT_EQ(box->text(), "12") << "typed into the child while it is open";
+        snapshot(window.get(), "Formmain-child");
+
+        c.close(child);
+        typeText(QApplication::focusWidget(), "8001");
+        EXPECT_EQ(window->eiid()->text(), "8001");
+        QCoreApplication::processEvents();
+        typeText(QApplication::focusWidget(), "2");
+        EXPECT_EQ(window->eiid()->text(), "80012") << "and it keeps the focus";
+        window->eiid()->clear();
+        window->tsk()->start();
+    }
+}
+
+// With every left button an installation can show, the 前台收银 bar below them shows each of its
+// buttons whole on a 1366×768 screen, none of them to be scrolled to.
+TEST_P(MainWindow, StationCashierBarShowsAllItsButtons) {
+    installation().backup = "shown";
+    installation().stationCashier = "shown";
+    freshWindow();
+    for (const mainentries::Button& b : mainentries::panelButtons())
+        window->findChild<QPushButton*>(QString::fromLatin1(b.name))->setVisible(true);
+    window->showMaximized();
+    QApplication::processEvents(); // the window lays out,
+    QApplication::processEvents(); // then the bar's scroll area for the height it got
+    ASSERT_LE(window->frameGeometry().height(), 768);
+    const auto* bar = window->findChild<QToolBox*>("OutlookBar");
+    ASSERT_TRUE(bar->isVisible());
+    QStringList shown;
+    for (const mainentries::Button& b : mainentries::outlookButtons()) {
+        const auto* button = bar->findChild<QPushButton*>(QString::fromLatin1(b.name));
+        if (button->isVisible() && button->visibleRegion().boundingRect().size() == button->size())
+            shown << button->text();
+    }
+    EXPECT_EQ(shown, QStringList({"餐台设置", "收费项目设置", "其它参数设置", "每笔结帐明细查询",
+                                  "日营业查询", "分类收入查询", "结算方式统计", "帐单补打印"}));
+    for (const QScrollBar* scroll : bar->findChildren<QScrollBar*>())
+        EXPECT_FALSE(scroll->isVisible()) << "nothing to scroll";
+    snapshot(window.get(), "Formmain-bar");
 }
 
 VQ_DB_TESTS(MainWindow);

@@ -12,9 +12,10 @@
 
 namespace {
 
-const QStringList keyOrder = {"server_name", "strfd", "strtmd", "stryfje", "strleft", "strcom",
-                              "strsydw", "strdyr", "strqyfz", "strfzje", "strfdxr", "strdxgg",
-                              "icom", "strdxnr", "strghf", "strkqx", "strjczy", "strjdyfs"};
+const QStringList keyOrder = {"server_name", "strfd",   "strtmd",   "stryfje",      "strleft",
+                              "strcom",      "strsydw", "strdyr",   "strqyfz",      "strfzje",
+                              "strfdxr",     "strdxgg", "icom",     "strdxnr",      "strghf",
+                              "strkqx",      "strjczy", "strjdyfs", "export_folder"};
 
 QStringList fileLines(const QString& path) {
     QFile f(path);
@@ -39,11 +40,12 @@ TEST(Settings, NoIniFileGivesDefaultsAndExitWritesOnlyJudgeWithAllKeys) {
         EXPECT_EQ(settings.strjczy, "admin");
         EXPECT_EQ(settings.strjdyfs, "1");
         EXPECT_TRUE(settings.strdxnr.isEmpty());
+        EXPECT_TRUE(settings.export_folder.isEmpty());
         EXPECT_FALSE(settings.strdxgg.isEmpty());
         EXPECT_FALSE(QFile::exists(path));
     }
     const QStringList lines = fileLines(path);
-    ASSERT_EQ(lines.size(), 19);
+    ASSERT_EQ(lines.size(), 20);
     EXPECT_EQ(lines[0], "[Judge]");
     for (int i = 0; i < keyOrder.size(); ++i)
         EXPECT_TRUE(lines[i + 1].startsWith(keyOrder[i] + "=")) << lines[i + 1].toStdString();
@@ -71,7 +73,7 @@ TEST(Settings, LowerCaseSectionIsReadAndWrittenBackIntoTheSameSection) {
     EXPECT_TRUE(lines.contains("strsydw=平衡车租赁中心"));
     EXPECT_TRUE(lines.contains("strfd=07"));
     EXPECT_TRUE(lines.contains("strdyr="));
-    EXPECT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines.size(), 20);
 }
 
 TEST(Settings, OtherSectionsSurviveTheWrite) {

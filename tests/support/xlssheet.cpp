@@ -29,6 +29,13 @@ QList<QVariantList> xlsCells(const QString& path) {
     return rows;
 }
 
+QString xlsKinds(const QVariantList& row) {
+    QString kinds;
+    for (const QVariant& cell : row)
+        kinds += cell.isNull() ? u'-' : cell.typeId() == QMetaType::Double ? u'n' : u't';
+    return kinds;
+}
+
 QList<QStringList> xlsSheet(const QString& path) {
     QList<QStringList> texts;
     for (const QVariantList& row : xlsCells(path)) {
