@@ -105,10 +105,15 @@ QString followingNumber(Database& db, const Series& series, const QString& state
 QString nextNumber(Database& db, const Series& series, const QString& statement, const QString& parameter) {
     for (int attempt = 0; attempt < 50; ++attempt) {
         const QString number = followingNumber(db, series, statement, parameter);
+        const bool ownTransaction = !db.inTransaction(); // a number shown when a bill starts
+        Transaction t(db);
+        if (ownTransaction)
+            t.describe({}, number);
         Query take(db, QStringLiteral("insert into bill_numbers(number,taken) values(:n,:t) "
                                       "on conflict (number) do nothing"));
         take.bind(QStringLiteral("n"), number).bindDateTime(QStringLiteral("t"), appclock::now());
         take.exec();
+        t.commit();
         if (take.rowsAffected() == 1)
             return number;
     }

@@ -208,12 +208,6 @@ bool Database::reopenIfLost() {
     return true;
 }
 
-void Database::reopenIfEnded() {
-    if (postgres_)
-        postgres_->noticeEnded();
-    reopenIfLost();
-}
-
 bool Database::startTransaction(QSqlError* error) {
     if (sqlite_)
         return runOnce(QStringLiteral("begin immediate"), true, error);

@@ -71,10 +71,6 @@ public:
     // statement may be run again; but a server given up for its silence is not tried again at
     // once (it would only make the operator wait once more): the next statement tries.
     bool retryAfterLoss();
-    // Before a write outside a transaction: a session that the server ended while the desk was
-    // idle (a restart, a terminated backend) is opened again first. A write sent into a session
-    // that is then lost may have been stored, and is not run a second time.
-    void reopenIfEnded();
 
     // Transactions nest by counting: only the outermost begin and commit reach the server.
     // A rollback at any depth rolls the whole transaction back; the statements and the

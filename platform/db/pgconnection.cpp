@@ -219,18 +219,6 @@ bool PgConnection::lost() {
     return state_ == State::Lost;
 }
 
-void PgConnection::noticeEnded() {
-    if (!conn_ || state_ != State::Ready)
-        return;
-    // An idle session hears from the server only when it is told something (a notice) or
-    // ended; reading what came shows which. A few rounds read it all.
-    pollfd socket{PQsocket(conn_), POLLIN, 0};
-    for (int round = 0; round < 4 && poll(&socket, 1, 0) > 0; ++round)
-        if (!PQconsumeInput(conn_))
-            break;
-    lost();
-}
-
 void PgConnection::cut(const QString& why, bool silent) {
     cutBecause_ = why;
     silentCut_ = silent;

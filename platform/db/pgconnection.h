@@ -54,8 +54,6 @@ public:
     // The session is gone (its socket closed, the server ended it) or there is none while the
     // connection is wanted; the state turns Lost.
     bool lost();
-    // Reads what the server sent an idle session: a session the server ended is found so.
-    void noticeEnded();
     // The last session was given up for the server's silence (not yet opened again).
     bool cutForSilence() const { return silentCut_; }
 

@@ -134,10 +134,11 @@ void Query::exec() {
         if (!prepared_->isBound(i))
             throw DbError(QStringLiteral("parameter :%1 not bound").arg(prepared_->placeholderName(i)),
                           statement_);
-    const bool alone = !db_.inTransaction();
-    if (alone && !reads_)
-        db_.reopenIfEnded();
-    else if (!reads_)
+    if (!reads_ && !db_.inTransaction() && db_.backend() == Backend::PostgreSQL) {
+        runAlone();
+        return;
+    }
+    if (!reads_)
         db_.noteWrite();
     if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
         takeAgain();
@@ -148,16 +149,31 @@ void Query::exec() {
     const DbError failed = db_.failure(error, statement_);
     // A plan the server cannot use again (a table's columns changed under it) is not kept.
     prepared_->broken = error.nativeErrorCode() == QLatin1StringView("0A000");
-    if (!alone)
-        throw failed;
-    // A write that went out into a session lost before its answer came may have been stored.
-    if (failed.kind() == DbError::Kind::Lost && !reads_)
-        throw DbError(failed.driverText(), statement_, DbError::Kind::Unknown);
-    if (!(db_.retryAfterLoss() || prepared_->broken))
+    // A read of its own runs once more on a session opened again, or with its plan made again.
+    if (db_.inTransaction() || !reads_ || !(db_.retryAfterLoss() || prepared_->broken))
         throw failed;
     takeAgain();
     if (!prepared_->run(&error))
         throw db_.failure(error, statement_);
+}
+
+// A write outside a transaction is a transaction of its own on a server: should its answer be
+// lost, it was not stored, and should its commit's be lost, the outcome is learnt as any
+// commit's (Database::commit), never guessed. A plan the server cannot use any more is made
+// again and the write run once more.
+void Query::runAlone() {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Transaction t(db_);
+            exec();
+            t.commit();
+            return;
+        } catch (const DbError&) {
+            if (attempt > 0 || !prepared_->broken)
+                throw;
+        }
+        takeAgain();
+    }
 }
 
 // The last check before a text reaches a column: SQLite would store a longer text whole and

@@ -26,10 +26,10 @@ class Statement;
 // column it is written into holds (Database::textLength) is refused when the statement runs,
 // with UserError(textTooLongForColumnMessage), so that neither database sees it.
 //
-// A statement that fails outside a transaction because the server session was lost is run
-// once more on a connection opened again (Database::reopenIfLost): a read always, a write
-// only when the session was found ended before the write went out. A write lost on its way
-// throws DbError(Unknown): it may have been stored.
+// A read that fails outside a transaction because the server session was lost is run once
+// more on a connection opened again (Database::retryAfterLoss). On PostgreSQL a write outside a
+// transaction is a transaction of its own, so that a lost answer is never of unknown outcome
+// but as a commit's (Database::commit).
 //
 // The connection keeps each text prepared: a Query takes the prepared statement, binds and
 // runs it, and gives it back when it goes (its rows let go of at once, so that no SQLite
@@ -88,6 +88,7 @@ public:
 private:
     Query& put(const QString& name, const QVariant& value);
     void take(bool mayReopen);
+    void runAlone();
     void checkTextLengths();
     void takeAgain();
     int column(const QString& name) const;

@@ -51,17 +51,34 @@ TEST_P(Reconnect, AWriteAfterTheSessionEndedRunsOnce) {
     EXPECT_EQ(stored("second"), 1);
 }
 
-// A write outside a transaction whose answer was lost may be stored: it is not run again, and
-// the desk is told so.
-TEST_P(Reconnect, AWriteLostOnItsWayIsNotRunTwice) {
+// A write outside a transaction is one of its own: when its answer is lost it was not stored,
+// and when its commit's answer is lost the server is asked; the desk is told which, and a
+// compare-and-set still reads the rows it changed.
+TEST_P(Reconnect, AWriteAloneIsToldWhatTheServerHolds) {
+    const struct {
+        const char* lost;
+        bool stored;
+    } cases[] = {{"UPDATE", false}, {"COMMIT", true}};
     desk.open(relay->settings());
-    relay->loseNextAnswer("INSERT");
-    const std::optional<DbError> e = failureOf([&] { insert(desk, "once"); });
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->kind(), DbError::Kind::Unknown);
-    EXPECT_EQ(stored("once"), 1);
-    insert(desk, "next");
-    EXPECT_EQ(stored("next"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lost);
+        const QString row = QString::fromLatin1(c.lost);
+        insert(db(), row);
+        relay->loseNextAnswer(c.lost);
+        Query update(desk, "update reconnect_probe set t= :t where t= :was");
+        update.bind("t", row + " changed").bind("was", row);
+        const std::optional<DbError> e = failureOf([&] { update.exec(); });
+        EXPECT_EQ(stored(row + " changed"), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_FALSE(e) << e->details().toStdString();
+            EXPECT_EQ(update.rowsAffected(), 1);
+        } else {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->kind(), DbError::Kind::Lost);
+        }
+        insert(desk, row + " next");
+        EXPECT_EQ(stored(row + " next"), 1);
+    }
 }
 
 TEST_P(Reconnect, ATransactionWhoseSessionEndedFailsAsAWhole) {
@@ -104,9 +121,11 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
     };
     desk.open(relay->settings());
     int n = 0;
+    QList<qint64> sessions; // the desk's, one a case
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         const QString row = QStringLiteral("row %1").arg(++n);
+        sessions << backendPid(desk);
         std::optional<Query> read;
         c.arm(*relay);
         const std::optional<DbError> e = failureOf([&] {
@@ -135,11 +154,12 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         insert(desk, row + " after");
         EXPECT_EQ(stored(row + " after"), 1) << "the desk works again";
     }
-    Query lingering(
-        db(), "select count(*) as n from pg_stat_activity where state= :s and datname= current_database()");
-    lingering.bind("s", "idle in transaction").exec();
-    lingering.next();
-    EXPECT_EQ(lingering.integer("n"), 0) << "the session left holding a transaction was ended";
+    for (const qint64 pid : sessions) {
+        Query lingering(db(), "select count(*) as n from pg_stat_activity where pid= :pid");
+        lingering.bindInt("pid", pid).exec();
+        lingering.next();
+        EXPECT_EQ(lingering.integer("n"), 0) << "a session left holding a transaction was ended";
+    }
 }
 
 VQ_DB_TESTS(Reconnect);

@@ -2,6 +2,7 @@
 #include "platform/usererror.h"
 #include "shell/billnumbers.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pgrelay.h"
 
 #include <functional>
 
@@ -152,3 +153,24 @@ TEST_P(BillNumbers, TopUpVouchersCountPerBusinessDateAndOperator) {
 }
 
 VQ_DB_TESTS(BillNumbers);
+
+// A number shown when a bill starts is taken in a transaction of its own: when the server
+// cannot say whether it was stored, the operator is told which number to check.
+TEST_P(BillNumbers, ANumberWhoseTakingCannotBeLearntIsNamed) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an embedded file has no session to lose";
+    shared.operatorId = "001";
+    PgRelay relay(dbSettings());
+    Database desk(QStringLiteral("desk"));
+    desk.open(relay.settings());
+    relay.loseNextAnswer("COMMIT", -1);
+    try {
+        nextGoodsBillNumber(desk);
+        ADD_FAILURE() << "the server could not be asked";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Unknown);
+        EXPECT_TRUE(e.message().contains("（单号：SP26121600100001）")) << e.message().toStdString();
+    }
+    relay.up();
+    EXPECT_EQ(nextGoodsBillNumber(desk), "SP26121600100002") << "the number was taken";
+}
