@@ -248,8 +248,11 @@ void TableGrid::writeFlippedBox(const QString& field) {
     bool written = false;
     try {
         written = post();
-    } catch (const DbError&) {
-        // Not reported: the row goes back below.
+    } catch (const DbError& e) {
+        // A failed write is not reported: the row goes back below. But one whose outcome could
+        // not be learnt may be stored although the box shows it as before: the operator is told.
+        if (e.kind() == DbError::Kind::Unknown)
+            showDbError(e);
     }
     if (written)
         emit boxWritten(field);

@@ -8,6 +8,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/pgrelay.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
@@ -384,6 +385,29 @@ TEST_P(Grid, TableGridWritesAFlippedBoxAtOnce) {
     EXPECT_EQ(grid.state(), TableGrid::State::Browse);
     EXPECT_EQ(oks(), (QList<bool>{false, true}));
     EXPECT_EQ(written.size(), 2);
+}
+
+// A ticked box whose write cannot be learnt (the commit's answer lost and the server gone) may
+// be stored although the box goes back: the operator is told to check.
+TEST_P(Grid, TableGridTellsOfABoxWrittenWithAnUnknownOutcome) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an embedded file has no session to lose";
+    add("甲", 1);
+    PgRelay relay(dbSettings());
+    Database desk(QStringLiteral("desk"));
+    desk.open(relay.settings());
+    TableGrid grid;
+    grid.setTable("gridprobe");
+    grid.setColumns(probeColumns());
+    grid.show();
+    grid.open(desk);
+    relay.loseNextAnswer("COMMIT", -1);
+    gridtest::clickBox(grid, 0, "ok");
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存。\n"
+                          "请先查询核对，核对之前不要重新操作！"});
+    EXPECT_EQ(stored("ok"), QStringList{"true"}) << "the server holds the tick";
+    relay.up();
 }
 
 // As in a spreadsheet: a key typed on the current cell opens it with that key as the start of
