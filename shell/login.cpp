@@ -113,8 +113,9 @@ bool Tloginfm::connectMainDatabase() {
     try {
         dbhouse->openMain(installation().mainConnection(Edit3_->text()));
         return true;
-    } catch (const DbError&) {
-        showMessage(QStringLiteral("SQL数据库连接不对！"));
+    } catch (const DbError& e) {
+        showMessage(e.kind() == DbError::Kind::OldServer ? e.message()
+                                                         : QStringLiteral("SQL数据库连接不对！"));
         done(QDialog::Rejected);
         if (Formmain)
             Formmain->terminateProgram();

@@ -1,6 +1,7 @@
 #include "shell/operatorlogin.h"
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/pgrelay.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -181,6 +182,23 @@ TEST_P(Login, UnreachableDatabaseEndsTheProgram) {
         installation().sqliteFile = "missing/iddb.sqlite3";
     showAndLogin({{"admin", "1"}});
     EXPECT_EQ(dialogs.messages(), QStringList({"SQL数据库连接不对！"}));
+    EXPECT_EQ(shared.loggedIn, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A server older than the program needs is named with the version it needs, and the program ends.
+TEST_P(Login, AnOldServerEndsTheProgramNamingTheVersionNeeded) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an embedded file has no server";
+    PgRelay relay(dbSettings());
+    relay.claimServerVersion("13.9");
+    installation().port = relay.settings().port;
+    globalSettings->server_name = relay.settings().host;
+    showAndLogin({{"admin", "1"}});
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList({"数据库服务器的版本（PostgreSQL 13.9）太旧，本程序需要 PostgreSQL 14 或更新的版本！"}));
     EXPECT_EQ(shared.loggedIn, 0);
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
