@@ -1,5 +1,6 @@
 #include "cards/vouchers.h"
 
+#include "platform/amounts.h"
 #include "platform/paths.h"
 #include "platform/report/reportdata.h"
 #include "shell/global.h"
@@ -10,14 +11,9 @@ namespace {
 const QString issueTemplate = QStringLiteral("report/cxbb.rmf");
 const QString topUpTemplate = QStringLiteral("report/scpz.rmf");
 
-// "0.00", as the issue voucher writes amounts.
-QString twoDecimals(double amount) {
-    return QString::number(amount, 'f', 2);
-}
-
 ReportRow issueFields(const IssueVoucher& v) {
-    const QString cash = twoDecimals(v.cash);
-    const QString balance = twoDecimals(v.balance);
+    const QString cash = moneyText(v.cash);
+    const QString balance = moneyText(v.balance);
     return {{"bkrq", v.date},
             {"jbr", v.jbr},
             {"kh", v.khkh},

@@ -67,7 +67,7 @@ void prepareSession(Database& db) {
     // A writer waits for another connection's write instead of failing at once; in WAL
     // mode a report reading a year of records does not hold up a desk's write, and a
     // committed transaction is on the disk (synchronous=full) before the commit returns.
-    // The log stays small however long the desks write (platform/db/sqlitewal.h).
+    // The log stays bounded however long the desks write (platform/db/sqlitewal.h says how far).
     sqlitewal::keepBounded(handle);
     db.execute(QStringLiteral("pragma journal_mode = wal"));
     db.execute(QStringLiteral("pragma synchronous = full"));

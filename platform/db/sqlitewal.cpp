@@ -39,7 +39,7 @@ void restart(sqlite3* connection, const char* database, int waitMs) {
     if (sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
         SQLITE_OK)
         ++restartsFinished;
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs); // the wait every connection has
+    sqlite3_busy_timeout(connection, dbwaits::kLockMs); // the wait every connection has
 }
 
 // Called by SQLite after each commit with the pages the log holds. The commit is done whatever
@@ -71,7 +71,7 @@ int restartWaitMs(long long before, long long after) {
 }
 
 void keepBounded(sqlite3* connection) {
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_timeout(connection, dbwaits::kLockMs);
     // In place of SQLite's own checkpoint after each commit, which never waits for readers.
     sqlite3_wal_hook(connection, afterCommit, nullptr);
 }

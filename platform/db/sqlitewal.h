@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/waits.h"
+
 struct sqlite3;
 
 // The write-ahead log of a SQLite file that several desks write all day. After each commit the
@@ -22,14 +24,12 @@ struct sqlite3;
 // always overlap let it grow, 64 MB from mark to mark, until they leave a gap.
 namespace sqlitewal {
 
-// How long a statement waits for another connection's lock before it fails as a conflict.
-constexpr int kBusyTimeoutMs = 5000;
 // A checkpoint after each commit once the log holds this many pages (SQLite's own default).
 constexpr int kCheckpointPages = 1000;
 // The first mark at which the log is started over, readers waited for (about 16 MB of 4 KB pages).
 constexpr int kRestartPages = 4000;
 // The longest the restart waits for the readers at the first mark, and at any mark: well inside
-// kBusyTimeoutMs, the most that the writers held back meanwhile wait.
+// dbwaits::kLockMs, the most that the writers held back meanwhile wait.
 constexpr int kRestartWaitMs = 100;
 constexpr int kRestartWaitMaxMs = 1600;
 // The log's growth from one mark to the next, per ms the restart at the one before waited.

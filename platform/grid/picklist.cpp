@@ -1,5 +1,7 @@
 #include "platform/grid/picklist.h"
 
+#include "platform/choicebox.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -35,7 +37,7 @@ PickListDelegate::PickListDelegate(QObject* parent) : QStyledItemDelegate(parent
 
 QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
-    auto* box = new QComboBox(parent);
+    auto* box = new ChoiceBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(values_);

@@ -177,13 +177,13 @@ protected:
         q.bind("b", code).bind("m", name).bindNumber("z", 9).bind("r", "").exec();
     }
 
-    static QStringList column(const Listing& l, const char* field) {
+    static QStringList column(const settlement::Listing& l, const char* field) {
         QStringList values;
         for (int r = 0; r < l.size(); ++r)
             values << l.value(r, field).toString();
         return values;
     }
-    static QList<double> numbers(const Listing& l, const char* field) {
+    static QList<double> numbers(const settlement::Listing& l, const char* field) {
         QList<double> values;
         for (int r = 0; r < l.size(); ++r)
             values << roundMoney(l.value(r, field).toDouble());
@@ -205,7 +205,7 @@ TEST_P(SettlementQueries, CheckoutList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settler);
-        const Listing l = checkoutList(db(), dayRange(), c.settler);
+        const settlement::Listing l = checkoutList(db(), dayRange(), c.settler);
         EXPECT_EQ(column(l, "reallsh"), c.bills);
         EXPECT_EQ(l.money("xsje"), c.xsje);
         EXPECT_EQ(l.money("zkhje"), c.zkhje);
@@ -222,7 +222,7 @@ TEST_P(SettlementQueries, CheckoutList) {
 // The business list: one row per bill by business day, signed bills and bills without a
 // method included, and the sums of the status bar.
 TEST_P(SettlementQueries, DailyBusiness) {
-    const Listing l = dailyBusiness(db(), dayRange());
+    const settlement::Listing l = dailyBusiness(db(), dayRange());
     EXPECT_EQ(column(l, "reallsh"),
               QStringList({"XH06", "XH02", "XH03", "XH04", "XH05", "XH07", "XH08", "XH09"}));
     EXPECT_EQ(l.money("xsje"), 363.3);
@@ -232,7 +232,7 @@ TEST_P(SettlementQueries, DailyBusiness) {
     EXPECT_EQ(l.sum("rs"), 16);
     EXPECT_EQ(l.money("fpje"), 64);
 
-    const Listing none = dailyBusiness(db(), dayRange(2));
+    const settlement::Listing none = dailyBusiness(db(), dayRange(2));
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(none.money("xsje"), 0);
     EXPECT_EQ(none.sum("rs"), 0);
@@ -240,14 +240,14 @@ TEST_P(SettlementQueries, DailyBusiness) {
 
 // Income by class: the lines without a subcategory form a group of their own, first.
 TEST_P(SettlementQueries, IncomeByClass) {
-    const Listing l = incomeByClass(db(), dayRange());
+    const settlement::Listing l = incomeByClass(db(), dayRange());
     ASSERT_EQ(l.size(), 4);
     EXPECT_TRUE(l.value(0, "xl").isNull());
     EXPECT_EQ(column(l, "xl"), QStringList({"", "小吃", "烟酒", "饮料"}));
     EXPECT_EQ(numbers(l, "expr1001"), QList<double>({20, 36, 40, 37}));
     EXPECT_EQ(l.money("expr1001"), 133);
 
-    const Listing edge = incomeByClass(db(), {at(1, 0), at(1, 0)});
+    const settlement::Listing edge = incomeByClass(db(), {at(1, 0), at(1, 0)});
     EXPECT_EQ(column(edge, "xl"), QStringList({"饮料"}));
     EXPECT_EQ(numbers(edge, "expr1001"), QList<double>({-10}));
     EXPECT_TRUE(incomeByClass(db(), dayRange(2)).isEmpty());
@@ -328,7 +328,8 @@ TEST_P(SettlementQueries, WaiterCommission) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " " << c.waiter);
-        const Listing l = waiterCommission(db(), day.addDays(c.from), day.addDays(c.to), c.waiter);
+        const settlement::Listing l =
+            waiterCommission(db(), day.addDays(c.from), day.addDays(c.to), c.waiter);
         EXPECT_EQ(column(l, "ygxm"), c.waiters);
         EXPECT_EQ(l.sum("sl"), c.sl);
         EXPECT_EQ(l.money("ztcje"), c.ztcje);
@@ -354,7 +355,7 @@ TEST_P(SettlementQueries, FeeItemSales) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dl << "/" << c.xl);
-        const Listing l = feeItemSales(db(), dayRange(), c.dl, c.xl, c.order);
+        const settlement::Listing l = feeItemSales(db(), dayRange(), c.dl, c.xl, c.order);
         EXPECT_EQ(column(l, "xmmc"), c.items);
         EXPECT_EQ(numbers(l, "sl"), c.sl);
         EXPECT_EQ(numbers(l, "xsje"), c.xsje);
@@ -363,7 +364,7 @@ TEST_P(SettlementQueries, FeeItemSales) {
     // Names that differ only in case are one item, as the names of the bill lines compare.
     addLine({21, "XH02", "A01", at(0, 8), "Cola", "Cola", "其它", "汽水", 1, 5, 5, 5, ""});
     addLine({22, "XH02", "A01", at(0, 8), "COLA", "COLA", "其它", "汽水", 2, 5, 10, 10, ""});
-    const Listing cola = feeItemSales(db(), dayRange(), "其它", "", SalesOrder::Amount);
+    const settlement::Listing cola = feeItemSales(db(), dayRange(), "其它", "", SalesOrder::Amount);
     EXPECT_EQ(column(cola, "xmmc"), QStringList({"COLA"}));
     EXPECT_EQ(numbers(cola, "sl"), QList<double>({3}));
     EXPECT_EQ(numbers(cola, "xsje"), QList<double>({15}));
@@ -420,7 +421,7 @@ TEST_P(SettlementQueries, SignedBillsAndRepaidLines) {
     EXPECT_TRUE(signedBills(db(), dayRange(), "U9").isEmpty());
     EXPECT_TRUE(signedBills(db(), dayRange(2), {}).isEmpty());
 
-    const Listing repaid = repaidLines(db(), dayRange());
+    const settlement::Listing repaid = repaidLines(db(), dayRange());
     EXPECT_EQ(column(repaid, "iid"), QStringList({"7", "8", "9"}));
     EXPECT_EQ(column(repaid, "fjh"), QStringList({"A05", "A05", "B03"}));
     EXPECT_TRUE(repaidLines(db(), {at(0, 11), at(0, 23)}).isEmpty());
@@ -443,7 +444,7 @@ TEST_P(SettlementQueries, MemberVouchers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.card);
-        const Listing l = memberVouchers(db(), day.addDays(c.from), day.addDays(c.to), c.card);
+        const settlement::Listing l = memberVouchers(db(), day.addDays(c.from), day.addDays(c.to), c.card);
         EXPECT_EQ(column(l, "xhpzh"), c.vouchers);
         EXPECT_EQ(l.money("xhje"), c.xhje);
         EXPECT_EQ(l.money("yhhje"), c.yhhje);
@@ -453,7 +454,7 @@ TEST_P(SettlementQueries, MemberVouchers) {
 }
 
 TEST_P(SettlementQueries, BillLines) {
-    const Listing l = billLines(db(), "XH03");
+    const settlement::Listing l = billLines(db(), "XH03");
     EXPECT_EQ(column(l, "iid"), QStringList({"4", "5", "6"}));
     EXPECT_EQ(column(l, "xmmcbz"), QStringList({"茶水(赠单)", "茶水(退单)", "香烟"}));
     EXPECT_TRUE(billLines(db(), "XH99").isEmpty());
@@ -461,7 +462,7 @@ TEST_P(SettlementQueries, BillLines) {
 
 // The sales chart: per business day of a range, per month between two keys (text order).
 TEST_P(SettlementQueries, SalesChart) {
-    const Listing daily = dailySales(db(), dayRange());
+    const settlement::Listing daily = dailySales(db(), dayRange());
     ASSERT_EQ(daily.size(), 2);
     EXPECT_EQ(Query::parseDateTime(daily.value(0, "djrq")), day.addDays(-1).startOfDay());
     EXPECT_EQ(Query::parseDateTime(daily.value(1, "djrq")), day.startOfDay());
@@ -476,10 +477,10 @@ TEST_P(SettlementQueries, SalesChart) {
              0, 1, 0});
     addBill({"XH23", "A01", QDateTime(QDate(2026, 1, 2), QTime(9, 0)), 0, "现金结帐", "张三", "", 1, 1, 1, 0,
              0, 1, 0});
-    const Listing months = monthlySales(db(), "202512", "202601");
+    const settlement::Listing months = monthlySales(db(), "202512", "202601");
     EXPECT_EQ(column(months, "nyf"), QStringList({"202512", "202601"}));
     EXPECT_EQ(numbers(months, "expr1001"), QList<double>({8, 10}));
-    const Listing march = monthlySales(db(), "202603", "202603");
+    const settlement::Listing march = monthlySales(db(), "202603", "202603");
     EXPECT_EQ(column(march, "nyf"), QStringList({"202603"}));
     EXPECT_EQ(numbers(march, "expr1001"), QList<double>({1462.3}));
     EXPECT_TRUE(monthlySales(db(), "202604", "202612").isEmpty());
