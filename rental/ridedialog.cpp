@@ -77,8 +77,12 @@ QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(objectName));
     box->setReadOnly(readOnly);
-    if (readOnly)
+    if (readOnly) {
         box->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
+        // A name longer than the box is read from its start, not from where setText leaves
+        // the cursor (its end).
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->home(false); });
+    }
     return box;
 }
 
