@@ -31,6 +31,16 @@ void closeOthers(mainentries::Closes closes) {
         closeOtherFormsKeepStation();
 }
 
+// A window of the entries has closed: it is no longer open, swipes are taken again if it held
+// them back, and the main window's card-number box takes the keyboard.
+void windowGone(const QString& formClass, bool blocksSwipe) {
+    instances().remove(formClass);
+    if (blocksSwipe)
+        shared.swipeEnabled = 1;
+    if (Formmain)
+        Formmain->childClosed();
+}
+
 void openChild(const Entry& entry, const WindowFactory& factory) {
     const bool blocksSwipe = entry.swipe == mainentries::Swipe::Blocks;
     QWidget* window = factory.create();
@@ -41,13 +51,8 @@ void openChild(const Entry& entry, const WindowFactory& factory) {
     auto* frame = new ChildFrame(window);
     Formmain->mdiArea()->addSubWindow(frame);
     instances().insert(factory.formClass, window);
-    QObject::connect(frame, &ChildFrame::closed, [formClass = factory.formClass, blocksSwipe] {
-        instances().remove(formClass);
-        if (blocksSwipe)
-            shared.swipeEnabled = 1;
-        if (Formmain)
-            Formmain->childClosed();
-    });
+    QObject::connect(frame, &ChildFrame::closed,
+                     [formClass = factory.formClass, blocksSwipe] { windowGone(formClass, blocksSwipe); });
     frame->move(factory.placeTopLeft ? QPoint(shared.childFormLeft, shared.childFormTop) : ownPlace);
     if (maximised)
         frame->showMaximized();
@@ -70,13 +75,7 @@ void openModal(const Entry& entry, const WindowFactory& factory) {
     struct Done {
         QString formClass;
         bool blocksSwipe;
-        ~Done() {
-            instances().remove(formClass);
-            if (blocksSwipe)
-                shared.swipeEnabled = 1;
-            if (Formmain)
-                Formmain->childClosed();
-        }
+        ~Done() { windowGone(formClass, blocksSwipe); }
     } done{factory.formClass, blocksSwipe};
     if (blocksSwipe)
         shared.swipeEnabled = 0;
