@@ -115,15 +115,15 @@ void Database::closeConnection() {
 }
 
 void Database::execute(const QString& statement) {
-    if (inTransaction())
-        noteWrite();
     runReopening(statement, [&](QSqlError* error) { return runOnce(statement, false, error); });
 }
 
-// Runs a statement that stores nothing by itself (a setting, schema work, a begin); one that
-// failed outside a transaction because the session was lost runs once more on a connection
-// opened again. Throws DbError.
+// Runs a statement that stores nothing by itself (a setting, schema work, a begin) outside a
+// transaction on a session opened again if it was lost before; one that failed because the
+// session was lost meanwhile runs once more on a connection opened again. Throws DbError.
 void Database::runReopening(const QString& statement, const std::function<bool(QSqlError*)>& run) {
+    if (!inTransaction())
+        reopenIfLost();
     QSqlError error;
     if (run(&error))
         return;
@@ -225,7 +225,6 @@ void Database::begin() {
     }
     statements_->endReads(); // a read begun before would be the transaction's snapshot
     subject_.clear();
-    wrote_ = false;
     runReopening(QStringLiteral("begin"), [this](QSqlError* error) { return startTransaction(error); });
     setDepth(1);
     rolledBack_ = false;
@@ -245,7 +244,7 @@ void Database::commit() {
     if (!sqlite_) {
         if (!isOpen())
             throw failure(notOpen(), QStringLiteral("commit"));
-        postgres_->commit(wrote_, subject_);
+        postgres_->commit(subject_);
         return;
     }
     QSqlError error;

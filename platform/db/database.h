@@ -63,13 +63,14 @@ public:
     // The DbError for a failed statement, its kind read off the driver.
     DbError failure(const QSqlError& error, const QString& statement);
 
-    // When the server session was lost (or could not be opened last time), the connection is
-    // opened again and true says a statement may run. A connection that cannot be opened throws
-    // DbError(Lost); the next statement tries again.
+    // When the server session was lost (by whatever way, or could not be opened last time), the
+    // connection is opened again and true says a statement may run. A connection that cannot be
+    // opened throws DbError(Lost); the next statement tries again. Every statement outside a
+    // transaction, a transaction's begin included, calls it first.
     bool reopenIfLost();
     // Right after a statement failed outside a transaction: as reopenIfLost, true saying the
-    // statement may be run again; but a server given up for its silence is not tried again at
-    // once (it would only make the operator wait once more): the next statement tries.
+    // statement may be run again; but a statement given up for the server's silence is not run
+    // again at once (it would only make the operator wait once more): the next statement tries.
     bool retryAfterLoss();
 
     // Transactions nest by counting: only the outermost begin and commit reach the server.
@@ -95,8 +96,6 @@ public:
     bool rolledBack() const { return rolledBack_; }
     // What the open transaction concerns, for the operator should its outcome stay unknown.
     void describe(const QString& subject) { subject_ = subject; }
-    // A statement that may change rows ran in the open transaction: its commit leaves a mark.
-    void noteWrite() { wrote_ = true; }
     // PostgreSQL: the schema holds the table commit_marks; writing transactions leave a mark.
     void enableCommitMarks();
 
@@ -128,7 +127,6 @@ private:
     bool opening_ = false;
     int transactionDepth_ = 0;
     bool rolledBack_ = false;
-    bool wrote_ = false;
     QString subject_;
     sqlite3* sqlite_ = nullptr;
     std::unique_ptr<PgConnection> postgres_;

@@ -1,28 +1,18 @@
 #include "platform/db/pgconnection.h"
 
-#include "platform/clock.h"
 #include "platform/db/waits.h"
 
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cerrno>
 #include <libpq-fe.h>
-#include <poll.h>
-#include <vector>
+
+using pgreach::Wait;
 
 namespace {
 
-// The pauses before each try to learn a lost commit's outcome, in milliseconds, within
-// dbwaits::kLearnCommitMs: a restarted server answers after a few seconds.
-constexpr int kLearnPauses[] = {0, 250, 500, 1000, 1500, 2000};
-
-// How long the server may take to end a lingering session.
-constexpr int kTerminateWaitMs = 2000;
-
 // Commit marks are needed for seconds after their commit; they are cleared after a day, by every
-// desk at its login and after every so many marks it left.
+// desk at its login and after every so many commits.
 constexpr int kClearMarksEvery = 1000;
 
 QByteArray number(long long n) {
@@ -49,71 +39,6 @@ QByteArray sessionOptions(const QString& schema) {
     return options;
 }
 
-// Connects within dbwaits::kConnectSeconds for each address of the server, with the desk's TCP
-// keepalives and user timeout. Never nullptr.
-PGconn* connectTo(const ConnectionSettings& s, const QByteArray& options) {
-    using namespace dbwaits;
-    const QByteArray host = s.host.toUtf8(), port = s.port > 0 ? number(s.port) : QByteArray(),
-                     dbname = s.databaseName.toUtf8(), user = s.user.toUtf8(),
-                     timeout = number(kConnectSeconds), idle = number(kKeepaliveIdleSeconds),
-                     interval = number(kKeepaliveIntervalSeconds), count = number(kKeepaliveCount),
-                     userTimeout = number(kTcpUserTimeoutMs);
-    const std::pair<const char*, const QByteArray*> given[] = {
-        {"host", &host},
-        {"port", &port},
-        {"dbname", &dbname},
-        {"user", &user},
-        {"connect_timeout", &timeout},
-        {"keepalives_idle", &idle},
-        {"keepalives_interval", &interval},
-        {"keepalives_count", &count},
-        {"tcp_user_timeout", &userTimeout},
-        {"options", &options},
-    };
-    std::vector<const char*> keys{"client_encoding", "application_name", "keepalives"};
-    std::vector<const char*> values{"UTF8", "veloquant", "1"};
-    for (const auto& [key, value] : given) {
-        if (value->isEmpty())
-            continue; // libpq's default (the environment, a local socket)
-        keys.push_back(key);
-        values.push_back(value->constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 0);
-}
-
-enum class Wait { Answered, Broken, Silent };
-
-// Waits until libpq holds the next result of what was sent to `conn` (non-blocking), sending
-// what is left to send and reading what comes. Silent when nothing came for `quietMs` and
-// `stillWorks` (when given) does not say the server works on it.
-Wait awaitAnswer(PGconn* conn, int quietMs, const std::function<bool()>& stillWorks) {
-    QDeadlineTimer quiet(quietMs);
-    for (;;) {
-        const int unsent = PQflush(conn);
-        if (unsent < 0 || PQstatus(conn) != CONNECTION_OK)
-            return Wait::Broken;
-        if (unsent == 0 && !PQisBusy(conn))
-            return Wait::Answered;
-        pollfd socket{PQsocket(conn), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-        if (socket.fd < 0)
-            return Wait::Broken;
-        const int ready = poll(&socket, 1, int(quiet.remainingTime()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return Wait::Broken;
-        if (ready == 0) {
-            if (!stillWorks || !stillWorks())
-                return Wait::Silent;
-        } else if ((socket.revents & ~POLLOUT) && !PQconsumeInput(conn)) {
-            return Wait::Broken;
-        }
-        quiet.setRemainingTime(quietMs);
-    }
-}
-
 bool succeeded(const PGresult* result) {
     switch (PQresultStatus(result)) {
     case PGRES_COMMAND_OK:
@@ -126,20 +51,37 @@ bool succeeded(const PGresult* result) {
 }
 
 QSqlError lostError(const QString& what, const QString& why) {
-    return QSqlError(QStringLiteral("QPSQL: ") + what, why, QSqlError::ConnectionError);
+    return QSqlError(what, why, QSqlError::ConnectionError);
+}
+
+QSqlError rolledBackError(const QString& what) {
+    return QSqlError(what, QStringLiteral("transaction rolled back"), QSqlError::TransactionError,
+                     QStringLiteral("25P02"));
+}
+
+// Why a statement was given up: silence, or the ceiling of a commit.
+QString silenceText(QDeadlineTimer ceiling, const QString& lastRefusal) {
+    QString why = ceiling.hasExpired() ? QStringLiteral("the server did not finish the commit within %1 s")
+                                             .arg(dbwaits::kCommitMs / 1000)
+                                       : QStringLiteral("the server did not answer for %1 s and was not found "
+                                                        "working on the statement")
+                                             .arg(dbwaits::kQuietMs / 1000);
+    if (!lastRefusal.isEmpty())
+        why += QStringLiteral(" (a question about the session was refused before: %1)").arg(lastRefusal);
+    return why;
 }
 
 } // namespace
 
 QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result) {
-    QString message = QString::fromUtf8(PQerrorMessage(connection));
+    QString message = pgreach::lastError(connection);
     QString code;
     if (result) {
         code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
         if (!code.isEmpty())
             message += QStringLiteral("(%1)").arg(code);
     }
-    return QSqlError(QStringLiteral("QPSQL: ") + what, message, QSqlError::StatementError, code);
+    return QSqlError(what, message, QSqlError::StatementError, code);
 }
 
 PgConnection::PgConnection(std::function<void()> sessionEnds) : sessionEnds_(std::move(sessionEnds)) {}
@@ -153,6 +95,7 @@ void PgConnection::open(const ConnectionSettings& settings) {
     if (!settings.schema.isEmpty() && !plain.match(settings.schema).hasMatch())
         throw DbError(QStringLiteral("bad schema name %1").arg(settings.schema));
     settings_ = settings;
+    options_ = sessionOptions(settings.schema);
     openSession();
 }
 
@@ -167,19 +110,23 @@ void PgConnection::dropSession() {
         PQfinish(conn_);
         conn_ = nullptr;
     }
-    markPrepared_ = false; // the session's identity (pid_, started_) stays: a lost commit asks after it
+    markPrepared_ = false; // the session's identity and place stay: a lost commit asks after them
     if (state_ != State::Closed)
         state_ = State::Lost;
 }
 
 void PgConnection::openSession() {
+    const Session old = session_; // ended should it linger (cut for its silence, its network broken)
     dropSession();
     state_ = State::Lost;
     cutBecause_.clear();
+    lastRefusal_.clear();
     silentCut_ = false;
-    PGconn* conn = connectTo(settings_, sessionOptions(settings_.schema));
+    const pgreach::Hosts hosts =
+        pgreach::resolve(settings_.host, QDeadlineTimer(dbwaits::kConnectSeconds * 1000)); // throws
+    PGconn* conn = pgreach::openSession(settings_, hosts, options_);
     if (PQstatus(conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const QString why = pgreach::lastError(conn);
         PQfinish(conn);
         throw DbError(why, {}, DbError::Kind::Lost);
     }
@@ -192,24 +139,41 @@ void PgConnection::openSession() {
     }
     PQsetnonblocking(conn, 1);
     conn_ = conn;
-    pid_ = PQbackendPID(conn);
+    session_ = {PQbackendPID(conn), {}};
+    place_ = pgreach::placeOf(conn);
     state_ = State::Ready;
-    // When the session started (later a process of the same id may be another session's), and
-    // whether the schema has the commit marks yet.
-    QByteArray ask = "select cast(backend_start as text), to_regclass('commit_marks') is not null "
-                     "from pg_stat_activity where pid = pg_backend_pid()";
-    if (!settings_.schema.isEmpty())
-        ask.prepend("create schema if not exists " + settings_.schema.toUtf8() + ";");
     QSqlError error;
-    PGresult* result = exchange([&ask](PGconn* c) { return PQsendQuery(c, ask.constData()); },
-                                QStringLiteral("Unable to open"), &error);
-    if (!result) {
+    if (!settings_.schema.isEmpty()) {
+        const QByteArray create = "create schema if not exists " + settings_.schema.toUtf8();
+        PQclear(exchange([&create](PGconn* c) { return PQsendQuery(c, create.constData()); },
+                         QStringLiteral("Unable to open"), &error));
+    }
+    // When the session started, which server it is on, whether the schema has the commit marks
+    // yet; and the last session ended, should it linger on this server holding its locks.
+    const QByteArray ask = QByteArray("select cast(backend_start as text), to_regclass('commit_marks') is not null, ") +
+                           pgreach::kServerIdentity +
+                           ", (select count(*) filter (where pg_terminate_backend(o.pid)) from pg_stat_activity o "
+                           "where o.pid = $1 and o.backend_start = cast($2 as timestamptz)) "
+                           "from pg_stat_activity where pid = pg_backend_pid()";
+    const QByteArray oldPid = number(old.pid);
+    const char* values[] = {oldPid.constData(), old.started.isEmpty() ? nullptr : old.started.constData()};
+    PGresult* result = error.isValid() ? nullptr
+                                       : exchange(
+                                             [&](PGconn* c) {
+                                                 return PQsendQueryParams(c, ask.constData(), 2, nullptr, values,
+                                                                          nullptr, nullptr, 0);
+                                             },
+                                             QStringLiteral("Unable to open"), &error);
+    if (!result || PQntuples(result) != 1) {
+        PQclear(result);
         dropSession();
         throw DbError(error.text(), QString::fromUtf8(ask), DbError::Kind::Lost);
     }
-    const bool read = PQntuples(result) == 1;
-    started_ = read ? QByteArray(PQgetvalue(result, 0, 0)) : QByteArray();
-    marks_ = read && qstrcmp(PQgetvalue(result, 0, 1), "t") == 0;
+    session_.started = PQgetvalue(result, 0, 0);
+    marks_ = qstrcmp(PQgetvalue(result, 0, 1), "t") == 0;
+    server_ = PQgetvalue(result, 0, 2);
+    if (qstrcmp(PQgetvalue(result, 0, 3), "0") != 0)
+        qWarning().noquote() << "the last session lingered on the server and was ended:" << old.pid;
     PQclear(result);
 }
 
@@ -226,53 +190,23 @@ void PgConnection::cut(const QString& why, bool silent) {
     dropSession();
 }
 
-// Asked over a second, short connection when the session's server has been silent for a while.
-bool PgConnection::serverStillWorks() {
-    PGconn* side = connectTo(settings_, {});
-    bool works = false;
-    const QByteArray pid = number(pid_);
-    const char* values[] = {pid.constData(), started_.constData()};
-    if (PQstatus(side) == CONNECTION_OK && PQsetnonblocking(side, 1) == 0 &&
-        PQsendQueryParams(side,
-                          "select state, wait_event from pg_stat_activity "
-                          "where pid = $1 and backend_start = cast($2 as timestamptz)",
-                          2, nullptr, values, nullptr, nullptr, 0) &&
-        awaitAnswer(side, dbwaits::kQuestionMs, {}) == Wait::Answered) {
-        PGresult* result = PQgetResult(side);
-        // Working on it, or waiting for a lock (lock_timeout ends that); not when it waits for
-        // this desk to take its answer.
-        works = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 &&
-                qstrcmp(PQgetvalue(result, 0, 0), "active") == 0 &&
-                qstrcmp(PQgetvalue(result, 0, 1), "ClientWrite") != 0;
-        PQclear(result);
-    }
-    PQfinish(side);
-    return works;
-}
-
 PGresult* PgConnection::exchange(const std::function<int(PGconn*)>& send, const QString& what,
-                                 QSqlError* error) {
+                                 QSqlError* error, QDeadlineTimer ceiling) {
     if (!conn_ || lost()) {
         *error = lostError(what, cutBecause_.isEmpty() ? QStringLiteral("no connection to the server")
                                                        : cutBecause_);
         return nullptr;
     }
-    // Questions asked while learning a commit's outcome wait briefly and ask no one else.
-    const bool learning = state_ == State::Learning;
-    const std::function<bool()> stillWorks = [this] { return serverStillWorks(); };
     PGresult* kept = nullptr;
     bool sent = send(conn_) != 0;
     while (sent) {
-        const Wait wait = awaitAnswer(conn_, learning ? dbwaits::kQuestionMs : dbwaits::kQuietMs,
-                                      learning ? std::function<bool()>() : stillWorks);
+        const Wait wait =
+            pgreach::awaitAnswer(conn_, dbwaits::kQuietMs, [this] { return askAfterSession(); }, ceiling);
         if (wait != Wait::Answered) {
             PQclear(kept);
-            const QString why = wait == Wait::Silent
-                                    ? QStringLiteral("the server did not answer for %1 s")
-                                          .arg((learning ? dbwaits::kQuestionMs : dbwaits::kQuietMs) / 1000)
-                                    : QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-            cut(why, wait == Wait::Silent);
-            *error = lostError(what, why);
+            const bool silent = wait == Wait::Silent;
+            cut(silent ? silenceText(ceiling, lastRefusal_) : pgreach::lastError(conn_), silent);
+            *error = lostError(what, cutBecause_);
             return nullptr;
         }
         PGresult* result = PQgetResult(conn_);
@@ -288,15 +222,11 @@ PGresult* PgConnection::exchange(const std::function<int(PGconn*)>& send, const 
     // lost); a server's failure may have ended the session too (an administrator, a timeout).
     *error = postgresFailure(conn_, what, kept);
     PQclear(kept);
-    lost();
+    if (postgresErrorKind(*error) == DbError::Kind::Lost)
+        dropSession();
+    else
+        lost();
     return nullptr;
-}
-
-bool PgConnection::prepareOnce(const char* name, const char* text, int parameters, QSqlError* error) {
-    PGresult* result = exchange([&](PGconn* c) { return PQsendPrepare(c, name, text, parameters, nullptr); },
-                                QStringLiteral("Unable to prepare statement"), error);
-    PQclear(result);
-    return result != nullptr;
 }
 
 bool PgConnection::begin(QSqlError* error) {
@@ -319,16 +249,18 @@ void PgConnection::rollback() {
         state_ = State::Ready;
 }
 
-// The commit, with the transaction's mark inserted in the same round trip.
-bool PgConnection::commitOnce(bool withMark, qint64 mark, QSqlError* error) {
+// The commit, with the transaction's mark inserted in the same round trip when `mark` is not 0,
+// within the commit's ceiling.
+bool PgConnection::commitOnce(qint64 mark, QSqlError* error) {
     const QString what = QStringLiteral("Unable to commit transaction");
-    if (!withMark) {
-        PGresult* result = exchange([](PGconn* c) { return PQsendQuery(c, "commit"); }, what, error);
+    const QDeadlineTimer ceiling(dbwaits::kCommitMs);
+    if (mark == 0) {
+        PGresult* result =
+            exchange([](PGconn* c) { return PQsendQuery(c, "commit"); }, what, error, ceiling);
         // A transaction that failed on the server ends in a rollback, told as a success.
         const bool committed = result && qstrcmp(PQcmdStatus(result), "COMMIT") == 0;
         if (result && !committed)
-            *error = QSqlError(what, QStringLiteral("transaction rolled back"), QSqlError::TransactionError,
-                               QStringLiteral("25P02"));
+            *error = rolledBackError(what);
         PQclear(result);
         return committed;
     }
@@ -337,7 +269,7 @@ bool PgConnection::commitOnce(bool withMark, qint64 mark, QSqlError* error) {
     PGconn* c = conn_;
     if (!(PQenterPipelineMode(c) && PQsendQueryPrepared(c, "vq_mark", 1, values, nullptr, nullptr, 0) &&
           PQsendQueryParams(c, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(c))) {
-        *error = lostError(what, QString::fromUtf8(PQerrorMessage(c)).trimmed());
+        *error = lostError(what, pgreach::lastError(c));
         dropSession();
         return false;
     }
@@ -345,13 +277,12 @@ bool PgConnection::commitOnce(bool withMark, qint64 mark, QSqlError* error) {
     PGresult* failed = nullptr;
     bool committed = false;
     for (int ends = 0;;) {
-        const Wait wait = awaitAnswer(c, dbwaits::kQuietMs, [this] { return serverStillWorks(); });
+        const Wait wait =
+            pgreach::awaitAnswer(c, dbwaits::kQuietMs, [this] { return askAfterSession(); }, ceiling);
         if (wait != Wait::Answered) {
             PQclear(failed);
-            cut(wait == Wait::Silent ? QStringLiteral("the server did not answer the commit for %1 s")
-                                           .arg(dbwaits::kQuietMs / 1000)
-                                     : QString::fromUtf8(PQerrorMessage(c)).trimmed(),
-                wait == Wait::Silent);
+            const bool silent = wait == Wait::Silent;
+            cut(silent ? silenceText(ceiling, lastRefusal_) : pgreach::lastError(c), silent);
             *error = lostError(what, cutBecause_);
             return false;
         }
@@ -365,11 +296,8 @@ bool PgConnection::commitOnce(bool withMark, qint64 mark, QSqlError* error) {
         if (status == PGRES_PIPELINE_SYNC) {
             PQclear(result);
             PQexitPipelineMode(c);
-            if (!committed && !failed)
-                *error = QSqlError(what, QStringLiteral("transaction rolled back"),
-                                   QSqlError::TransactionError, QStringLiteral("25P02"));
-            else if (!committed)
-                *error = postgresFailure(c, what, failed);
+            if (!committed)
+                *error = failed ? postgresFailure(c, what, failed) : rolledBackError(what);
             PQclear(failed);
             return committed;
         }
@@ -380,29 +308,37 @@ bool PgConnection::commitOnce(bool withMark, qint64 mark, QSqlError* error) {
         PQclear(result);
     }
     // The session went before the round ended.
-    *error = lostError(what, QString::fromUtf8(PQerrorMessage(c)).trimmed());
+    *error = lostError(what, pgreach::lastError(c));
     PQclear(failed);
     dropSession();
     return false;
 }
 
-void PgConnection::commit(bool wrote, const QString& subject) {
-    const bool withMark = wrote && marks_;
-    const qint64 mark = withMark ? qint64(QRandomGenerator::system()->generate64() >> 1) : 0;
+void PgConnection::commit(const QString& subject) {
     QSqlError error;
     // The mark's statement is prepared once a session, before the commit goes out: a session
-    // lost meanwhile took the transaction with it, unstored.
-    if (withMark && !markPrepared_) {
-        markPrepared_ = prepareOnce("vq_mark", "insert into commit_marks (mark) values ($1)", 1, &error);
+    // lost meanwhile took the transaction with it, unstored. The server inserts the mark only
+    // when the transaction has written something (it has a transaction id then).
+    if (marks_ && !markPrepared_) {
+        PQclear(exchange(
+            [](PGconn* c) {
+                return PQsendPrepare(c, "vq_mark",
+                                     "insert into commit_marks (mark) select cast($1 as bigint) "
+                                     "where pg_current_xact_id_if_assigned() is not null",
+                                     1, nullptr);
+            },
+            QStringLiteral("Unable to prepare statement"), &error));
+        markPrepared_ = !error.isValid();
         if (!markPrepared_) {
             const DbError failed(error.text(), QStringLiteral("commit"), postgresErrorKind(error));
             rollback();
             throw failed;
         }
     }
-    if (commitOnce(withMark, mark, &error)) {
+    const qint64 mark = marks_ ? qint64(QRandomGenerator::system()->generate64() >> 1) | 1 : 0;
+    if (commitOnce(mark, &error)) {
         state_ = State::Ready;
-        if (withMark && ++marksLeft_ >= kClearMarksEvery)
+        if (marks_ && ++marksLeft_ >= kClearMarksEvery)
             clearOldMarks();
         return;
     }
@@ -411,76 +347,7 @@ void PgConnection::commit(bool wrote, const QString& subject) {
         rollback();
         throw failed;
     }
-    if (!wrote) // it only read: nothing was to be stored
-        return;
     learnCommit(mark, subject, failed);
-}
-
-void PgConnection::learnCommit(qint64 mark, const QString& subject, const DbError& lost) {
-    qWarning().noquote() << "commit answer lost:" << lost.driverText();
-    const QByteArray oldPid = number(pid_);
-    const QByteArray oldStart = started_;
-    const QByteArray key = number(mark);
-    enum class Outcome { Stored, NotStored, NotLearnt } outcome = Outcome::NotLearnt;
-    const QDeadlineTimer until(dbwaits::kLearnCommitMs);
-    for (const int pause : kLearnPauses) {
-        if (mark == 0 || until.hasExpired())
-            break; // without a mark there is nothing to look for
-        appclock::wait(pause);
-        QSqlError error;
-        try {
-            openSession();
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::Kind::Lost)
-                break;
-            continue;
-        }
-        state_ = State::Learning;
-        // The old session may linger, its transaction open (the server has not noticed that the
-        // network broke): it is ended first, since until it has gone its transaction may still
-        // commit. A role may end its own sessions.
-        const QByteArray wait = number(kTerminateWaitMs);
-        const char* session[] = {oldPid.constData(), oldStart.constData(), wait.constData()};
-        PGresult* ended = exchange(
-            [&session](PGconn* c) {
-                return PQsendQueryParams(
-                    c,
-                    "select pg_terminate_backend(pid, cast($3 as bigint)) from pg_stat_activity "
-                    "where pid = $1 and backend_start = cast($2 as timestamptz)",
-                    3, nullptr, session, nullptr, nullptr, 0);
-            },
-            QStringLiteral("Unable to end the old session"), &error);
-        const bool lingers = !ended || (PQntuples(ended) == 1 && qstrcmp(PQgetvalue(ended, 0, 0), "t") != 0);
-        PQclear(ended);
-        if (lingers) {
-            if (conn_)
-                qWarning().noquote() << "commit outcome not learnt yet:" << error.text();
-            continue;
-        }
-        const char* marked[] = {key.constData()};
-        PGresult* found = exchange(
-            [&marked](PGconn* c) {
-                return PQsendQueryParams(c, "select count(*) from commit_marks where mark = $1", 1, nullptr,
-                                         marked, nullptr, nullptr, 0);
-            },
-            QStringLiteral("Unable to look for the commit mark"), &error);
-        if (found) {
-            outcome = qstrcmp(PQgetvalue(found, 0, 0), "0") != 0 ? Outcome::Stored : Outcome::NotStored;
-            PQclear(found);
-            break;
-        }
-        qWarning().noquote() << "commit outcome not learnt yet:" << error.text();
-    }
-    state_ = conn_ ? State::Ready : State::Lost;
-    switch (outcome) {
-    case Outcome::Stored:
-        return;
-    case Outcome::NotStored:
-        throw DbError(lost.driverText(), lost.statement(), DbError::Kind::Lost);
-    case Outcome::NotLearnt:
-        break;
-    }
-    throw DbError(lost.driverText(), lost.statement(), DbError::Kind::Unknown, subject);
 }
 
 void PgConnection::enableCommitMarks() {

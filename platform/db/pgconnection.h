@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/pgreach.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct pg_conn;
 struct pg_result;
@@ -16,18 +19,22 @@ struct pg_result;
 //                    |   ^                   |
 //     session lost,  |   | opened again      | the commit's answer lost
 //     cut or refused v   |                   v
-//                    Lost <-- not learnt -- Learning --learnt--> Ready
+//                    Lost <----------------- Learning (done, not done, or must be checked)
 //
-// Nothing here waits on the server without end (platform/db/waits.h): connecting has libpq's
-// timeout; every answer is awaited on the socket, and a server silent past kQuietMs is asked
-// over a second connection whether it still works on the statement; a session found gone, or
-// cut for its silence, leaves the connection Lost, and the next statement opens a new session.
+// Nothing here waits on the server without end (platform/db/waits.h): connecting has its bound
+// for each address; every answer is awaited on the socket, and a server silent past kQuietMs is
+// asked over a second connection whether it still works on the statement; a commit has a
+// ceiling of its own. A session found gone, or cut, leaves the connection Lost, and whatever
+// statement comes next (a transaction's begin included) opens a new session, which ends the old
+// one should it linger.
 //
-// A transaction that wrote something ends by inserting a row of its own with a random key into
-// commit_marks in the same round trip as its COMMIT. When the answer is lost, a new session ends
-// the old one if it lingers (until it is gone its transaction might still commit) and looks for
-// the row: there, the commit was stored; missing, it was not. After a crash the server may give
-// a lost transaction's id to another one: the row is the witness, never the id.
+// Every commit goes out with a conditional insert of a row with a random key into commit_marks in
+// the same round trip: the server inserts it when the transaction wrote something. When the
+// commit's answer is lost, short connections to the very server the session was on (its address
+// and port, the server's identity checked) end the old session if it lingers (until it is gone
+// its transaction might still commit) and look for the row: there, the commit was stored;
+// missing, it was not; another server, or none within kLearnCommitMs: it must be checked. After a
+// crash the server may give a lost transaction's id to another one: the row is the witness.
 class PgConnection {
 public:
     enum class State {
@@ -35,7 +42,7 @@ public:
         Lost,          // wanted but without a session: the last one was lost, cut or refused
         Ready,         // a session, outside any transaction
         InTransaction, // a session inside the transaction begin() began
-        Learning,      // a commit's answer was lost: a new session asks whether it was stored
+        Learning,      // a commit's answer was lost: short connections ask whether it was stored
     };
 
     // `sessionEnds` runs before a session is let go of, so that what was prepared on it goes.
@@ -54,54 +61,63 @@ public:
     // The session is gone (its socket closed, the server ended it) or there is none while the
     // connection is wanted; the state turns Lost.
     bool lost();
-    // The last session was given up for the server's silence (not yet opened again).
+    // The session was given up for the server's silence by the statement that ran last (a new
+    // session clears it).
     bool cutForSilence() const { return silentCut_; }
 
     // The session's own libpq connection, nullptr without one.
     pg_conn* native() const { return conn_; }
 
-    // Sends with `send` (a PQsend… call on the session) and waits for its answer within bounds:
-    // its result (the last of several statements), or nullptr with `error` set (the first that
-    // failed). A lost
-    // or silent session fails with an error without SQLSTATE (a lost connection, see
-    // dialect::errorKind) and leaves the connection Lost.
-    pg_result* exchange(const std::function<int(pg_conn*)>& send, const QString& what, QSqlError* error);
+    // Sends with `send` (a PQsend… call on the session) and waits for its answer within bounds
+    // (and `ceiling`): its result (the last of several statements), or nullptr with `error` set
+    // (the first that failed). A lost or silent session fails with an error without SQLSTATE (a
+    // lost connection, see dialect::errorKind) and leaves the connection Lost.
+    pg_result* exchange(const std::function<int(pg_conn*)>& send, const QString& what, QSqlError* error,
+                        QDeadlineTimer ceiling = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // Transactions; commit marks only when the schema has their table (found at the open, or
     // made since: enableCommitMarks).
     bool begin(QSqlError* error);
     // Throws DbError: the commit refused (the transaction is rolled back), DbError(Lost) when it
     // was not stored, DbError(Unknown) naming `subject` when that could not be learnt.
-    void commit(bool wrote, const QString& subject);
+    void commit(const QString& subject);
     void rollback();
-    // The schema has the table commit_marks: from now on writing transactions leave marks. Marks
-    // older than a day are cleared now (each desk's login) and after every so many commits that
-    // left one.
+    // The schema has the table commit_marks: from now on commits leave marks. Marks older than a
+    // day are cleared now (each desk's login) and after every so many commits that may have left one.
     void enableCommitMarks();
 
 private:
+    // A server process's session: a process id alone may be another session's later.
+    struct Session {
+        int pid = 0;
+        QByteArray started;
+    };
+    enum class Outcome { Stored, NotStored, NotLearnt };
+
     void openSession();
     void dropSession();
-    bool await(pg_conn* conn, int quietMs, bool askWhenQuiet);
-    bool serverStillWorks();
     void cut(const QString& why, bool silent);
-    bool prepareOnce(const char* name, const char* text, int parameters, QSqlError* error);
-    bool commitOnce(bool withMark, qint64 mark, QSqlError* error);
+    pgreach::Verdict askAfterSession();
+    bool commitOnce(qint64 mark, QSqlError* error);
     void learnCommit(qint64 mark, const QString& subject, const DbError& lost);
+    Outcome lookForMark(qint64 mark, QDeadlineTimer deadline);
+    std::optional<Outcome> askForMark(pg_conn* side, qint64 mark, QDeadlineTimer deadline);
     void clearOldMarks();
 
     std::function<void()> sessionEnds_;
     ConnectionSettings settings_;
+    QByteArray options_; // the session's settings, in its startup message
     State state_ = State::Closed;
     pg_conn* conn_ = nullptr;
-    int pid_ = 0;        // the last session's server process
-    QByteArray started_; // and when it started: a process id alone may be another's later
-    QString cutBecause_; // why the session was given up, for the details
+    Session session_;        // the last session; kept when it goes, for a lost commit and the next open
+    pgreach::Place place_;   // where it was
+    QByteArray server_;      // which server that was (platform/db/pgconnection.cpp, kServerIdentity)
+    QString cutBecause_;     // why the session was given up, for the details
+    QString lastRefusal_;    // the server's last refusal of a question about the session
     bool silentCut_ = false;
-    bool beginPrepared_ = false;
     bool markPrepared_ = false;
     bool marks_ = false;
-    int marksLeft_ = 0; // since the last clearing
+    int marksLeft_ = 0; // commits before the next clearing
 };
 
 // A PostgreSQL failure: the server's message with its SQLSTATE, or libpq's own without one.

@@ -33,21 +33,23 @@ Query::Query(Query&& other) noexcept
     : db_(other.db_), statement_(std::move(other.statement_)), reads_(other.reads_),
       prepared_(std::move(other.prepared_)) {}
 
-// The statement of this text, kept by the connection or prepared now.
+// The statement of this text, kept by the connection or prepared now; outside a transaction on
+// a session opened again if it was lost before.
 void Query::take(bool mayReopen) {
-    for (;;) {
-        QSqlError error;
-        const bool hadSession = db_.isOpen();
-        prepared_ = db_.takeStatement(statement_, &error);
-        if (prepared_)
-            return;
-        const DbError failed = db_.failure(error, statement_);
-        // Without a session the connection is opened again; a session lost while the text was
-        // prepared is as a statement lost while it ran.
-        if (!mayReopen || db_.inTransaction() || !(hadSession ? db_.retryAfterLoss() : db_.reopenIfLost()))
-            throw failed;
-        mayReopen = false;
-    }
+    const bool reopens = mayReopen && !db_.inTransaction();
+    if (reopens)
+        db_.reopenIfLost();
+    QSqlError error;
+    prepared_ = db_.takeStatement(statement_, &error);
+    if (prepared_)
+        return;
+    const DbError failed = db_.failure(error, statement_);
+    // A session lost while the text was prepared is as a statement lost while it ran.
+    if (!reopens || !db_.retryAfterLoss())
+        throw failed;
+    prepared_ = db_.takeStatement(statement_, &error);
+    if (!prepared_)
+        throw db_.failure(error, statement_);
 }
 
 // A fresh statement of the text (the connection was opened again, or the schema changed),
@@ -138,8 +140,6 @@ void Query::exec() {
         runAlone();
         return;
     }
-    if (!reads_)
-        db_.noteWrite();
     if (prepared_->dead() || prepared_->generation != db_.statementGeneration())
         takeAgain();
     checkTextLengths();

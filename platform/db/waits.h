@@ -8,21 +8,29 @@ namespace dbwaits {
 // alike; then DbError(Conflict).
 constexpr int kLockMs = 5000;
 
-// PostgreSQL: one attempt to connect, for each address of the server (libpq's connect_timeout).
+// PostgreSQL: one attempt to connect, for each address of the server (libpq's connect_timeout);
+// looking up the server's host names, all together.
 constexpr int kConnectSeconds = 5;
 
 // PostgreSQL: no byte from the server for this long while a statement waits for its answer.
-// A second, short connection then asks the server whether it still works on the statement;
-// when it does not, or the server cannot be reached, the connection counts as lost. A report
-// that takes the server a minute runs to its end.
+// A second, short connection to the same server then asks whether it still works on the
+// statement; when it says it does not, or cannot be reached within kConnectSeconds, the
+// connection counts as lost. A server that refuses the question (too many clients, starting up)
+// lives, and is asked again after the next quiet spell. A report that takes the server a minute
+// runs to its end.
 constexpr int kQuietMs = 10000;
 
-// PostgreSQL: what the short connection of the question above, and every question asked while
-// learning a lost commit's outcome, may wait for an answer.
+// PostgreSQL: what the short connection of the question above may wait for its answer.
 constexpr int kQuestionMs = 5000;
 
+// PostgreSQL: the most a commit may take, whatever the server says of it (a synchronous standby
+// gone away keeps it waiting); then the session is ended and the outcome learnt as when the
+// commit's answer is lost.
+constexpr int kCommitMs = 30000;
+
 // PostgreSQL: how long the desk keeps trying to learn whether a commit whose answer was lost was
-// stored (a restarting server answers after a few seconds); then the outcome must be checked.
+// stored (a restarting server answers after a few seconds), every connection and question of it
+// within; then the outcome must be checked.
 constexpr int kLearnCommitMs = 10000;
 
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
