@@ -100,14 +100,8 @@ void prepareSchema(Database& db) {
         q.bind(QStringLiteral("name"), QStringLiteral("citext")).exec();
         return q.next();
     };
-    if (installed())
-        return;
-    try {
+    if (!installed()) // the schema's work is one desk's at a time (SchemaRunner::apply)
         db.execute(QStringLiteral("create extension if not exists citext schema public"));
-    } catch (const DbError&) {
-        if (!installed()) // not a second connection that created it at the same moment
-            throw;
-    }
 }
 
 QString translateDdl(const QString& neutral, Backend backend) {

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
+#include "platform/db/waits.h"
 
 #include <QFile>
 #include <QSet>
@@ -73,15 +74,60 @@ std::shared_ptr<const ColumnLengths> SchemaRunner::columnLengths() const {
     return lengths;
 }
 
+namespace {
+
+// Desks that log in together bring the schema up to date one after another (the first login
+// after an upgrade): on a server a session lock is held while the steps run, waited for as long
+// as another desk's schema work may take (dbwaits::kSchemaWorkMs); on SQLite each step's
+// transaction takes the file's write lock, and a step is looked for again inside it.
+class SchemaWorkLock {
+public:
+    explicit SchemaWorkLock(Database& db) : db_(db.backend() == Backend::PostgreSQL ? &db : nullptr) {
+        if (!db_)
+            return;
+        Transaction t(db);
+        db.execute(QStringLiteral("set local lock_timeout = %1").arg(dbwaits::kSchemaWorkMs));
+        db.execute(QStringLiteral("select pg_advisory_lock(%1)").arg(kKey));
+        t.commit();
+    }
+    ~SchemaWorkLock() {
+        try {
+            if (db_)
+                db_->execute(QStringLiteral("select pg_advisory_unlock(%1)").arg(kKey));
+        } catch (const DbError&) { // the session went, and its lock with it
+        }
+    }
+    SchemaWorkLock(const SchemaWorkLock&) = delete;
+    SchemaWorkLock& operator=(const SchemaWorkLock&) = delete;
+
+private:
+    static constexpr qint64 kKey = 0x7651'5343'4845'4d41; // the program's own key for the schema's lock
+    Database* db_;
+};
+
+bool recorded(Database& db, const SchemaStep& step) {
+    QStringList ids = step.formerIds;
+    ids << step.id;
+    for (const QString& id : ids) {
+        Query q(db, QStringLiteral("select id from schema_steps where id = :id"));
+        q.bind(QStringLiteral("id"), id).exec();
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int SchemaRunner::apply(Database& db) const {
+    const SchemaWorkLock oneDeskAtATime(db);
     dialect::prepareSchema(db);
     db.execute(dialect::translateDdl(
         QStringLiteral(
             "create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
         db.backend()));
     if (db.backend() == Backend::PostgreSQL) {
-        // The marks that writing transactions leave, to learn a lost commit's outcome
-        // (platform/db/pgconnection.h).
+        // The marks that commits leave, to learn a lost commit's outcome (platform/db/pgconnection.h).
         db.execute(QStringLiteral("create table if not exists commit_marks (mark bigint primary key, "
                                   "made timestamp(0) not null default localtimestamp)"));
         db.enableCommitMarks();
@@ -100,6 +146,8 @@ int SchemaRunner::apply(Database& db) const {
             continue;
         try {
             Transaction t(db);
+            if (recorded(db, step)) // another program on this computer applied it meanwhile
+                continue;
             runStep(db, step);
             Query q(db, QStringLiteral("insert into schema_steps (id, applied) values (:id, :applied)"));
             q.bind(QStringLiteral("id"), step.id).bindDateTime(QStringLiteral("applied"), appclock::now());

@@ -33,6 +33,10 @@ constexpr int kCommitMs = 30000;
 // within; then the outcome must be checked.
 constexpr int kLearnCommitMs = 10000;
 
+// PostgreSQL: how long a desk at its login waits for another desk that brings the schema up to
+// date (the first login after an upgrade, or of a new database).
+constexpr int kSchemaWorkMs = 60000;
+
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
 // one every 2 s, dead after 3 unanswered (about 11 s); and data left unacknowledged for 15 s.
 // The server ends a session whose desk went away (a pulled cable, a dead computer) as soon, and
