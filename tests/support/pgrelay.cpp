@@ -62,30 +62,34 @@ struct Pipe {
     QTcpSocket* desk = nullptr;
     QTcpSocket* server = nullptr;
     QByteArray fromDesk, fromServer;
-    bool started = false;  // the desk's untyped start-up messages are through
-    qint64 backendPid = 0; // the server's session, as it told the desk
+    bool started = false;         // the desk's untyped start-up messages are through
+    qint64 backendPid = 0;        // the server's session, as it told the desk
+    bool quietAfterStart = false; // passes nothing once the server is ready for the first query
 };
 
 // What the relay does at its next chance: nothing, or one of the faults.
-enum class Fault { None, LoseAnswer, TerminateAtCommit, StrandCommit };
+enum class Fault { None, LoseAnswer, TerminateAtCommit, StrandCommit, CutCommitRound };
 
 } // namespace
 
 class RelayWorker : public QObject {
 public:
-    RelayWorker(const ConnectionSettings& direct) : direct_(direct) {}
+    RelayWorker(const ConnectionSettings& direct, const QString& address, quint16 port)
+        : direct_(direct), address_(address), port_(port) {}
 
     std::atomic<int> refusals{0}; // connections still to refuse; -1: every one
     std::atomic<int> refused{0};
+    std::atomic<bool> quietNew{false}; // connections accepted now go quiet after their start-up
     quint16 listening = 0;
     QByteArray claimedVersion; // set before desks connect: the server version the desks are told
 
     // No byte passes any more, either way, on any connection, and none closes; a connection the
     // desk closes leaves the server's side open, unread.
     void silence() { silent_ = true; }
-    // Bytes pass again, those held back first.
+    // Bytes pass again, those held back first; new connections pass on after their start-up.
     void speak() {
         silent_ = false;
+        quietNew = false;
         const std::vector<Pipe*> pipes(pipes_.begin(), pipes_.end());
         for (Pipe* pipe : pipes)
             if (pipes_.count(pipe))
@@ -105,7 +109,7 @@ public:
 
     void start() {
         listener_ = new QTcpServer(this);
-        listener_->listen(QHostAddress::LocalHost, 0);
+        listener_->listen(QHostAddress(address_), port_);
         listening = listener_->serverPort();
         connect(listener_, &QTcpServer::newConnection, this, [this] { accept(); });
     }
@@ -113,11 +117,11 @@ public:
     void closeAll() {
         while (!pipes_.empty())
             drop(*pipes_.begin());
-        for (QTcpSocket* s : stranded_) {
+        for (QTcpSocket* s : kept_) {
             s->abort();
             s->deleteLater();
         }
-        stranded_.clear();
+        kept_.clear();
     }
 
     ~RelayWorker() override { closeAll(); }
@@ -152,6 +156,7 @@ private:
             auto* pipe = new Pipe;
             pipe->desk = desk;
             pipe->server = new QTcpSocket(this);
+            pipe->quietAfterStart = quietNew;
             pipes_.insert(pipe);
             connect(desk, &QTcpSocket::readyRead, this, [this, pipe] { deskSent(pipe); });
             connect(pipe->server, &QTcpSocket::readyRead, this, [this, pipe] { serverSent(pipe); });
@@ -184,6 +189,10 @@ private:
                 }
                 pipe->started = true;
             } else if (isCommit(message)) {
+                if (take(Fault::CutCommitRound)) {
+                    hush(pipe); // what went before is on its way
+                    return;
+                }
                 if (take(Fault::StrandCommit)) {
                     strand(pipe);
                     return;
@@ -216,6 +225,10 @@ private:
                 pipe->desk->write(parameterStatus("server_version", claimedVersion));
             else
                 pipe->desk->write(message);
+            if (message.at(0) == 'Z' && pipe->quietAfterStart) {
+                hush(pipe);
+                return;
+            }
         }
     }
 
@@ -241,9 +254,21 @@ private:
     // The desk's side closes; the server's is kept open, unread.
     void strand(Pipe* pipe) {
         pipe->server->disconnect(this);
-        stranded_.push_back(pipe->server);
+        kept_.push_back(pipe->server);
         pipe->server = nullptr;
         drop(pipe);
+    }
+
+    // Both sides are kept open, unread, and a close of either reaches the other no more: what
+    // was written so far still goes out.
+    void hush(Pipe* pipe) {
+        pipes_.erase(pipe);
+        for (QTcpSocket* s : {pipe->desk, pipe->server}) {
+            s->disconnect(this);
+            s->flush();
+            kept_.push_back(s);
+        }
+        delete pipe;
     }
 
     void drop(Pipe* pipe) {
@@ -267,7 +292,9 @@ private:
     ConnectionSettings direct_;
     QTcpServer* listener_ = nullptr;
     std::set<Pipe*> pipes_;
-    std::vector<QTcpSocket*> stranded_;
+    QString address_;
+    quint16 port_;
+    std::vector<QTcpSocket*> kept_; // open and unread, passing nothing
     std::unique_ptr<Database> admin_;
     QMutex armed_;
     Fault fault_ = Fault::None;
@@ -290,7 +317,8 @@ void endSession(Database& admin, qint64 pid) {
         .exec();
 }
 
-PgRelay::PgRelay(const ConnectionSettings& direct) : direct_(direct), worker_(new RelayWorker(direct)) {
+PgRelay::PgRelay(const ConnectionSettings& direct, const QString& listenAddress, quint16 port)
+    : direct_(direct), listenAddress_(listenAddress), worker_(new RelayWorker(direct, listenAddress, port)) {
     worker_->moveToThread(&thread_);
     thread_.start();
     QMetaObject::invokeMethod(
@@ -306,7 +334,7 @@ PgRelay::~PgRelay() {
 
 ConnectionSettings PgRelay::settings() const {
     ConnectionSettings s = direct_;
-    s.host = QStringLiteral("127.0.0.1");
+    s.host = listenAddress_;
     s.port = worker_->listening;
     return s;
 }
@@ -350,6 +378,14 @@ void PgRelay::terminateAtNextCommit() {
 
 void PgRelay::strandNextCommit(std::function<void()> then) {
     worker_->arm(Fault::StrandCommit, {}, 0, std::move(then));
+}
+
+void PgRelay::cutNextCommitRound() {
+    worker_->arm(Fault::CutCommitRound);
+}
+
+void PgRelay::quietAfterHandshake() {
+    worker_->quietNew = true;
 }
 
 int PgRelay::refused() const {

@@ -21,13 +21,16 @@ void endSession(Database& admin, qint64 pid);
 // the desk's request for encryption itself with "no", so that the messages pass in the clear.
 class PgRelay {
 public:
-    // `direct`: how the test reaches its server without the relay.
-    explicit PgRelay(const ConnectionSettings& direct);
+    // `direct`: how the test reaches its server without the relay. The relay listens on
+    // `listenAddress` only, on `port` (0: a free one).
+    explicit PgRelay(const ConnectionSettings& direct,
+                     const QString& listenAddress = QStringLiteral("127.0.0.1"), quint16 port = 0);
     ~PgRelay();
     PgRelay(const PgRelay&) = delete;
     PgRelay& operator=(const PgRelay&) = delete;
 
-    // The connection settings through the relay.
+    // The connection settings through the relay: its address and the port it listens on (0 when
+    // it could not listen there).
     ConnectionSettings settings() const;
 
     // The server goes down: every connection closes, and the next `refusals` connections are
@@ -47,6 +50,11 @@ public:
     // the server's stays open, its transaction with it, as when a network breaks where the
     // server has not noticed. `then` runs on the relay's thread first.
     void strandNextCommit(std::function<void()> then = {});
+    // The next time a desk sends a COMMIT, the messages it sent before the commit's in the same
+    // read pass on, and from the commit's message on nothing passes on that connection, either
+    // way, and nothing closes (until down() or the relay's end): the server has run what came
+    // before and waits, active, for the rest of the round.
+    void cutNextCommitRound();
     // The network goes silent: no byte passes any more, either way, and nothing closes (a desk
     // that gives up its connection leaves the server's session behind, as a pulled cable does).
     // Connections are still accepted, and pass nothing. speak() passes bytes again, those held
@@ -54,6 +62,12 @@ public:
     void silence();
     void speak();
     void speakAfter(int milliseconds);
+    // Every connection made from now on passes its start-up (the desk's start-up message and
+    // authentication, the server's messages up to its first ReadyForQuery), and then nothing
+    // more, either way, and nothing closes (until down() or the relay's end), as a network path
+    // that went dead right after the handshake. Connections made before are not touched.
+    // speak() ends it for the connections made after; those made before stay quiet.
+    void quietAfterHandshake();
     // The server version the desks are told when they connect from now on ("13.9").
     void claimServerVersion(const QByteArray& version);
     // Connections refused so far.
@@ -61,6 +75,7 @@ public:
 
 private:
     ConnectionSettings direct_;
+    QString listenAddress_;
     QThread thread_;
     RelayWorker* worker_; // lives in thread_
 };
