@@ -134,6 +134,8 @@ private:
             const QMutexLocker lock(&armed_);
             if (fault_ != fault)
                 return false;
+            if (fault == Fault::StrandCommit)
+                refusals = refusalsAfter_;
             fault_ = Fault::None;
             then = std::exchange(then_, {});
         }
@@ -349,6 +351,11 @@ void PgRelay::up() {
     worker_->refusals = 0;
 }
 
+void PgRelay::upAfter(int milliseconds) {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_, milliseconds] { QTimer::singleShot(milliseconds, w, [w] { w->refusals = 0; }); });
+}
+
 void PgRelay::silence() {
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->silence(); }, Qt::BlockingQueuedConnection);
@@ -376,8 +383,8 @@ void PgRelay::terminateAtNextCommit() {
     worker_->arm(Fault::TerminateAtCommit);
 }
 
-void PgRelay::strandNextCommit(std::function<void()> then) {
-    worker_->arm(Fault::StrandCommit, {}, 0, std::move(then));
+void PgRelay::strandNextCommit(std::function<void()> then, int refusalsAfter) {
+    worker_->arm(Fault::StrandCommit, {}, refusalsAfter, std::move(then));
 }
 
 void PgRelay::cutNextCommitRound() {

@@ -37,6 +37,7 @@ public:
     // refused (every one until up() when -1), as while a server restarts.
     void down(int refusals = -1);
     void up();
+    void upAfter(int milliseconds); // whatever the test's thread is doing then
     // The server's next answer of a command with this tag ("COMMIT", "INSERT") never reaches
     // the desk: the relay closes the desk's connection in its place, and then refuses the next
     // `refusalsAfter` connections (every one until up() when -1). The server did what it was
@@ -48,8 +49,9 @@ public:
     void terminateAtNextCommit();
     // The next COMMIT a desk sends never reaches the server, and the desk's connection closes;
     // the server's stays open, its transaction with it, as when a network breaks where the
-    // server has not noticed. `then` runs on the relay's thread first.
-    void strandNextCommit(std::function<void()> then = {});
+    // server has not noticed. `then` runs on the relay's thread first; the next `refusalsAfter`
+    // connections are refused (every one until up() when -1).
+    void strandNextCommit(std::function<void()> then = {}, int refusalsAfter = 0);
     // The next time a desk sends a COMMIT, the messages it sent before the commit's in the same
     // read pass on, and from the commit's message on nothing passes on that connection, either
     // way, and nothing closes (until down() or the relay's end): the server has run what came
