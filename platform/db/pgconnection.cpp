@@ -152,15 +152,16 @@ void PgConnection::openSession() {
     // yet; and the last session ended, should it linger on this server holding its locks.
     const QByteArray ask = QByteArray("select cast(backend_start as text), to_regclass('commit_marks') is not null, ") +
                            pgreach::kServerIdentity +
-                           ", (select count(*) filter (where pg_terminate_backend(o.pid)) from pg_stat_activity o "
-                           "where o.pid = $1 and o.backend_start = cast($2 as timestamptz)) "
+                           ", (select count(*) filter (where pg_terminate_backend(o.pid, cast($3 as bigint))) "
+                           "from pg_stat_activity o where o.pid = $1 and o.backend_start = cast($2 as timestamptz)) "
                            "from pg_stat_activity where pid = pg_backend_pid()";
-    const QByteArray oldPid = number(old.pid);
-    const char* values[] = {oldPid.constData(), old.started.isEmpty() ? nullptr : old.started.constData()};
+    const QByteArray oldPid = number(old.pid), wait = number(dbwaits::kEndSessionMs);
+    const char* values[] = {oldPid.constData(), old.started.isEmpty() ? nullptr : old.started.constData(),
+                            wait.constData()};
     PGresult* result = error.isValid() ? nullptr
                                        : exchange(
                                              [&](PGconn* c) {
-                                                 return PQsendQueryParams(c, ask.constData(), 2, nullptr, values,
+                                                 return PQsendQueryParams(c, ask.constData(), 3, nullptr, values,
                                                                           nullptr, nullptr, 0);
                                              },
                                              QStringLiteral("Unable to open"), &error);

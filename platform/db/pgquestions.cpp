@@ -19,9 +19,6 @@ using pgreach::Wait;
 
 namespace {
 
-// How long the server may take to end a lingering session.
-constexpr int kTerminateWaitMs = 2000;
-
 // The pause between tries to learn a lost commit's outcome grows to this.
 constexpr int kLongestPauseMs = 1000;
 
@@ -136,7 +133,7 @@ std::optional<PgConnection::Outcome> PgConnection::askForMark(PGconn* side, qint
     // network broke, or it holds the commit): it is ended first, since until it has gone its
     // transaction may still commit. A role may end its own sessions.
     const QByteArray pid = QByteArray::number(session_.pid),
-                     wait = QByteArray::number(std::clamp<qint64>(deadline.remainingTime(), 1, kTerminateWaitMs));
+                     wait = QByteArray::number(std::clamp<qint64>(deadline.remainingTime(), 1, dbwaits::kEndSessionMs));
     const QByteArray ending = QByteArray("select ") + pgreach::kServerIdentity +
                               ", (select bool_and(pg_terminate_backend(pid, cast($3 as bigint))) "
                               "from pg_stat_activity where pid = $1 and backend_start = cast($2 as timestamptz))";

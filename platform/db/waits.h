@@ -33,6 +33,11 @@ constexpr int kCommitMs = 30000;
 // within; then the outcome must be checked.
 constexpr int kLearnCommitMs = 10000;
 
+// PostgreSQL: how long the server may take to end a session the desk left behind (cut for its
+// silence, or holding a commit whose answer was lost), so that its locks and its transaction go
+// before the desk goes on.
+constexpr int kEndSessionMs = 2000;
+
 // PostgreSQL: how long a desk at its login waits for another desk that brings the schema up to
 // date (the first login after an upgrade, or of a new database).
 constexpr int kSchemaWorkMs = 60000;

@@ -1,5 +1,8 @@
 #include "platform/db/query.h"
+#include "platform/db/waits.h"
 #include "tests/platform/relaydesk.h"
+
+#include <QElapsedTimer>
 
 // A desk whose server goes away and comes back, whose session the server ends, and whose
 // commit's answer is lost on the way: the desk works again by itself, a write is stored once
@@ -112,8 +115,20 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         {"answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, true, std::nullopt},
         {"answer lost, server back after three tries", [](PgRelay& r) { r.loseNextAnswer("COMMIT", 3); },
          true, std::nullopt},
+        {"answer lost, server back after 7 s",
+         [](PgRelay& r) {
+             r.loseNextAnswer("COMMIT", -1);
+             r.upAfter(7000);
+         },
+         true, std::nullopt},
         {"answer lost, server gone", [](PgRelay& r) { r.loseNextAnswer("COMMIT", -1); }, true,
          DbError::Kind::Unknown},
+        {"answer lost, then every connection quiet after its start-up",
+         [](PgRelay& r) {
+             r.loseNextAnswer("COMMIT");
+             r.quietAfterHandshake();
+         },
+         true, DbError::Kind::Unknown},
         {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); }, false,
          DbError::Kind::Lost},
         {"commit never arrived, old session lingering", [](PgRelay& r) { r.strandNextCommit(); }, false,
@@ -128,6 +143,8 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         sessions << backendPid(desk);
         std::optional<Query> read;
         c.arm(*relay);
+        QElapsedTimer took;
+        took.start();
         const std::optional<DbError> e = failureOf([&] {
             Transaction t(desk);
             t.describe("C1", row);
@@ -136,6 +153,7 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
             read->bind("t", row).exec();
             t.commit();
         });
+        EXPECT_LT(took.elapsed(), dbwaits::kLearnCommitMs + 2000) << "learnt within its bound";
         EXPECT_EQ(stored(row), c.stored ? 1 : 0);
         ASSERT_EQ(e ? std::optional(e->kind()) : std::nullopt, c.told)
             << (e ? e->details().toStdString() : "");
@@ -151,6 +169,7 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         }
         read.reset();
         relay->up();
+        relay->speak();
         insert(desk, row + " after");
         EXPECT_EQ(stored(row + " after"), 1) << "the desk works again";
     }
@@ -159,6 +178,68 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
         lingering.bindInt("pid", pid).exec();
         lingering.next();
         EXPECT_EQ(lingering.integer("n"), 0) << "a session left holding a transaction was ended";
+    }
+}
+
+// Whether a transaction wrote is the server's to say: one whose only write is a function called
+// from a select leaves its mark too, and a lost commit of it is learnt, not taken for done.
+TEST_P(Reconnect, ATransactionThatWroteThroughASelectIsLearntToo) {
+    db().execute("create or replace function probe_write(v varchar) returns integer language sql as "
+                 "'insert into reconnect_probe (t) values (v) returning 1'");
+    const struct {
+        const char* fault;
+        std::function<void(PgRelay&)> arm;
+        bool stored;
+        std::optional<DbError::Kind> told;
+    } cases[] = {
+        {"answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, true, std::nullopt},
+        {"commit never arrived", [](PgRelay& r) { r.strandNextCommit(); }, false, DbError::Kind::Lost},
+    };
+    desk.open(relay->settings());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString row = QString::fromLatin1(c.fault);
+        c.arm(*relay);
+        const std::optional<DbError> e = failureOf([&] {
+            Transaction t(desk);
+            Query(desk, "select probe_write(:t) as n").bind("t", row).exec();
+            t.commit();
+        });
+        EXPECT_EQ(stored(row), c.stored ? 1 : 0);
+        EXPECT_EQ(e ? std::optional(e->kind()) : std::nullopt, c.told) << (e ? e->details().toStdString() : "");
+    }
+}
+
+// The server box takes host names, looked up within the connect bound, and several entries.
+TEST_P(Reconnect, TheServerBoxTakesNamesAndSeveralEntries) {
+    const struct {
+        const char* box;
+        bool opens;
+    } cases[] = {
+        {"localhost", true},
+        {"no-such-host.invalid,127.0.0.1", true},
+        {"no-such-host.invalid", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        ConnectionSettings s = relay->settings();
+        s.host = QString::fromLatin1(c.box);
+        QElapsedTimer took;
+        took.start();
+        const std::optional<DbError> e = failureOf([&] {
+            desk.open(s);
+            insert(desk, c.box);
+        });
+        EXPECT_LT(took.elapsed(), dbwaits::kConnectSeconds * 1000 + 2000);
+        EXPECT_EQ(stored(c.box), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_FALSE(e) << e->details().toStdString();
+        } else {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->kind(), DbError::Kind::Lost);
+            EXPECT_TRUE(e->details().contains("no-such-host.invalid")) << e->details().toStdString();
+        }
+        desk.close();
     }
 }
 

@@ -41,9 +41,12 @@ TEST_P(SilentNetwork, AnOpenEndsWithinTheConnectTimeout) {
     EXPECT_EQ(stored("after"), 1);
 }
 
+// The next operation, a transaction, opens the session again at once, and the session left
+// behind on the server (it never saw the network go) is ended then.
 TEST_P(SilentNetwork, AStatementEndsWithinItsBoundAndTheDeskWorksAgain) {
     desk.open(relay->settings());
     insert(desk, "before");
+    const qint64 left = backendPid(desk);
     relay->silence();
     QElapsedTimer took;
     took.start();
@@ -55,8 +58,14 @@ TEST_P(SilentNetwork, AStatementEndsWithinItsBoundAndTheDeskWorksAgain) {
     expectToldWithin(took, kStatementBoundMs);
     EXPECT_EQ(e->kind(), DbError::Kind::Lost) << e->details().toStdString();
     relay->speak();
+    Transaction t(desk);
     insert(desk, "after");
+    t.commit();
     EXPECT_EQ(stored("after"), 1);
+    Query lingering(db(), "select count(*) as n from pg_stat_activity where pid= :pid");
+    lingering.bindInt("pid", left).exec();
+    lingering.next();
+    EXPECT_EQ(lingering.integer("n"), 0) << "the session left behind was ended";
 }
 
 // The commit went into the silence: the desk learns from the server what became of it when the
