@@ -33,16 +33,14 @@ QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
 QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength, bool readOnly) {
     QLineEdit* b = box(name, parent, readOnly);
     b->setMinimumWidth(180);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 
 QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength) {
     QLineEdit* b = box(name, parent);
     b->setFixedWidth(width);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 
@@ -50,8 +48,7 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength) {
     QLineEdit* b = box(name, parent);
     b->setEchoMode(QLineEdit::Password);
     b->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 
