@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/textlength.h"
 #include "platform/paths.h"
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
 #include "shell/namedbutton.h"
@@ -26,7 +27,7 @@ namespace formparts {
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
+    setBoxReadOnly(b, readOnly);
     return b;
 }
 

@@ -67,6 +67,16 @@ void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows) {
     }
 }
 
+void expectReadOnlyBoxesShowTheirStart(const QWidget& window, const QString& what) {
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->isReadOnly() ||
+            box->fontMetrics().horizontalAdvance(box->text()) < box->width())
+            continue;
+        EXPECT_EQ(box->cursorPosition(), 0) << qPrintable(what) << " " << qPrintable(box->objectName())
+                                            << " shows the end of \"" << qPrintable(box->text()) << "\"";
+    }
+}
+
 void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>& cells) {
     for (const TypedBox& c : cells) {
         SCOPED_TRACE(c.column);

@@ -36,6 +36,10 @@ struct TypedWindow {
 // Makes and shows each window in turn and checks its boxes as above.
 void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows);
 
+// Every read-only box the window shows whose text is wider than the box shows that text from
+// its start, its first character whole: what a name begins with is what the operator reads.
+void expectReadOnlyBoxesShowTheirStart(const QWidget& window, const QString& what);
+
 // The same for the cells of a row of a shown grid, each box named by its field: the cell's
 // editor keeps as many characters as the column holds. Each editor is left with Esc.
 void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>& cells);
