@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
@@ -67,7 +68,7 @@ TFormblxk::TFormblxk(QWidget* parent)
                                                         {Edit10, "csrq"}, {Edit11, "bzsm"}};
     for (const auto& [box, column] : typed)
         formparts::holdToColumn(box, "fkb", column);
-    Edit6->setReadOnly(true); // the card gets the time of its issue
+    setBoxReadOnly(Edit6); // the card gets the time of its issue
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     spSkinButton5->setObjectName(QStringLiteral("spSkinButton5"));
     spSkinButton1->setObjectName(QStringLiteral("spSkinButton1"));

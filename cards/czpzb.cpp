@@ -36,7 +36,7 @@ namespace {
 } // namespace
 
 TFormczpzb::TFormczpzb(QWidget* parent)
-    : QWidget(parent), Edit6(formparts::wideBox("Edit6", this)),
+    : QWidget(parent), Edit6(formparts::wideBox("Edit6", this, 20)),
       BitBtn5(new QPushButton(QStringLiteral("..."), this)),
       Edit1(formparts::wideBox("Edit1", this, 0, true)), Edit2(formparts::wideBox("Edit2", this, 0, true)),
       Edit3(formparts::wideBox("Edit3", this, 0, true)), Edit4(formparts::wideBox("Edit4", this, 0, true)),
@@ -53,7 +53,6 @@ TFormczpzb::TFormczpzb(QWidget* parent)
       Label10(formparts::namedLabel("Label10", QStringLiteral("充值后有效日期至"), this)) {
     setObjectName(QStringLiteral("TFormczpzb"));
     setWindowTitle(QStringLiteral("卡充值"));
-    Edit6->setMaxLength(20);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setAutoDefault(false);
     BitBtn5->setFixedWidth(32);

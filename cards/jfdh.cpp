@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -35,7 +36,7 @@ TFormjfdh::TFormjfdh(QWidget* parent)
     setWindowTitle(QStringLiteral("积分兑换"));
     setWindowState(Qt::WindowMaximized);
     for (QLineEdit* shown : {Edit3, Edit4, Edit5, Edit6})
-        shown->setReadOnly(true);
+        setBoxReadOnly(shown);
     installNumericKeyFilter(Edit7);
     formparts::holdToColumn(Edit8, "jfdhmxb", "sm");
     Edit5->hide();

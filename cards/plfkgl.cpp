@@ -5,6 +5,7 @@
 #include "cards/qctj.h"
 #include "platform/clock.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -42,7 +43,7 @@ TFormplfkgl::TFormplfkgl(QWidget* parent)
     ComboBox1->setMinimumWidth(190);
     ComboBox2->setMinimumWidth(190);
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setReadOnly(true);
+    setBoxReadOnly(Edit4);
     Edit4->setFixedWidth(60);
     Edit4->setText(QStringLiteral("0"));
 

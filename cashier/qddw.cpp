@@ -21,7 +21,7 @@
 
 namespace {
 
-// The discount cell takes only what a number is typed with.
+// The discount cell takes only what a rate is typed with: no minus sign.
 class RateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -29,7 +29,7 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* box = qobject_cast<QLineEdit*>(editor))
-            installNumericKeyFilter(box);
+            installNumericKeyFilter(box, NumericKeys::WithoutMinus);
         return editor;
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -195,7 +196,7 @@ void TFormqrjz::ComboBox1Change() {
         });
     if (group == Group::Card) {
         const bool stored = mode == StoredValue;
-        Edit11->setReadOnly(stored);
+        setBoxReadOnly(Edit11, stored);
         Label10->setText(stored ? QStringLiteral("余额") : QStringLiteral("收到"));
         Label5->setVisible(!stored);
         edit14->setVisible(!stored);

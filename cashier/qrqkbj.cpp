@@ -3,6 +3,7 @@
 #include "cashier/paymentboxes.h"
 #include "cashier/paymentmodes.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -28,7 +29,7 @@ TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     pqd->setObjectName(QStringLiteral("pqd"));
     fy->setObjectName(QStringLiteral("fy"));
     for (QLineEdit* shown : {Edit13, Edit10, Edit12, edit14})
-        shown->setReadOnly(true);
+        setBoxReadOnly(shown);
     Edit9->setEchoMode(QLineEdit::Password);
     installNumericKeyFilter(Edit11);
 
@@ -75,7 +76,7 @@ void TFormqrqkbj::ComboBox1Change() {
         Label6->setText(mode == CashAndVoucher ? QStringLiteral("其中赠卷金额") : QStringLiteral("优惠金额"));
     if (mode == NonStoredValue) {
         fy->setVisible(true);
-        Edit11->setReadOnly(false);
+        setBoxReadOnly(Edit11, false);
         Label10->setText(QStringLiteral("收到"));
         Label14->setVisible(true);
         edit14->setVisible(true);
@@ -85,7 +86,7 @@ void TFormqrqkbj::ComboBox1Change() {
     pqd->setVisible(mode == Signed);
     fy->setVisible(mode == StoredValue);
     if (mode == StoredValue) {
-        Edit11->setReadOnly(true);
+        setBoxReadOnly(Edit11);
         Label10->setText(QStringLiteral("余额"));
         Label14->setVisible(false);
         edit14->setVisible(false);

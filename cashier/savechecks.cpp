@@ -1,6 +1,7 @@
 #include "cashier/savechecks.h"
 
 #include "cashier/feeitems.h"
+#include "cashier/payingcard.h"
 #include "platform/amounts.h"
 #include "platform/db/query.h"
 #include "platform/text/searchcode.h"
@@ -67,13 +68,18 @@ R checkSfxmb(Database& db, RowValues& row, PostMode mode) {
     return R::post();
 }
 
+// A unit's number and name are checked on a new row only; its discount on a change too: the
+// checkout charges its signed bills at that rate, and takes only one that it can charge.
 R checkQddwb(Database& db, RowValues& row, PostMode mode) {
-    if (mode != PostMode::Insert)
-        return R::post();
-    if (R missing = missingField(row, {{"dwbh", "签单单位编号"}, {"dwmc", "单位名称"}}); !missing.proceed)
-        return missing;
-    defaultIfEmpty(row, "zkd", 10);
-    if (exists(db, "select count(*) as expr1001 from qddwb where dwmc= :dwmc", "dwmc", row.text("dwmc")))
+    if (mode == PostMode::Insert) {
+        if (R missing = missingField(row, {{"dwbh", "签单单位编号"}, {"dwmc", "单位名称"}}); !missing.proceed)
+            return missing;
+        defaultIfEmpty(row, "zkd", 10);
+    }
+    if (!row.isEmpty("zkd") && !payingcard::validRate(row.number("zkd")))
+        return R::refuse(QStringLiteral("折扣必须大于0且不大于10！"), "zkd");
+    if (mode == PostMode::Insert &&
+        exists(db, "select count(*) as expr1001 from qddwb where dwmc= :dwmc", "dwmc", row.text("dwmc")))
         return R::refuse(QStringLiteral("签单单位名称相同不能保存！"), "dwmc");
     return R::post();
 }

@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/readonlybox.h"
 #include "platform/usererror.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
@@ -61,8 +62,8 @@ StockSheetForm::StockSheetForm(stock::Direction direction, QWidget* parent)
                                                      : QStringLiteral("产品出库"));
     setWindowState(Qt::WindowMaximized);
     BitBtn1->hide();
-    Edit3->setReadOnly(true);
-    Edit4->setReadOnly(true);
+    setBoxReadOnly(Edit3);
+    setBoxReadOnly(Edit4);
     installNumericKeyFilter(Edit2);
     installNumericKeyFilter(Edit6);
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -125,7 +126,7 @@ QWidget* TFormcwcx::buildResults() {
     auto makeBox = [this](int n) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("Edit%1").arg(n));
-        b->setReadOnly(true);
+        setBoxReadOnly(b);
         b->setFixedWidth(100);
         edits_[n] = b;
         return b;

@@ -1,5 +1,6 @@
 #include "goods/xgyh.h"
 
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "shell/formparts.h"
 #include "shell/guarded.h"
@@ -36,7 +37,7 @@ TFormxgyh::TFormxgyh(QWidget* owner)
     int row = 0;
     for (const auto& b : boxes) {
         b.box->setObjectName(QString::fromLatin1(b.name));
-        b.box->setReadOnly(b.readOnly);
+        setBoxReadOnly(b.box, b.readOnly);
         grid->addWidget(new QLabel(QString::fromUtf8(b.caption), this), row / 2, (row % 2) * 2,
                         Qt::AlignRight);
         grid->addWidget(b.box, row / 2, (row % 2) * 2 + 1);

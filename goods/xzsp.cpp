@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/buttonrow.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
@@ -54,8 +55,8 @@ void TFormxzsp::showItem(const GoodsItem& item) {
     Edit3->setText(item.dw);
     Edit4->setText(numberText(item.dj));
     ComboBox1->setCurrentIndex(ComboBox1->findText(item.sfdz));
-    Edit1->setReadOnly(true);
-    Edit2->setReadOnly(true);
+    setBoxReadOnly(Edit1);
+    setBoxReadOnly(Edit2);
 }
 
 void TFormxzsp::saveGoodsItem() {

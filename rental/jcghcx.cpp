@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "platform/grid/textlength.h"
 #include "rental/lending.h"
 #include "shell/datebox.h"
 #include "shell/dbware.h"
@@ -176,7 +177,7 @@ QWidget* TFormjcghcx::buildReturnPage() {
     auto* page = new QWidget(pg1);
     page->setObjectName(QStringLiteral("TabSheet2"));
     Edit7 = box("Edit7", page);
-    Edit7->setMaxLength(40);
+    holdToLength(Edit7, 40);
     BitBtn8 = namedButton(page, "BitBtn8", "查询");
     BitBtn9 = namedButton(page, "BitBtn9", "归还");
     BitBtn10 = namedButton(page, "BitBtn10", "导出Excel");
@@ -209,7 +210,7 @@ QWidget* TFormjcghcx::buildQueryPage() {
     auto* page = new QWidget(pg1);
     page->setObjectName(QStringLiteral("TabSheet3"));
     Edit8 = box("Edit8", page);
-    Edit8->setMaxLength(40);
+    holdToLength(Edit8, 40);
     ComboBox1 = formparts::choiceBox("ComboBox1", page);
     ComboBox1->addItems({QStringLiteral("所有"), QStringLiteral("是"), QStringLiteral("否")});
     dateFrom = new DateBox(QStringLiteral("Edit9"), QStringLiteral("BitBtn12"), page);

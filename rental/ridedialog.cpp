@@ -3,6 +3,7 @@
 #include "cards/memberphoto.h"
 #include "cards/photobox.h"
 #include "platform/db/dberror.h"
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "platform/usererror.h"
 #include "shell/dbware.h"
@@ -76,13 +77,9 @@ void layOutYesNoDialog(QDialog* dialog, QLayout* body, QPushButton* yes, QPushBu
 QLineEdit* rideBox(QWidget* parent, const char* objectName, bool readOnly) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(objectName));
-    box->setReadOnly(readOnly);
-    if (readOnly) {
+    setBoxReadOnly(box, readOnly);
+    if (readOnly)
         box->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
-        // A name longer than the box is read from its start, not from where setText leaves
-        // the cursor (its end).
-        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->home(false); });
-    }
     return box;
 }
 

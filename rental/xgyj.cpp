@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/readonlybox.h"
 #include "rental/depositform.h"
 #include "shell/dbware.h"
 
@@ -13,7 +14,7 @@ TFormxgyj::TFormxgyj(QWidget* parent) : QDialog(parent) {
     const DepositForm form = buildDepositForm(*this, QStringLiteral("修改押金"));
     Edit1 = form.Edit1;
     Edit2 = form.Edit2;
-    Edit1->setReadOnly(true);
+    setBoxReadOnly(Edit1);
     connect(form.BitBtn1, &QPushButton::clicked, this, &TFormxgyj::save);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/dialog.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/grid/textlength.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
 #include "shell/operators.h"
@@ -26,7 +27,7 @@ TDialogfm::TDialogfm(QWidget* owner)
     setWindowTitle(QStringLiteral("对话输入框"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setMaxLength(7);
+    holdToLength(Edit1, 7);
     Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
     Edit1->installEventFilter(this);
 

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/textlength.h"
 #include "platform/paths.h"
+#include "platform/readonlybox.h"
 #include "platform/text/displaytext.h"
 #include "shell/dbware.h"
 #include "shell/namedbutton.h"
@@ -26,23 +27,21 @@ namespace formparts {
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
+    setBoxReadOnly(b, readOnly);
     return b;
 }
 
 QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength, bool readOnly) {
     QLineEdit* b = box(name, parent, readOnly);
     b->setMinimumWidth(180);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 
 QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength) {
     QLineEdit* b = box(name, parent);
     b->setFixedWidth(width);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 
@@ -50,8 +49,7 @@ QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength) {
     QLineEdit* b = box(name, parent);
     b->setEchoMode(QLineEdit::Password);
     b->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
+    holdToLength(b, maxLength);
     return b;
 }
 

@@ -23,12 +23,12 @@ class QWidget;
 namespace formparts {
 
 QLineEdit* box(const char* name, QWidget* parent, bool readOnly = false);
-// A box at least 180 wide; a maxLength above 0 limits what it takes.
+// A box at least 180 wide; a maxLength above 0 limits the characters it takes (holdToLength).
 QLineEdit* wideBox(const char* name, QWidget* parent, int maxLength = 0, bool readOnly = false);
-// A box of a set width; a maxLength above 0 limits what it takes.
+// A box of a set width; a maxLength above 0 limits the characters it takes.
 QLineEdit* fixedBox(const char* name, QWidget* parent, int width, int maxLength = 0);
 // A box that shows dots for what is typed and takes no input method; a maxLength above 0
-// limits what it takes.
+// limits the characters it takes.
 QLineEdit* passwordBox(const char* name, QWidget* parent, int maxLength = 0);
 // Holds a text box to the characters of the column its text is saved into, as the schema
 // declares it (Database::textLength): a table of the main database, or a print buffer of the

@@ -5,6 +5,7 @@
 #include "platform/dialogs/dberrorbox.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/tablegrid.h"
+#include "platform/readonlybox.h"
 #include "shell/dbware.h"
 #include "shell/dialog.h"
 #include "shell/formparts.h"
@@ -119,13 +120,13 @@ void Tuserfm::FormShow() {
 
 void Tuserfm::setEditing(bool editing) {
     editing_ = editing;
-    DBEdit1->setReadOnly(!editing);
-    DBEdit2->setReadOnly(!editing);
+    setBoxReadOnly(DBEdit1, !editing);
+    setBoxReadOnly(DBEdit2, !editing);
     DBGrid1->setEditable(editing);
 }
 
 void Tuserfm::lockCodeBoxFor(const QString& code) {
-    DBEdit1->setReadOnly(isSuperUser(code));
+    setBoxReadOnly(DBEdit1, isSuperUser(code));
 }
 
 void Tuserfm::focusField(const QString& field) {
@@ -148,7 +149,7 @@ void Tuserfm::append() {
 void Tuserfm::edit() {
     const QString code = DBEdit1->text();
     if ((!code.isEmpty() && isSuperUser(code)) || shared.selectedOperatorCode == QLatin1StringView("ADMIN")) {
-        DBEdit1->setReadOnly(true);
+        setBoxReadOnly(DBEdit1);
         showMessage(superUserRefused);
         return;
     }
@@ -212,7 +213,7 @@ void Tuserfm::saveFailed(const DbError& error, const operators::OperatorEntry& e
 
 void Tuserfm::deleteOperator() {
     if (shared.selectedOperatorCode == QLatin1StringView("ADMIN")) {
-        DBEdit1->setReadOnly(true);
+        setBoxReadOnly(DBEdit1);
         showMessage(superUserRefused);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/querygrid.h"
+#include "platform/grid/textlength.h"
 #include "shell/dbware.h"
 #include "shell/formparts.h"
 #include "shell/grants.h"
@@ -58,7 +59,7 @@ Tyhsqglfm::Tyhsqglfm(QWidget* parent)
     hints.setColor(QPalette::ToolTipText, Qt::white);
     QToolTip::setPalette(hints);
 
-    ComboBox1->lineEdit()->setMaxLength(8);
+    holdToLength(ComboBox1, 8);
     ComboBox1->setMinimumWidth(140);
     ComboBox1->lineEdit()->installEventFilter(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -10,7 +10,9 @@
 #include "tests/support/typing.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -404,6 +406,63 @@ TEST_P(SigningUnits, AddFindDelete) {
     click("spSkinButton2");
     EXPECT_EQ(dialogs.lastMessage(), "您确定要单位名称为：月光酒店的记录吗？");
     EXPECT_EQ(column("qddwb", "dwmc"), QStringList({"星光公司"}));
+}
+
+// A unit's discount, on a new unit as on a changed one, is a rate the checkout can charge:
+// above 0 and at most 10. Another is refused with a message and nothing is written: a refused
+// new unit waits, a refused change is dropped and the stored rate stays. The minus sign cannot
+// be typed into the rate; pasted, it is refused as well.
+TEST_P(SigningUnits, DiscountIsARateTheCheckoutCanCharge) {
+    Query existing(db(), "insert into qddwb(dwbh,dwmc,zkd) values(:dwbh,:dwmc,:zkd)");
+    existing.bind("dwbh", "01").bind("dwmc", "星光公司").bindNumber("zkd", 8).exec();
+    grid->open(db());
+    auto rate = [&](const QString& dwbh) {
+        Query q(db(), "select zkd from qddwb where dwbh= :dwbh");
+        q.bind("dwbh", dwbh).exec();
+        return q.next() ? q.text("zkd") : QStringLiteral("(no row)");
+    };
+    auto pasteRate = [&](int row, const QString& text) {
+        grid->setCurrentRecord(row);
+        grid->focusField("zkd");
+        QGuiApplication::clipboard()->setText(text);
+        pressKey(grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const QString refused = "折扣必须大于0且不大于10！";
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } cases[] = {{"15", nullptr}, {"-1", nullptr}, {"10", "10"}, {"7.5", "7.5"}, {"0", nullptr}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        const QString dwbh = QStringLiteral("N%1").arg(++n);
+        click("spSkinButton1");
+        const int added = grid->currentRecord();
+        gridtest::type(*grid, added, "dwbh", dwbh);
+        gridtest::type(*grid, added, "dwmc", "新单位" + dwbh);
+        pasteRate(added, c.typed);
+        click("spSkinButton3");
+        EXPECT_EQ(rate(dwbh), c.stored ? c.stored : "(no row)") << "new";
+        EXPECT_EQ(dialogs.messages(), c.stored ? QStringList() : QStringList{refused}) << "new";
+        if (!c.stored) {
+            EXPECT_EQ(grid->currentField(), "zkd") << "the refused unit waits, the cursor on its rate";
+            grid->cancel();
+        }
+
+        dialogs.clear();
+        const QString before = rate("01");
+        pasteRate(0, c.typed);
+        click("spSkinButton3");
+        EXPECT_EQ(rate("01"), c.stored ? c.stored : before) << "changed";
+        EXPECT_EQ(dialogs.messages(), c.stored ? QStringList() : QStringList{refused}) << "changed";
+    }
+
+    click("spSkinButton1");
+    gridtest::type(*grid, grid->currentRecord(), "zkd", "-5");
+    EXPECT_EQ(grid->text("zkd"), "5") << "no minus sign typed";
 }
 
 VQ_DB_TESTS(SigningUnits);

@@ -2,6 +2,9 @@
 #include "platform/grid/querygrid.h"
 #include "shell/statuspanels.h"
 #include "tests/goods/goodsfixture.h"
+#include "tests/support/longnames.h"
+#include "tests/support/snapshot.h"
+#include "tests/support/typedboxes.h"
 #include "tests/support/typing.h"
 
 #include <QDialog>
@@ -252,6 +255,26 @@ TEST_P(GoodsBillEntry, LineEditChangesOnlyThatLine) {
     });
     click(*window, "BitBtn4");
     EXPECT_EQ(lines(), (QList<Line>{{5, 2, 10, 8, 7.5}, {5, 3, 15, 8, 12}}));
+}
+
+// A goods name a little longer than the box, and one as long as its column, is read from its
+// start in the line edit's read-only boxes: its first character whole.
+TEST_P(GoodsBillEntry, LineEditShowsALongNameFromItsStart) {
+    addItem("C01", "星光牌高级运动毛巾加厚款蓝色大号", "条", 12, "否");
+    addItem("C02", longnames::of(db(), "js_spmcb", "spmc"), "条", 12, "否");
+    lookUpCard("80010");
+    addLine("C01", "1");
+    addLine("C02", "1");
+    auto* grid = window->findChild<QueryGrid*>("DBGrid1");
+    for (int line : {0, 1}) {
+        grid->setCurrentRecord(line);
+        dialogs.modal([](QDialog& d) {
+            expectReadOnlyBoxesShowTheirStart(d, "修改商品消费");
+            snapshot(&d, "TFormxgyh-long");
+            click(d, "BitBtn2");
+        });
+        click(*window, "BitBtn4");
+    }
 }
 
 // Price, quantity and amount of a line are of the sign a sale needs and within what the

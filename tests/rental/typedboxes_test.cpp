@@ -16,8 +16,8 @@
 #include <QAbstractButton>
 
 // The rental windows and ride dialogs take no more characters into a box than the column its
-// text is saved into holds, alike on both databases: remarks, the renter, charging items,
-// lendable items and loans.
+// text is saved into, or the loans are looked up in, holds, alike on both databases: remarks,
+// the renter, charging items, lendable items and loans.
 class RentalTypedTexts : public DbTest {};
 
 TEST_P(RentalTypedTexts, EveryBoxHoldsItsColumn) {
@@ -43,7 +43,9 @@ TEST_P(RentalTypedTexts, EveryBoxHoldsItsColumn) {
          [] { return new TFormjcghcx; },
          {{"Edit1", "x_wpjmxb.khkh", 40, u'8'},
           {"Edit2", "x_wpjmxb.khmc", 80},
-          {"Edit3", "x_wpjmxb.wpbh", 40, u'W'}}},
+          {"Edit3", "x_wpjmxb.wpbh", 40, u'W'},
+          {"Edit7", "x_wpjmxb.khkh", 40},
+          {"Edit8", "x_wpjmxb.khkh", 40}}},
     });
 }
 

@@ -4,6 +4,7 @@
 #include "tests/rental/ridecards.h"
 #include "tests/support/longnames.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/typedboxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -188,24 +188,13 @@ protected:
         expectChinese(frame, what);
     }
 
-    // A read-only box whose text is longer than it shows its text from the start.
-    static void expectStartsShown(const QWidget* frame, const QString& what) {
-        for (const QLineEdit* box : frame->findChildren<QLineEdit*>()) {
-            if (!box->isVisible() || !box->isReadOnly() ||
-                box->fontMetrics().horizontalAdvance(box->text()) < box->width())
-                continue;
-            EXPECT_EQ(box->cursorPosition(), 0) << qPrintable(what) << " " << qPrintable(box->objectName())
-                                                << " shows the end of \"" << qPrintable(box->text()) << "\"";
-        }
-    }
-
     // Runs `open`, which shows a modal window, and checks that window on the screen with its
     // lists; the window's class.
     QString modalOnScreen(const QString& what, const std::function<void()>& open) {
         QString shown;
         dialogs.modal([&](QDialog& d) {
             shown = d.objectName();
-            expectStartsShown(&d, what);
+            expectReadOnlyBoxesShowTheirStart(d, what);
             expectOnScreen(&d, what);
             snapshot(&d, d.objectName() + "-chosen");
             d.reject();

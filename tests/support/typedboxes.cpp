@@ -18,8 +18,17 @@ QLineEdit* textBox(QWidget* widget) {
     return qobject_cast<QLineEdit*>(widget);
 }
 
-// One character more than the column holds, typed over what the box holds.
+// One character more than the column holds, typed over what the box holds; that is what the
+// box holds after.
 void expectHeldToColumn(QLineEdit* box, const TypedBox& b) {
+    if (b.character.unicode() >= 0x80) {
+        // Counted in UTF-16 units the box would keep about half as many, the last one cut in half.
+        const QString ji = QString::fromUcs4(U"\U00020BB7");
+        box->clear();
+        typeText(box, "a" + ji.repeated(b.length));
+        EXPECT_EQ(box->text().toStdString(), ("a" + ji.repeated(b.length - 1)).toStdString())
+            << b.name << " beyond the basic plane";
+    }
     box->clear();
     typeText(box, QString(b.length + 1, b.character));
     EXPECT_EQ(box->text(), QString(b.length, b.character)) << b.name;
@@ -55,6 +64,16 @@ void expectWindowsHoldTheirColumns(const QList<TypedWindow>& windows) {
         const std::unique_ptr<QWidget> window(w.make());
         window->show();
         expectBoxesHoldTheirColumns(*window, w.boxes);
+    }
+}
+
+void expectReadOnlyBoxesShowTheirStart(const QWidget& window, const QString& what) {
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->isReadOnly() ||
+            box->fontMetrics().horizontalAdvance(box->text()) < box->width())
+            continue;
+        EXPECT_EQ(box->cursorPosition(), 0) << qPrintable(what) << " " << qPrintable(box->objectName())
+                                            << " shows the end of \"" << qPrintable(box->text()) << "\"";
     }
 }
 
