@@ -220,18 +220,20 @@ TEST_P(Reconnect, TheServerBoxTakesNamesAndSeveralEntries) {
         {"no-such-host.invalid,127.0.0.1", true},
         {"no-such-host.invalid", false},
     };
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
+        const QString row = QStringLiteral("box %1").arg(++n);
         ConnectionSettings s = relay->settings();
         s.host = QString::fromLatin1(c.box);
         QElapsedTimer took;
         took.start();
         const std::optional<DbError> e = failureOf([&] {
             desk.open(s);
-            insert(desk, c.box);
+            insert(desk, row);
         });
         EXPECT_LT(took.elapsed(), dbwaits::kConnectSeconds * 1000 + 2000);
-        EXPECT_EQ(stored(c.box), c.opens ? 1 : 0);
+        EXPECT_EQ(stored(row), c.opens ? 1 : 0);
         if (c.opens) {
             EXPECT_FALSE(e) << e->details().toStdString();
         } else {

@@ -86,6 +86,7 @@ TEST(ServerFaults, ALostCommitIsLearntOnTheServerThatHadIt) {
     REQUIRE_SERVER(first);
     PgRelay relay(first.deskSettings()); // on 127.0.0.1
     ASSERT_NE(relay.settings().port, 0);
+    relay.refuseAtTheDoor(); // the first server's address refuses connections while it is away
     OwnServer::Options at;
     at.address = QStringLiteral("127.0.0.2");
     at.port = relay.settings().port;

@@ -78,6 +78,7 @@ public:
         : direct_(direct), address_(address), port_(port) {}
 
     std::atomic<int> refusals{0}; // connections still to refuse; -1: every one
+    std::atomic<bool> atTheDoor{false}; // refusing every one: nothing listens
     std::atomic<int> refused{0};
     std::atomic<bool> quietNew{false}; // connections accepted now go quiet after their start-up
     quint16 listening = 0;
@@ -114,6 +115,18 @@ public:
         connect(listener_, &QTcpServer::newConnection, this, [this] { accept(); });
     }
 
+    // The next `count` connections are refused (-1: every one, 0: none); at the door, every one
+    // is refused by the system, the relay's port closed.
+    void refuse(int count) {
+        refusals = count;
+        if (!atTheDoor)
+            return;
+        if (count == -1)
+            listener_->close();
+        else if (count == 0 && !listener_->isListening())
+            listener_->listen(QHostAddress(address_), listening);
+    }
+
     void closeAll() {
         while (!pipes_.empty())
             drop(*pipes_.begin());
@@ -135,7 +148,7 @@ private:
             if (fault_ != fault)
                 return false;
             if (fault == Fault::StrandCommit)
-                refusals = refusalsAfter_;
+                refuse(refusalsAfter_);
             fault_ = Fault::None;
             then = std::exchange(then_, {});
         }
@@ -239,7 +252,7 @@ private:
             const QMutexLocker lock(&armed_);
             if (fault_ != Fault::LoseAnswer || !isMessage(message, 'C', QLatin1StringView(tag_)))
                 return false;
-            refusals = refusalsAfter_;
+            refuse(refusalsAfter_);
         }
         return take(Fault::LoseAnswer);
     }
@@ -342,18 +355,27 @@ ConnectionSettings PgRelay::settings() const {
 }
 
 void PgRelay::down(int refusals) {
-    worker_->refusals = refusals;
     QMetaObject::invokeMethod(
-        worker_, [w = worker_] { w->closeAll(); }, Qt::BlockingQueuedConnection);
+        worker_,
+        [w = worker_, refusals] {
+            w->refuse(refusals);
+            w->closeAll();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void PgRelay::up() {
-    worker_->refusals = 0;
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->refuse(0); }, Qt::BlockingQueuedConnection);
 }
 
 void PgRelay::upAfter(int milliseconds) {
     QMetaObject::invokeMethod(
-        worker_, [w = worker_, milliseconds] { QTimer::singleShot(milliseconds, w, [w] { w->refusals = 0; }); });
+        worker_, [w = worker_, milliseconds] { QTimer::singleShot(milliseconds, w, [w] { w->refuse(0); }); });
+}
+
+void PgRelay::refuseAtTheDoor() {
+    worker_->atTheDoor = true;
 }
 
 void PgRelay::silence() {

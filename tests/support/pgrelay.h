@@ -38,6 +38,10 @@ public:
     void down(int refusals = -1);
     void up();
     void upAfter(int milliseconds); // whatever the test's thread is doing then
+    // From now on, while every connection is refused, nothing listens on the relay's port: the
+    // system refuses them, as when a computer is up and its server is not (libpq then tries the
+    // next address of its list).
+    void refuseAtTheDoor();
     // The server's next answer of a command with this tag ("COMMIT", "INSERT") never reaches
     // the desk: the relay closes the desk's connection in its place, and then refuses the next
     // `refusalsAfter` connections (every one until up() when -1). The server did what it was
