@@ -17,6 +17,7 @@
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
+#include "shell/readerkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ TFormqrjz::TFormqrjz(QWidget* parent)
     pqd->setObjectName(QStringLiteral("pqd"));
     fy->setObjectName(QStringLiteral("fy"));
     Edit9->setEchoMode(QLineEdit::Password);
+    markCardNumberBox(Edit8);
     for (QLineEdit* amount : {Edit7, Edit1, Edit3, Edit11})
         installNumericKeyFilter(amount);
     installNumericKeyFilter(Edit15, NumericKeys::WithoutMinus);

@@ -9,6 +9,7 @@
 #include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
+#include "shell/readerkeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,6 +31,7 @@ TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     for (QLineEdit* shown : {Edit13, Edit10, Edit12, edit14})
         shown->setReadOnly(true);
     Edit9->setEchoMode(QLineEdit::Password);
+    markCardNumberBox(Edit8);
     installNumericKeyFilter(Edit11);
 
     auto* unit = new QGridLayout(pqd);
