@@ -11,6 +11,7 @@
 #include "shell/guarded.h"
 #include "shell/helpers.h"
 #include "shell/namedbutton.h"
+#include "shell/readerkeys.h"
 #include "shell/statuspanels.h"
 
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@ TFormjfsc::TFormjfsc(QWidget* parent)
     setObjectName(QStringLiteral("TFormjfsc"));
     setWindowTitle(QStringLiteral("消费积分生成查询"));
     sb1->setText(0, QStringLiteral("积分合计"));
+    markCardNumberBox(Edit3);
 
     auto* top = new QHBoxLayout;
     addField(top, this, "日期从", Edit1);

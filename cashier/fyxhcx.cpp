@@ -7,6 +7,7 @@
 #include "shell/datebox.h"
 #include "shell/guarded.h"
 #include "shell/namedbutton.h"
+#include "shell/readerkeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@ TFormfyxhcx::TFormfyxhcx(QWidget* parent)
       spSkinButton4(namedButton(this, "spSkinButton4", "返回")), DBGrid1(new SettlementGrid(this)) {
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setFixedWidth(120);
+    markCardNumberBox(Edit3);
     toBox->setNextBox(Edit3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     // The voucher keeps its operator as jsr.

@@ -18,6 +18,7 @@
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
 #include "shell/namedbutton.h"
+#include "shell/readerkeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +58,7 @@ TFormqrjz::TFormqrjz(QWidget* parent)
     pqd->setObjectName(QStringLiteral("pqd"));
     fy->setObjectName(QStringLiteral("fy"));
     Edit9->setEchoMode(QLineEdit::Password);
+    markCardNumberBox(Edit8);
     for (QLineEdit* amount : {Edit7, Edit1, Edit3, Edit11})
         installNumericKeyFilter(amount);
     installNumericKeyFilter(Edit15, NumericKeys::WithoutMinus);

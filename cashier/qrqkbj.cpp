@@ -10,6 +10,7 @@
 #include "shell/formparts.h"
 #include "shell/guarded.h"
 #include "shell/keyfilter.h"
+#include "shell/readerkeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ TFormqrqkbj::TFormqrqkbj(const resettle::ShownBill& bill, QWidget* parent)
     for (QLineEdit* shown : {Edit13, Edit10, Edit12, edit14})
         setBoxReadOnly(shown);
     Edit9->setEchoMode(QLineEdit::Password);
+    markCardNumberBox(Edit8);
     installNumericKeyFilter(Edit11);
 
     auto* unit = new QGridLayout(pqd);

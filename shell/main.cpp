@@ -7,6 +7,7 @@
 #include "shell/handlers.h"
 #include "shell/installation.h"
 #include "shell/mainentries.h"
+#include "shell/readerkeys.h"
 #include "shell/sharedstate.h"
 #include "shell/typingfocus.h"
 
@@ -72,6 +73,9 @@ TFormmain::TFormmain(QWidget* parent)
     connect(tsk_, &QTimer::timeout, this, &TFormmain::tskTimer);
     connect(eiid_, &QLineEdit::returnPressed, this, &TFormmain::eiidKeyPress);
     connect(read_, &QPushButton::clicked, this, &TFormmain::readClick);
+    // A reader's burst typed elsewhere is swiped as if typed here; the keyboard stays where the
+    // operator is, in the box that kept what was typed there.
+    readerKeys_ = new CardReaderKeys(this, mdi_, [this](const QString& card) { swipe(card); });
 }
 
 void TFormmain::buildMenu() {
@@ -147,6 +151,7 @@ QWidget* TFormmain::buildLeftPanel() {
     eiid_ = new QLineEdit(panel);
     eiid_->setObjectName(QStringLiteral("eiid"));
     eiid_->setGeometry(6, -500, 130, 24);
+    markCardNumberBox(eiid_);
     read_ = new QPushButton(QStringLiteral("read"), panel);
     read_->setObjectName(QStringLiteral("read"));
     read_->setVisible(false);
@@ -273,20 +278,25 @@ void TFormmain::buttonClicked(const QString& guard, const QString& entry) {
     openEntry(entry);
 }
 
-// Enter ends a swipe. The edit is emptied and focused afterwards whatever the dispatcher did;
-// while swipes are blocked the typed text is dropped.
+// Enter ends a swipe. The edit is emptied and focused afterwards whatever the dispatcher did.
 void TFormmain::eiidKeyPress() {
     if (eiid_->text().isEmpty())
         return;
+    swipe(eiid_->text());
+    eiid_->setFocus();
+}
+
+// The swipe of the typed card number, dropped while swipes are blocked; the edit is emptied.
+void TFormmain::swipe(const QString& typed) {
+    eiid_->setText(typed);
     if (shared.swipeEnabled == 1)
         read_->click();
     eiid_->clear();
-    eiid_->setFocus();
 }
 
 void TFormmain::focusSwipeEdit() {
     if (shared.swipeEnabled == 1 && !eiid_->hasFocus() && !QApplication::activeModalWidget() &&
-        !takesTyping(QApplication::focusWidget()))
+        !takesTyping(QApplication::focusWidget()) && !readerKeys_->holding())
         eiid_->setFocus();
 }
 

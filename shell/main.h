@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QToolBox;
+class CardReaderKeys;
 namespace mainentries {
 struct Button;
 }
@@ -41,13 +42,16 @@ public:
     QLineEdit* eiid() const { return eiid_; }
     QPushButton* readButton() const { return read_; }
     QTimer* tsk() const { return tsk_; }
+    // Takes a card reader's burst to the swipe edit wherever the keyboard is (readerkeys.h).
+    CardReaderKeys* readerKeys() const { return readerKeys_; }
 
     // The login timer's handler: runs the login dialog once; a failed login closes the window.
     void Timer1Timer();
 
     // The focus timer's handler: while swipes are enabled and no modal dialog is up, the
-    // swipe edit gets the focus back, so that the reader's typing lands in it - unless the
-    // operator is typing elsewhere, into a box or a list's cell of a window (takesTyping).
+    // swipe edit gets the focus back - unless the operator is typing elsewhere, into a box or a
+    // list's cell of a window (takesTyping), or a reader's burst is coming in. A burst typed
+    // there still reaches the swipe edit (readerKeys).
     void tskTimer();
     // A child window has closed: the swipe edit takes the focus at once, as the focus timer
     // would give it only within two seconds, so that a card number typed meanwhile is kept.
@@ -77,6 +81,7 @@ private:
     void menuItemClicked(const QString& name);
     void buttonClicked(const QString& guard, const QString& entry);
     void eiidKeyPress();
+    void swipe(const QString& typed);
     void focusSwipeEdit();
 
     QMdiArea* mdi_;
@@ -84,6 +89,7 @@ private:
     QPushButton* read_ = nullptr;
     QTimer* Timer1_;
     QTimer* tsk_;
+    CardReaderKeys* readerKeys_;
     QHash<const QMenu*, QList<QAction*>> menuItems_;
     QList<QLabel*> statusPanels_;
     bool shown_ = false;

@@ -83,13 +83,7 @@ protected:
         });
     }
 
-    QStringList modalsShown() const {
-        QStringList names;
-        for (const auto& s : dialogs.shown())
-            if (s.kind == "modal")
-                names << s.text;
-        return names;
-    }
+    QStringList modalsShown() const { return dialogs.modals(); }
 
     swipedesk::CardState card(const QString& khkh = "1001") {
         Query q(db(), "select * from fkb where khkh= :khkh");

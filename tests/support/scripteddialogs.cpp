@@ -14,12 +14,20 @@ ScriptedDialogs::~ScriptedDialogs() {
     setDialogs(nullptr);
 }
 
-QStringList ScriptedDialogs::messages() const {
+QStringList ScriptedDialogs::textsOf(QLatin1StringView kind) const {
     QStringList texts;
     for (const Shown& s : shown_)
-        if (s.kind == QLatin1StringView("message"))
+        if (s.kind == kind)
             texts << s.text;
     return texts;
+}
+
+QStringList ScriptedDialogs::messages() const {
+    return textsOf(QLatin1StringView("message"));
+}
+
+QStringList ScriptedDialogs::modals() const {
+    return textsOf(QLatin1StringView("modal"));
 }
 
 QString ScriptedDialogs::lastMessage() const {

@@ -36,6 +36,7 @@ public:
     // What was shown
     const QList<Shown>& shown() const { return shown_; }
     QStringList messages() const; // the texts of the message boxes, in order
+    QStringList modals() const;   // the object names of the modal windows run, in order
     QString lastMessage() const;
     QStringList opened() const; // paths handed to the desktop's program, opened or not
     int beeps() const { return beeps_; }
@@ -55,6 +56,7 @@ public:
 private:
     // Keeps what was shown; the operator is never asked while a transaction waits.
     void shows(const Shown& shown);
+    QStringList textsOf(QLatin1StringView kind) const;
 
     QList<Shown> shown_;
     QQueue<Answer> answers_;
