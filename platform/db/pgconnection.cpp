@@ -101,6 +101,7 @@ void PgConnection::open(const ConnectionSettings& settings) {
 
 void PgConnection::close() {
     dropSession();
+    session_ = {}; // it ended with its connection: nothing lingers
     state_ = State::Closed;
 }
 
@@ -116,7 +117,9 @@ void PgConnection::dropSession() {
 }
 
 void PgConnection::openSession() {
-    const Session old = session_; // ended should it linger (cut for its silence, its network broken)
+    // The last session is ended should it linger (cut for its silence, its network broken); one
+    // still open here ends with its connection.
+    const Session old = conn_ ? Session{} : session_;
     dropSession();
     state_ = State::Lost;
     cutBecause_.clear();
@@ -168,6 +171,7 @@ void PgConnection::openSession() {
     if (!result || PQntuples(result) != 1) {
         PQclear(result);
         dropSession();
+        session_ = old; // still to be ended, should it linger
         throw DbError(error.text(), QString::fromUtf8(ask), DbError::Kind::Lost);
     }
     session_.started = PQgetvalue(result, 0, 0);

@@ -105,16 +105,19 @@ private:
     Database* db_;
 };
 
-bool recorded(Database& db, const SchemaStep& step) {
-    QStringList ids = step.formerIds;
-    ids << step.id;
-    for (const QString& id : ids) {
-        Query q(db, QStringLiteral("select id from schema_steps where id = :id"));
-        q.bind(QStringLiteral("id"), id).exec();
-        if (q.next())
-            return true;
-    }
-    return false;
+// The steps the database has recorded.
+QSet<QString> recordedSteps(Database& db) {
+    QSet<QString> done;
+    Query q(db, QStringLiteral("select id from schema_steps"));
+    q.exec();
+    while (q.next())
+        done.insert(q.text(QStringLiteral("id")));
+    return done;
+}
+
+bool applied(const SchemaStep& step, const QSet<QString>& done) {
+    return done.contains(step.id) || std::any_of(step.formerIds.begin(), step.formerIds.end(),
+                                                 [&done](const QString& id) { return done.contains(id); });
 }
 
 } // namespace
@@ -132,21 +135,14 @@ int SchemaRunner::apply(Database& db) const {
                                   "made timestamp(0) not null default localtimestamp)"));
         db.enableCommitMarks();
     }
-    QSet<QString> done;
-    {
-        Query q(db, QStringLiteral("select id from schema_steps"));
-        q.exec();
-        while (q.next())
-            done.insert(q.text(QStringLiteral("id")));
-    }
-    int applied = 0;
+    const QSet<QString> done = recordedSteps(db);
+    int count = 0;
     for (const SchemaStep& step : steps_) {
-        if (done.contains(step.id) || std::any_of(step.formerIds.begin(), step.formerIds.end(),
-                                                  [&done](const QString& id) { return done.contains(id); }))
+        if (applied(step, done))
             continue;
         try {
             Transaction t(db);
-            if (recorded(db, step)) // another program on this computer applied it meanwhile
+            if (applied(step, recordedSteps(db))) // another program on this computer applied it meanwhile
                 continue;
             runStep(db, step);
             Query q(db, QStringLiteral("insert into schema_steps (id, applied) values (:id, :applied)"));
@@ -156,10 +152,10 @@ int SchemaRunner::apply(Database& db) const {
         } catch (const DbError& e) {
             throw DbError(QStringLiteral("schema step %1: %2").arg(step.id, e.driverText()), e.statement());
         }
-        ++applied;
+        ++count;
     }
     db.setColumnLengths(columnLengths());
-    return applied;
+    return count;
 }
 
 void SchemaRunner::resetRows(Database& db) const {

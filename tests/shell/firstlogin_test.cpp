@@ -26,10 +26,11 @@ TEST_P(FirstLogins, SeveralDesksAtOnceBringTheTablesUpToDateOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.database);
         const ConnectionSettings settings = testdb::settings(GetParam(), home(), c.suffix);
-        if (c.alreadyApplied > 0) {
-            Database earlier(QStringLiteral("first_login_earlier"));
+        {
+            Database earlier(QStringLiteral("first_login_earlier")); // makes the test's schema (a server's)
             earlier.open(settings);
-            SchemaRunner(steps.mid(0, c.alreadyApplied)).apply(earlier);
+            if (c.alreadyApplied > 0)
+                SchemaRunner(steps.mid(0, c.alreadyApplied)).apply(earlier);
         }
         std::latch together(kDesks);
         std::vector<int> applied(kDesks, 0);
