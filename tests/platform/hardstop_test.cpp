@@ -67,11 +67,7 @@ QString transactionId(Database& db) {
 TEST(HardStop, ACommitCaughtInACrashIsToldWhatTheServerHolds) {
     const Watchdog bound(300);
     OwnServer server;
-    if (!server.available()) {
-        if (qEnvironmentVariableIsSet("VELOQUANT_REQUIRE_PG"))
-            FAIL() << server.why().toStdString();
-        GTEST_SKIP() << server.why().toStdString();
-    }
+    VQ_REQUIRE_OWN_SERVER(server);
     Database admin(QStringLiteral("crash_admin"));
     admin.open(server.settings());
     SchemaRunner({}).apply(admin); // the commit marks

@@ -86,11 +86,7 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
-        if (!server->available()) {
-            if (qEnvironmentVariableIsSet("VELOQUANT_REQUIRE_PG"))
-                FAIL() << server->why().toStdString();
-            GTEST_SKIP() << server->why().toStdString();
-        }
+        VQ_REQUIRE_OWN_SERVER(*server);
         admin = connectTo(server->settings());
         ASSERT_EQ(PQstatus(admin.get()), CONNECTION_OK) << PQerrorMessage(admin.get());
     }

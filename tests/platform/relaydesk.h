@@ -9,6 +9,16 @@
 #include <memory>
 #include <optional>
 
+// The DbError that `action` throws, or nullopt when it returns.
+inline std::optional<DbError> failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 // A desk that reaches the test's PostgreSQL server through a relay that fails as a network and
 // a server do (tests/support/pgrelay.h), and a table to write into.
 class RelayDesk : public DbTest {
@@ -40,16 +50,6 @@ protected:
         q.bind("t", t).exec();
         q.next();
         return q.integer("n");
-    }
-
-    // The kind of the DbError that `action` throws, or nullopt when it returns.
-    static std::optional<DbError> failureOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const DbError& e) {
-            return e;
-        }
-        return std::nullopt;
     }
 
     std::unique_ptr<PgRelay> relay;

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/waits.h"
+#include "tests/platform/relaydesk.h"
 #include "tests/support/ownserver.h"
 #include "tests/support/pgrelay.h"
 
@@ -18,15 +19,6 @@
 namespace {
 
 using namespace dbwaits;
-
-#define REQUIRE_SERVER(server)                                                                               \
-    do {                                                                                                     \
-        if (!(server).available()) {                                                                         \
-            if (qEnvironmentVariableIsSet("VELOQUANT_REQUIRE_PG"))                                           \
-                FAIL() << (server).why().toStdString();                                                      \
-            GTEST_SKIP() << (server).why().toStdString();                                                    \
-        }                                                                                                    \
-    } while (false)
 
 // The commit marks and a table to write into, on the desk role's database.
 void prepare(const ConnectionSettings& desk) {
@@ -58,15 +50,6 @@ void writeAndCommit(Database& desk, const QString& t) {
     tx.commit();
 }
 
-std::optional<DbError> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
 std::optional<DbError::Kind> kindOf(const std::optional<DbError>& e) {
     return e ? std::optional(e->kind()) : std::nullopt;
 }
@@ -83,7 +66,7 @@ std::string detailsOf(const std::optional<DbError>& e) {
 // stays away; the second's "no such mark" is never taken for "not done".
 TEST(ServerFaults, ALostCommitIsLearntOnTheServerThatHadIt) {
     OwnServer first;
-    REQUIRE_SERVER(first);
+    VQ_REQUIRE_OWN_SERVER(first);
     PgRelay relay(first.deskSettings()); // on 127.0.0.1
     ASSERT_NE(relay.settings().port, 0);
     relay.refuseAtTheDoor(); // the first server's address refuses connections while it is away
@@ -91,7 +74,7 @@ TEST(ServerFaults, ALostCommitIsLearntOnTheServerThatHadIt) {
     at.address = QStringLiteral("127.0.0.2");
     at.port = relay.settings().port;
     OwnServer second(at);
-    REQUIRE_SERVER(second);
+    VQ_REQUIRE_OWN_SERVER(second);
     prepare(first.deskSettings());
     prepare(second.deskSettings());
     ConnectionSettings box = relay.settings();
@@ -143,7 +126,7 @@ TEST(ServerFaults, ALostCommitIsLearntOnTheServerThatHadIt) {
 // operation, a transaction, opens the session again and works.
 TEST(ServerFaults, AfterAFrozenServerTheNextTransactionWorks) {
     OwnServer server;
-    REQUIRE_SERVER(server);
+    VQ_REQUIRE_OWN_SERVER(server);
     prepare(server.deskSettings());
     Database desk(QStringLiteral("frozen"));
     desk.open(server.deskSettings());
@@ -177,7 +160,7 @@ TEST(ServerFaults, AStatementRunsToItsEndWhenTheQuestionIsRefused) {
         OwnServer::Options options;
         options.settings = c.settings;
         OwnServer server(options);
-        REQUIRE_SERVER(server);
+        VQ_REQUIRE_OWN_SERVER(server);
         prepare(server.deskSettings());
         if (c.role) {
             Database admin(QStringLiteral("limits_admin"));
@@ -196,7 +179,7 @@ TEST(ServerFaults, AStatementRunsToItsEndWhenTheQuestionIsRefused) {
 // within the commit's ceiling and the learning after it, and told what the server holds.
 TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
     OwnServer server;
-    REQUIRE_SERVER(server);
+    VQ_REQUIRE_OWN_SERVER(server);
     prepare(server.deskSettings());
     PgRelay relay(server.deskSettings());
     Database admin(QStringLiteral("ceiling_admin"));

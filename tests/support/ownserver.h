@@ -56,3 +56,14 @@ private:
     bool frozen_ = false;
     QString why_;
 };
+
+// Skips the test when its own server cannot be made, fails it instead where a server is required
+// (scripts/test sets VELOQUANT_REQUIRE_PG).
+#define VQ_REQUIRE_OWN_SERVER(server)                                                                        \
+    do {                                                                                                     \
+        if (!(server).available()) {                                                                         \
+            if (qEnvironmentVariableIsSet("VELOQUANT_REQUIRE_PG"))                                           \
+                FAIL() << (server).why().toStdString();                                                      \
+            GTEST_SKIP() << (server).why().toStdString();                                                    \
+        }                                                                                                    \
+    } while (false)
