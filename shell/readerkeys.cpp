@@ -6,13 +6,20 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
 const char* const kCardNumberBox = "cardNumberBox";
 
-bool isEnter(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+// Enter, or a reader's line feed after it (Ctrl+J or a key of its own).
+bool isLineEnd(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.text() == u'\n';
+}
+
+// Pressed within the gap after the key pressed at `before`, by the times the keys carry.
+bool withinGap(const QKeyEvent& key, quint64 before) {
+    return key.timestamp() >= before && key.timestamp() - before <= quint64(CardReaderKeys::kGapMs);
 }
 
 // Shift and its like type nothing by themselves: they neither join nor end a burst.
@@ -71,7 +78,7 @@ CardReaderKeys::CardReaderKeys(QWidget* frame, QWidget* area, Swipe swipe)
     gap_->setSingleShot(true);
     gap_->setTimerType(Qt::PreciseTimer);
     gap_->setInterval(kGapMs);
-    connect(gap_, &QTimer::timeout, this, &CardReaderKeys::gapPassed);
+    connect(gap_, &QTimer::timeout, this, &CardReaderKeys::gapTimedOut);
     qApp->installEventFilter(this);
 }
 
@@ -79,15 +86,28 @@ CardReaderKeys::~CardReaderKeys() {
     qApp->removeEventFilter(this);
 }
 
+// The timer runs out when the program comes back from a pause too, before it reads the keys
+// that came meanwhile: those are read first, and their own times tell whether they belong to the
+// burst. The event loop reads the window system's events after the timers that ran out, and what
+// is posted now runs after both.
+void CardReaderKeys::gapTimedOut() {
+    QMetaObject::invokeMethod(
+        this,
+        [this, presses = heldPresses_] {
+            if (presses == heldPresses_)
+                gapPassed();
+        },
+        Qt::QueuedConnection);
+}
+
 void CardReaderKeys::gapPassed() {
-    letGo();
-    passing_ = false;
+    endBurst();
 }
 
 bool CardReaderKeys::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
-        if (holding() && isOtherInput(type))
+        if (isOtherInput(type))
             letGo();
         return false;
     }
@@ -96,49 +116,67 @@ bool CardReaderKeys::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (!event->spontaneous() || watched != focus)
         return false;
+    // Keys let go before this one and still on their way (one of them opened a window of its
+    // own, whose loop reads this key) go first.
+    deliver();
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
         return keyPress(focus, key);
     // A release keeps its place after its press.
     if (!holding())
-        return false;
+        return passOn(focus, key);
     hold(focus, key);
     return true;
 }
 
-bool CardReaderKeys::keyPress(QWidget* focus, const QKeyEvent& key) {
-    const bool joins = (holding() || passing_) && key.timestamp() >= lastPressed_ &&
-                       key.timestamp() - lastPressed_ <= quint64(kGapMs);
-    if (!joins) {
-        letGo();
-        passing_ = false;
-    }
+bool CardReaderKeys::keyPress(QWidget* receiver, const QKeyEvent& key) {
+    if (secondLineEnd(key))
+        return true;
+    const bool joins = withinGap(key, lastPressed_);
+    if (!joins)
+        endBurst();
     if (isModifier(key))
-        return false;
-    if (!watching(focus)) {
-        letGo();
-        passing_ = false;
-        return false;
+        return passOn(receiver, key);
+    const bool character = typesACharacter(key);
+    // The line end of a reader's card, whichever box its keys went to.
+    const bool endsACard = isLineEnd(key) && joins && run_ >= kShortestCard && run_ <= kLongestBurst;
+    if (endsACard)
+        swipedAt_ = key.timestamp();
+    run_ = !character ? 0 : joins ? run_ + 1 : 1;
+    if (character)
+        lastPressed_ = key.timestamp();
+    // The keys let go may have moved the keyboard: into a cell's editor, say.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !watching(focus)) {
+        endBurst();
+        return passOn(receiver, key);
     }
-    if (isEnter(key) && !passing_ && heldCharacters_ >= kShortestCard) {
+    if (endsACard && heldCharacters_ >= kShortestCard) {
         takeSwipe();
         return true;
     }
-    if (!typesACharacter(key)) {
-        letGo();
-        passing_ = false;
-        return false;
+    if (!character) {
+        endBurst();
+        return passOn(receiver, key);
     }
-    lastPressed_ = key.timestamp();
     if (passing_)
-        return false;
-    hold(focus, key);
+        return passOn(receiver, key);
+    hold(receiver, key);
     gap_->start();
     if (heldCharacters_ > kLongestBurst) {
         letGo();
         passing_ = true;
     }
     return true;
+}
+
+// A reader set up to end a card with two line ends (CR and LF, or Enter twice) sends the second
+// right after the first: it belongs to the swipe, wherever the swipe has put the keyboard.
+bool CardReaderKeys::secondLineEnd(const QKeyEvent& key) {
+    if (!swipedAt_ || isModifier(key))
+        return false;
+    const quint64 swipedAt = *std::exchange(swipedAt_, std::nullopt);
+    return isLineEnd(key) && withinGap(key, swipedAt);
 }
 
 bool CardReaderKeys::watching(const QWidget* focus) const {
@@ -154,10 +192,12 @@ bool CardReaderKeys::watching(const QWidget* focus) const {
     return false;
 }
 
-void CardReaderKeys::hold(QWidget* focus, const QKeyEvent& key) {
-    held_.push_back({focus, std::unique_ptr<QKeyEvent>(key.clone())});
-    if (key.type() == QEvent::KeyPress)
+void CardReaderKeys::hold(QWidget* receiver, const QKeyEvent& key) {
+    held_.push_back({receiver, std::unique_ptr<QKeyEvent>(key.clone())});
+    if (key.type() == QEvent::KeyPress) {
         ++heldCharacters_;
+        ++heldPresses_;
+    }
 }
 
 void CardReaderKeys::takeSwipe() {
@@ -171,12 +211,43 @@ void CardReaderKeys::takeSwipe() {
     swipe_(card);
 }
 
+void CardReaderKeys::endBurst() {
+    letGo();
+    passing_ = false;
+}
+
 void CardReaderKeys::letGo() {
     gap_->stop();
-    std::vector<Held> keys;
-    keys.swap(held_);
     heldCharacters_ = 0;
-    for (const Held& h : keys)
-        if (h.receiver)
-            QCoreApplication::sendEvent(h.receiver, h.key.get());
+    while (!held_.empty()) {
+        going_.push_back(std::move(held_.front()));
+        held_.pop_front();
+    }
+    deliver();
+}
+
+// One key at a time, each to the widget that has the keyboard once the one before it is done
+// there. A key that opens a window of its own runs that window's loop before it returns: a key
+// typed there meanwhile takes the rest of these on first (eventFilter), so the order holds.
+void CardReaderKeys::deliver() {
+    while (!going_.empty()) {
+        Held h = std::move(going_.front());
+        going_.pop_front();
+        QWidget* to = QApplication::focusWidget();
+        if (!to)
+            to = h.pressedIn;
+        if (to)
+            QCoreApplication::sendEvent(to, h.key.get());
+    }
+}
+
+// A key that is not held goes on as the window system sent it, unless the keys let go before it
+// moved the keyboard: then it follows them there.
+bool CardReaderKeys::passOn(QWidget* receiver, const QKeyEvent& key) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == receiver)
+        return false;
+    std::unique_ptr<QKeyEvent> copy(key.clone());
+    QCoreApplication::sendEvent(focus, copy.get());
+    return true;
 }

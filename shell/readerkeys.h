@@ -2,9 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QKeyEvent;
 class QTimer;
@@ -20,10 +21,14 @@ class QWidget;
 //
 // A key that could begin a burst is held back until it is clear which it is: a key pressed within
 // the gap joins the burst, and Enter ending a burst of a card number's length makes it a swipe;
-// a pause of the gap, any other key, a click or a shortcut lets the held keys go on to their box
-// in the order they came. Gaps are measured between the keys' own times, those the window system
-// stamped them with when they were pressed, so that keys that waited while the program was busy
-// keep the operator's pace.
+// a pause of the gap, any other key, a click or a shortcut lets the held keys go. Gaps are
+// measured between the keys' own times, those the window system stamped them with when they were
+// pressed, so that keys that waited while the program was busy keep the operator's pace, and a
+// reader's keys that waited behind a pause of the program stay one burst.
+//
+// Keys let go reach the widget that has the keyboard when each goes, one at a time and in the
+// order they were pressed, as the window system would have delivered them: a list's first key
+// opens its cell's editor, and the next key goes into that editor.
 class CardReaderKeys : public QObject {
 public:
     // A reader's keys come a few milliseconds apart; a person's, 50 ms and more.
@@ -41,7 +46,7 @@ public:
 
     // Keys are held back, waiting for the next one.
     bool holding() const { return !held_.empty(); }
-    // The gap timer's handler: no key followed, so the held keys were typed by a person.
+    // No key followed within the gap: the held keys were typed by a person and go on.
     void gapPassed();
 
 protected:
@@ -49,24 +54,33 @@ protected:
 
 private:
     struct Held {
-        QPointer<QObject> receiver;
+        QPointer<QWidget> pressedIn; // where it goes when nothing has the keyboard any more
         std::unique_ptr<QKeyEvent> key;
     };
 
     bool watching(const QWidget* focus) const;
-    bool keyPress(QWidget* focus, const QKeyEvent& key);
-    void hold(QWidget* focus, const QKeyEvent& key);
+    bool keyPress(QWidget* receiver, const QKeyEvent& key);
+    bool secondLineEnd(const QKeyEvent& key);
+    void hold(QWidget* receiver, const QKeyEvent& key);
     void takeSwipe();
+    void gapTimedOut();
+    void endBurst();
     void letGo();
+    void deliver();
+    bool passOn(QWidget* receiver, const QKeyEvent& key);
 
     QWidget* frame_;
     QWidget* area_;
     Swipe swipe_;
     QTimer* gap_;
-    std::vector<Held> held_;
+    std::deque<Held> held_;  // perhaps a reader's burst
+    std::deque<Held> going_; // let go, on their way one at a time
     int heldCharacters_ = 0;
-    quint64 lastPressed_ = 0;
-    bool passing_ = false; // the keys of a burst too long for a card go on
+    quint64 heldPresses_ = 0; // every key held so far: tells whether one came after the gap ran out
+    quint64 lastPressed_ = 0;       // of the last key that typed a character
+    int run_ = 0;                   // characters typed each within the gap of the one before
+    std::optional<quint64> swipedAt_; // the press time of the line end of a reader's card
+    bool passing_ = false;            // the keys of a burst too long for a card go on
 };
 
 // A box the operator swipes a card into, or types a card number into: a reader's burst there is
