@@ -80,7 +80,7 @@ TEST_P(FeeItemsWindow, AddingItems) {
 // cursor in 小类, for the operator to go on typing.
 TEST_P(FeeItemsWindow, TypedAndPickedWithKeysAndMouse) {
     const auto enter = [this] {
-        QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+        gridtest::typeKeys(*grid, "\r");
         QApplication::processEvents();
     };
     click("spSkinButton1");

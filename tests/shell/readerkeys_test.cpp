@@ -112,11 +112,14 @@ TEST_P(ReaderKeys, ABurstIsASwipeAndAPersonsKeysGoToTheBox) {
     }
 }
 
-// A key held to see whether a burst follows still comes before the click that followed it.
+// A key held to see whether a burst follows still comes before the click that followed it, a
+// click as the window system delivers it: to the window, before the widget under it takes the
+// keyboard.
 TEST_P(ReaderKeys, AClickComesAfterTheKeysTypedBeforeIt) {
     keysAtPace("7", 150);
     EXPECT_TRUE(window->readerKeys()->holding());
-    QTest::mouseClick(other, Qt::LeftButton);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      other->mapTo(window.get(), other->rect().center()));
     EXPECT_EQ(box->text(), "7");
     EXPECT_EQ(QApplication::focusWidget(), other);
     keysAtPace("8", 150);

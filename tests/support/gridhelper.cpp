@@ -50,6 +50,7 @@ void click(DataGrid& grid, int row) {
 }
 
 void type(DataGrid& grid, int row, const QString& field, const QString& text) {
+    readQueued();
     const QModelIndex index = cellOf(grid, row, field);
     ASSERT_TRUE(index.isValid());
     grid.setCurrentIndex(index);
@@ -74,10 +75,7 @@ void clickCell(DataGrid& grid, int row, const QString& field) {
 }
 
 void typeKeys(DataGrid& grid, const QString& text) {
-    for (const QString& c : charactersOf(text)) {
-        QWidget* editor = openEditor(grid);
-        typeText(editor ? editor : &grid, c);
-    }
+    typeInside(&grid, text);
 }
 
 QWidget* openEditor(const DataGrid& grid) {

@@ -16,7 +16,8 @@ void type(DataGrid& grid, int row, const QString& field, const QString& text);
 // Clicks the cell with the mouse, in the middle of its rectangle.
 void clickCell(DataGrid& grid, int row, const QString& field);
 // Presses the keys of the text as the operator does, each to the widget that has the keyboard
-// in the grid: the grid itself, or the cell's editor once a key opened it.
+// in the grid (the grid itself, the cell's editor once a key opened it); the grid gets the
+// keyboard first when nothing in it has it.
 void typeKeys(DataGrid& grid, const QString& text);
 // The editor open on the current cell (a pick list's drop-down box), or nullptr.
 QWidget* openEditor(const DataGrid& grid);

@@ -1,5 +1,7 @@
 #include "tests/support/scripteddialogs.h"
 
+#include <QApplication>
+
 #include "platform/db/database.h"
 
 #include "tests/support/snapshot.h"
@@ -100,11 +102,16 @@ int ScriptedDialogs::runModal(QDialog& dialog) {
     }
     dialog.setResult(QDialog::Rejected);
     auto handler = modals_.dequeue();
+    QWidget* active = QApplication::activeWindow();
     dialog.show();
     snapshot(&dialog, dialog.objectName());
     handler(dialog);
     if (dialog.isVisible())
         dialog.hide();
+    // The window system gives the keyboard back to the window the dialog came from (the
+    // offscreen one, which activates every window it shows, does not by itself).
+    if (active && active != &dialog && active->isVisible())
+        active->activateWindow();
     return dialog.result();
 }
 

@@ -7,9 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+#include <QPointer>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <qpa/qwindowsysteminterface.h>
 
 QStringList charactersOf(const QString& text) {
     QStringList characters;
@@ -23,47 +26,141 @@ QStringList charactersOf(const QString& text) {
 
 namespace {
 
-// As the window system delivers a key: spontaneous, through the application's filters.
-void deliver(QWidget* widget, QKeyEvent& key) {
-    QSpontaneKeyEvent::setSpontaneous(&key);
-    QApplication::instance()->notify(widget, &key);
+// An operator's keys come this far apart, slower than a card reader's.
+constexpr int kOperatorMs = 150;
+
+// A key as the keyboard sends it.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+const std::map<Qt::Key, char16_t>& controlTexts() {
+    static const std::map<Qt::Key, char16_t> texts = {{Qt::Key_Backspace, u'\b'}, {Qt::Key_Tab, u'\t'},
+                                                      {Qt::Key_Return, u'\r'},    {Qt::Key_Enter, u'\r'},
+                                                      {Qt::Key_Escape, 0x1b},     {Qt::Key_Delete, 0x7f}};
+    return texts;
 }
 
-void pressAndRelease(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    deliver(widget, press);
-    deliver(widget, release);
+Key keyWith(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    QString text;
+    if (modifiers & Qt::ControlModifier) {
+        if (letter)
+            text = QChar(key - Qt::Key_A + 1);
+    } else if (const auto control = controlTexts().find(key); control != controlTexts().end()) {
+        text = QChar(control->second);
+    } else if (letter && !(modifiers & Qt::ShiftModifier)) {
+        text = QChar(key - Qt::Key_A + u'a');
+    } else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        text = QChar(key);
+    }
+    return {key, modifiers, text};
 }
 
-// An operator's next key comes later than a card reader's: a key the main window held back to see
-// whether a swipe follows has gone on to its box.
-void operatorsPause() {
-    if (Formmain)
-        Formmain->readerKeys()->gapPassed();
+// The key that types a character: Enter and the other control keys by their texts, a letter,
+// digit or sign by its own key, anything else (Chinese, say) as an input method sends it.
+Key keyTyping(const QString& c) {
+    if (c.size() == 1) {
+        for (const auto& [key, text] : controlTexts())
+            if (c[0] == QChar(text) && key != Qt::Key_Enter)
+                return {key, {}, c};
+        const QChar ch = c[0];
+        if (ch >= u'a' && ch <= u'z')
+            return {Qt::Key(ch.toUpper().unicode()), {}, c};
+        if (ch.unicode() > 0x20 && ch.unicode() < 0x7f)
+            return {Qt::Key(ch.unicode()), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, c};
+    }
+    return {Qt::Key_unknown, {}, c};
 }
 
-// The key of a character for keysAtPace: Enter, a digit or a letter.
-Qt::Key keyOf(QChar c) {
-    if (c == u'\r')
-        return Qt::Key_Return;
-    if (c.isDigit() || (c >= u'A' && c <= u'Z'))
-        return Qt::Key(c.unicode());
-    if (c >= u'a' && c <= u'z')
-        return Qt::Key(c.toUpper().unicode());
-    return Qt::Key_unknown;
+QList<Key> keysTyping(const QString& text) {
+    QList<Key> keys;
+    for (const QString& c : charactersOf(text))
+        keys << keyTyping(c);
+    return keys;
+}
+
+// The window system's times only ever go forward.
+ulong pressedAfter(int gapMs) {
+    static ulong pressedAt = 1'000'000;
+    return pressedAt += ulong(gapMs);
+}
+
+void queue(QWindow* window, const Key& key, int gapMs) {
+    const ulong at = pressedAfter(gapMs);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, at, QEvent::KeyPress, key.key, key.modifiers, key.text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, at + 1, QEvent::KeyRelease, key.key, key.modifiers, key.text);
+}
+
+
+// Keys to `window` (nullptr: the window that has the keyboard when each is read).
+void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {
+    for (const Key& key : keys) {
+        if (reading == Reading::OneByOne) {
+            if (gapMs > CardReaderKeys::kGapMs)
+                letGapPass();
+            queue(window, key, gapMs);
+            readQueued();
+        } else {
+            queue(window, key, gapMs);
+        }
+    }
+    readQueued();
+}
+
+// A widget never shown has no window of the window system: its keys are handed to it as the
+// window system would, spontaneous, through the application's filters.
+void handTo(QWidget* widget, const QList<Key>& keys) {
+    for (const Key& k : keys)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, k.key, k.modifiers, k.text);
+            event.setTimestamp(pressedAfter(kOperatorMs));
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            QApplication::instance()->notify(widget, &event);
+        }
+}
+
+// Keys at an operator's pace to the window of `widget`, to the widget there that has the keyboard
+// (`widget` itself, unless `inside`: given the keyboard unless it or a widget inside it has it
+// already). A widget that cannot have the keyboard (never shown, or disabled) is handed its keys
+// directly.
+void typeInto(QWidget* widget, const QList<Key>& keys, bool inside = false) {
+    const QPointer<QWidget> guard(widget);
+    readQueued();
+    if (!guard) {
+        ADD_FAILURE() << "the widget went with what the window system had sent before the keys";
+        return;
+    }
+    QWidget* takes = widget;
+    while (takes->focusProxy())
+        takes = takes->focusProxy();
+    const auto hasIt = [&] {
+        QWidget* has = widget->window()->focusWidget();
+        return has == takes || (inside && has && has->isVisible() && widget->isAncestorOf(has));
+    };
+    if (!hasIt())
+        widget->setFocus();
+    QWindow* window = widget->window()->windowHandle();
+    if (!window || !widget->isVisible() || !hasIt()) {
+        handTo(widget, keys);
+        return;
+    }
+    send(window, keys, kOperatorMs, Reading::Queued);
+    letGapPass();
 }
 
 } // namespace
 
+void readQueued() {
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 void typeText(QWidget* widget, const QString& text) {
-    for (const QString& c : charactersOf(text)) {
-        if (c.size() == 1 && c[0].unicode() < 0x80)
-            QTest::keyClick(widget, c[0].toLatin1());
-        else
-            pressAndRelease(widget, Qt::Key_unknown, Qt::NoModifier, c);
-        operatorsPause();
-    }
+    typeInto(widget, keysTyping(text));
 }
 
 void typeOver(QLineEdit* box, const QString& text) {
@@ -73,42 +170,22 @@ void typeOver(QLineEdit* box, const QString& text) {
 }
 
 void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    static const std::map<Qt::Key, char16_t> controls = {{Qt::Key_Backspace, u'\b'}, {Qt::Key_Tab, u'\t'},
-                                                         {Qt::Key_Return, u'\r'},    {Qt::Key_Enter, u'\r'},
-                                                         {Qt::Key_Escape, 0x1b},     {Qt::Key_Delete, 0x7f}};
-    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
-    QString text;
-    if (modifiers & Qt::ControlModifier) {
-        if (letter)
-            text = QChar(key - Qt::Key_A + 1);
-    } else if (const auto control = controls.find(key); control != controls.end()) {
-        text = QChar(control->second);
-    } else if (letter && !(modifiers & Qt::ShiftModifier)) {
-        text = QChar(key - Qt::Key_A + u'a');
-    } else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
-        text = QChar(key);
-    }
-    pressAndRelease(widget, key, modifiers, text);
-    operatorsPause();
+    typeInto(widget, {keyWith(key, modifiers)});
 }
 
-void keysAtPace(const QString& text, int gapMs) {
-    // The window system's times only ever go forward.
-    static quint64 pressedAt = 1'000'000;
-    for (const QString& c : charactersOf(text)) {
-        pressedAt += quint64(gapMs);
-        const Qt::Key key = c.size() == 1 ? keyOf(c[0]) : Qt::Key_unknown;
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus && type == QEvent::KeyRelease)
-                continue; // the press closed the window that had the keyboard
-            if (!focus) {
-                ADD_FAILURE() << "no widget has the keyboard";
-                return;
-            }
-            QKeyEvent event(type, key, Qt::NoModifier, c);
-            event.setTimestamp(type == QEvent::KeyPress ? pressedAt : pressedAt + 1);
-            deliver(focus, event);
-        }
+void typeInside(QWidget* widget, const QString& text) {
+    typeInto(widget, keysTyping(text), true);
+}
+
+void keysAtPace(const QString& text, int gapMs, Reading reading) {
+    if (!QGuiApplication::focusWindow()) {
+        ADD_FAILURE() << "no window has the keyboard";
+        return;
     }
+    send(nullptr, keysTyping(text), gapMs, reading);
+}
+
+void letGapPass() {
+    if (Formmain)
+        Formmain->readerKeys()->gapPassed();
 }
