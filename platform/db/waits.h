@@ -45,8 +45,8 @@ constexpr int kLearnCommitMs = 10000;
 // before the desk goes on.
 constexpr int kEndSessionMs = 2000;
 
-// PostgreSQL: how long a desk at its login waits for another desk that brings the schema up to
-// date (the first login after an upgrade, or of a new database).
+// PostgreSQL: how long a desk at its login waits for the schema's lock while another desk applies
+// a step of the schema (the first login after an upgrade, or of a new database).
 constexpr int kSchemaWorkMs = 60000;
 
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
