@@ -53,6 +53,18 @@ void writeAndCommit(Database& desk, const QString& t) {
     tx.commit();
 }
 
+// Asks `done` every 50 ms for up to `milliseconds`: whether it said so by then.
+bool within(int milliseconds, const std::function<bool()>& done) {
+    QElapsedTimer since;
+    since.start();
+    for (;; QThread::msleep(50)) {
+        if (done())
+            return true;
+        if (since.elapsed() >= milliseconds)
+            return false;
+    }
+}
+
 std::optional<DbError::Kind> kindOf(const std::optional<DbError>& e) {
     return e ? std::optional(e->kind()) : std::nullopt;
 }
@@ -272,15 +284,12 @@ TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
     const auto standbyNamed = [&](const char* name) {
         admin.execute(QStringLiteral("alter system set synchronous_standby_names = '%1'").arg(name));
         admin.execute("select pg_reload_conf()");
-        for (QElapsedTimer since; !since.isValid() || since.elapsed() < 5000; QThread::msleep(50)) {
-            if (!since.isValid())
-                since.start();
+        const bool taken = within(5000, [&] {
             Query q(desk, "select current_setting(:n) as v");
             q.bind("n", "synchronous_standby_names").exec();
-            if (q.next() && q.text("v") == QLatin1StringView(name))
-                return;
-        }
-        FAIL() << "the server did not take the setting";
+            return q.next() && q.text("v") == QLatin1StringView(name);
+        });
+        EXPECT_TRUE(taken) << "the server did not take the setting";
     };
 
     const struct {
@@ -363,15 +372,12 @@ TEST(ServerFaults, ASessionLostDuringSchemaWorkTakesTheLockAgain) {
                     }))
                     secondFailure = e->details();
             });
-            for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 10000; QThread::msleep(20)) {
-                if (!waited.isValid())
-                    waited.start();
+            const bool waits = within(10000, [&] {
                 Query q(first, "select count(*) as n from pg_locks where not granted"); // read live
                 q.exec();
-                if (q.next() && q.integer("n") > 0)
-                    return;
-            }
-            ADD_FAILURE() << "the second desk did not wait for the lock";
+                return q.next() && q.integer("n") > 0;
+            });
+            EXPECT_TRUE(waits) << "the second desk did not wait for the lock";
         };
         // Each step notes its run and takes a moment, so that two desks would overlap in it.
         for (const char* id : {"a", "b", "c"})
