@@ -80,11 +80,11 @@ namespace {
 // The program's own key for the lock of the schema's work on a server.
 constexpr qint64 kSchemaLockKey = 0x7651'5343'4845'4d41;
 
-// Desks that log in together bring the schema up to date one after another (the first login
-// after an upgrade). The lock is the transaction's that does the work, so that a session lost on
-// the way takes the work and the lock with it: on a server an advisory lock of the transaction,
-// waited for as long as another desk's step may take (dbwaits::kSchemaWorkMs); on SQLite the
-// transaction's write lock, taken as it begins.
+// Desks that log in together (the first login after an upgrade) apply the schema's steps one
+// desk at a time. The lock is held by the transaction that does the work, so that a session lost
+// on the way takes the work and the lock with it: on a server an advisory lock of the
+// transaction, waited for as long as another desk's step may take (dbwaits::kSchemaWorkMs); on
+// SQLite the transaction's write lock, taken as it begins.
 void lockSchemaWork(Database& db) {
     if (db.backend() != Backend::PostgreSQL)
         return;

@@ -260,7 +260,7 @@ TEST(ServerFaults, RefusedQuestionsKeepADeskWaitingOnlyUpToTheirBound) {
     relay.speakAfter(kRefusedMs + 20000); // the network comes back, should the desk wait on
     QElapsedTimer took;
     took.start();
-    const std::optional<DbError> e = failureOf([&] { Query(desk, "select count(*) as n from fault_probe").exec(); });
+    const std::optional<DbError> e = failureOf([&] { Query(desk, "select t from fault_probe").exec(); });
     ASSERT_TRUE(e) << "answered after " << took.elapsed() << " ms";
     EXPECT_EQ(e->kind(), DbError::Kind::Lost) << e->details().toStdString();
     EXPECT_LT(took.elapsed(), kRefusedMs + kConnectSeconds * 1000 + 2000) << e->details().toStdString();

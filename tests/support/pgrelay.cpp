@@ -45,7 +45,8 @@ bool isMessage(const QByteArray& message, char type, QLatin1StringView start) {
 // unnamed statement (sent in one round trip with what goes before it, as a commit is).
 bool isStatement(const QByteArray& message, const QByteArray& text) {
     const QByteArray unnamed = '\0' + text;
-    return isMessage(message, 'Q', QLatin1StringView(text)) || isMessage(message, 'P', QLatin1StringView(unnamed));
+    return isMessage(message, 'Q', QLatin1StringView(text)) ||
+           isMessage(message, 'P', QLatin1StringView(unnamed));
 }
 
 bool isCommit(const QByteArray& message) {
