@@ -114,8 +114,10 @@ bool Tloginfm::connectMainDatabase() {
         dbhouse->openMain(installation().mainConnection(Edit3_->text()));
         return true;
     } catch (const DbError& e) {
-        showMessage(e.kind() == DbError::Kind::OldServer ? e.message()
-                                                         : QStringLiteral("SQL数据库连接不对！"));
+        // A server too old, or another desk's work waited for in vain (it brings the tables up
+        // to date), has its own words; whatever else kept the database from opening, the login's.
+        const bool ownWords = e.kind() == DbError::Kind::OldServer || e.kind() == DbError::Kind::Conflict;
+        showMessage(ownWords ? e.message() : QStringLiteral("SQL数据库连接不对！"));
         done(QDialog::Rejected);
         if (Formmain)
             Formmain->terminateProgram();

@@ -59,16 +59,18 @@ QSqlError rolledBackError(const QString& what) {
                      QStringLiteral("25P02"));
 }
 
-// Why a statement was given up: silence, or the ceiling of a commit.
+// Why a statement was given up: the ceiling of a commit, questions about it refused, or silence.
 QString silenceText(QDeadlineTimer ceiling, const QString& lastRefusal) {
-    QString why = ceiling.hasExpired() ? QStringLiteral("the server did not finish the commit within %1 s")
-                                             .arg(dbwaits::kCommitMs / 1000)
-                                       : QStringLiteral("the server did not answer for %1 s and was not found "
-                                                        "working on the statement")
-                                             .arg(dbwaits::kQuietMs / 1000);
+    using namespace dbwaits;
+    if (ceiling.hasExpired())
+        return QStringLiteral("the server did not finish the commit within %1 s").arg(kCommitMs / 1000);
     if (!lastRefusal.isEmpty())
-        why += QStringLiteral(" (a question about the session was refused before: %1)").arg(lastRefusal);
-    return why;
+        return QStringLiteral("the server sent nothing for %1 s and refused every question about the session "
+                              "(the last: %2)")
+            .arg(kRefusedMs / 1000)
+            .arg(lastRefusal);
+    return QStringLiteral("the server did not answer for %1 s and was not found working on the statement")
+        .arg(kQuietMs / 1000);
 }
 
 } // namespace
@@ -195,6 +197,17 @@ void PgConnection::cut(const QString& why, bool silent) {
     dropSession();
 }
 
+bool PgConnection::awaitAnswer(QDeadlineTimer ceiling, const QString& what, QSqlError* error) {
+    const Wait wait = pgreach::awaitAnswer(
+        conn_, dbwaits::kQuietMs, [this](QDeadlineTimer by) { return askAfterSession(by); }, ceiling);
+    if (wait == Wait::Answered)
+        return true;
+    const bool silent = wait == Wait::Silent;
+    cut(silent ? silenceText(ceiling, lastRefusal_) : pgreach::lastError(conn_), silent);
+    *error = lostError(what, cutBecause_);
+    return false;
+}
+
 PGresult* PgConnection::exchange(const std::function<int(PGconn*)>& send, const QString& what,
                                  QSqlError* error, QDeadlineTimer ceiling) {
     if (!conn_ || lost()) {
@@ -205,13 +218,8 @@ PGresult* PgConnection::exchange(const std::function<int(PGconn*)>& send, const 
     PGresult* kept = nullptr;
     bool sent = send(conn_) != 0;
     while (sent) {
-        const Wait wait =
-            pgreach::awaitAnswer(conn_, dbwaits::kQuietMs, [this] { return askAfterSession(); }, ceiling);
-        if (wait != Wait::Answered) {
+        if (!awaitAnswer(ceiling, what, error)) {
             PQclear(kept);
-            const bool silent = wait == Wait::Silent;
-            cut(silent ? silenceText(ceiling, lastRefusal_) : pgreach::lastError(conn_), silent);
-            *error = lostError(what, cutBecause_);
             return nullptr;
         }
         PGresult* result = PQgetResult(conn_);
@@ -282,13 +290,8 @@ bool PgConnection::commitOnce(qint64 mark, QSqlError* error) {
     PGresult* failed = nullptr;
     bool committed = false;
     for (int ends = 0;;) {
-        const Wait wait =
-            pgreach::awaitAnswer(c, dbwaits::kQuietMs, [this] { return askAfterSession(); }, ceiling);
-        if (wait != Wait::Answered) {
+        if (!awaitAnswer(ceiling, what, error)) {
             PQclear(failed);
-            const bool silent = wait == Wait::Silent;
-            cut(silent ? silenceText(ceiling, lastRefusal_) : pgreach::lastError(c), silent);
-            *error = lostError(what, cutBecause_);
             return false;
         }
         PGresult* result = PQgetResult(c);

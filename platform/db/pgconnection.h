@@ -97,7 +97,10 @@ private:
     void openSession();
     void dropSession();
     void cut(const QString& why, bool silent);
-    pgreach::Verdict askAfterSession();
+    // Waits for the next result on the session within its bounds and `ceiling`; false when the
+    // session was cut or broke, `error` saying why.
+    bool awaitAnswer(QDeadlineTimer ceiling, const QString& what, QSqlError* error);
+    pgreach::Verdict askAfterSession(QDeadlineTimer ceiling);
     bool commitOnce(qint64 mark, QSqlError* error);
     void learnCommit(qint64 mark, const QString& subject, const DbError& lost);
     Outcome lookForMark(qint64 mark, QDeadlineTimer deadline);
@@ -113,7 +116,7 @@ private:
     pgreach::Place place_;   // where it was
     QByteArray server_;      // which server that was (platform/db/pgconnection.cpp, kServerIdentity)
     QString cutBecause_;     // why the session was given up, for the details
-    QString lastRefusal_;    // the server's last refusal of a question about the session
+    QString lastRefusal_;    // the server's refusal of the last question about the session, if it was refused
     bool silentCut_ = false;
     bool markPrepared_ = false;
     bool marks_ = false;

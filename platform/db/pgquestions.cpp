@@ -58,13 +58,16 @@ Result askRow(PGconn* side, const char* text, std::initializer_list<const char*>
 
 } // namespace
 
-// Asked when the session's server has been silent for a while. Only a server that says the
-// session no longer works on its statement, or that cannot be reached, proves the silence; a
-// server that refuses the question lives, and is asked again after the next quiet spell.
-Verdict PgConnection::askAfterSession() {
+// Asked when the session's server has been silent for a while, everything by `ceiling` (a
+// commit's). Only a server that says the session no longer works on its statement, or that
+// cannot be reached, proves the silence; a server that refuses the question lives, and is asked
+// again after the next quiet spell.
+Verdict PgConnection::askAfterSession(QDeadlineTimer ceiling) {
+    lastRefusal_.clear();
     Reach reach = Reach::Unreachable;
     QString why;
-    const Side side(pgreach::connectWithin(place_, settings_, {}, QDeadlineTimer(dbwaits::kConnectSeconds * 1000),
+    const Side side(pgreach::connectWithin(place_, settings_, {},
+                                           std::min(QDeadlineTimer(dbwaits::kConnectSeconds * 1000), ceiling),
                                            &reach, &why));
     if (!side) {
         if (reach != Reach::Refused)
@@ -81,7 +84,7 @@ Verdict PgConnection::askAfterSession() {
     const Result row =
         askRow(side.get(), query.constData(),
                {pid.constData(), session_.started.isEmpty() ? nullptr : session_.started.constData()},
-               QDeadlineTimer(dbwaits::kQuestionMs));
+               std::min(QDeadlineTimer(dbwaits::kQuestionMs), ceiling));
     // Working on it, or waiting for a lock (lock_timeout ends that); not when it waits for this
     // desk, to take its answer or to send the rest of what it began.
     const QByteArray activity = row ? QByteArray(PQgetvalue(row.get(), 0, 1)) : QByteArray();

@@ -97,6 +97,21 @@ bool serverSpeaksNext(ConnStatusType status) {
     }
 }
 
+// What the socket of `conn` has by `deadline`: its poll events (something to read, or room to
+// write when `sending`), 0 for nothing, -1 on a failure.
+int readiness(PGconn* conn, bool sending, QDeadlineTimer deadline) {
+    pollfd socket{PQsocket(conn), short(POLLIN | (sending ? POLLOUT : 0)), 0};
+    if (socket.fd < 0)
+        return -1;
+    for (;;) {
+        const int ready = poll(&socket, 1, int(deadline.remainingTime()));
+        if (ready >= 0)
+            return ready ? socket.revents : 0;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
 // libpq's connection keywords: those always given, then the non-empty ones added.
 class Keywords {
 public:
@@ -236,29 +251,59 @@ PGconn* connectWithin(const Place& place, const ConnectionSettings& settings, co
     return conn;
 }
 
-Wait awaitAnswer(PGconn* conn, int quietMs, const std::function<Verdict()>& ask, QDeadlineTimer ceiling) {
+Wait awaitAnswer(PGconn* conn, int quietMs, const Ask& ask, QDeadlineTimer ceiling) {
     QDeadlineTimer quiet(quietMs);
+    QDeadlineTimer alive(dbwaits::kRefusedMs); // refusals keep the desk waiting until then
+    bool refused = false;                        // the last question was refused
+    // The server showed life: a byte came or went, or it said it works on the statement.
+    const auto heard = [&] {
+        quiet.setRemainingTime(quietMs);
+        alive.setRemainingTime(dbwaits::kRefusedMs);
+        refused = false;
+    };
     for (;;) {
         const int unsent = PQflush(conn);
         if (unsent < 0 || PQstatus(conn) != CONNECTION_OK)
             return Wait::Broken;
         if (unsent == 0 && !PQisBusy(conn))
             return Wait::Answered;
-        pollfd socket{PQsocket(conn), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-        if (socket.fd < 0)
+        const QDeadlineTimer until = std::min(quiet, refused ? std::min(ceiling, alive) : ceiling);
+        const int events = readiness(conn, unsent != 0, until);
+        if (events < 0)
             return Wait::Broken;
-        const int ready = poll(&socket, 1, int(std::min(quiet, ceiling).remainingTime()));
-        if (ready < 0 && errno == EINTR)
+        if (events) {
+            if ((events & ~POLLOUT) && !PQconsumeInput(conn))
+                return Wait::Broken;
+            heard();
             continue;
-        if (ready < 0)
-            return Wait::Broken;
-        if (ready == 0) {
-            if (ceiling.hasExpired() || !ask || ask() == Verdict::Gone)
-                return Wait::Silent;
-        } else if ((socket.revents & ~POLLOUT) && !PQconsumeInput(conn)) {
-            return Wait::Broken;
         }
-        quiet.setRemainingTime(quietMs);
+        bool silent = ceiling.hasExpired() || !ask;
+        if (!silent) {
+            switch (ask(ceiling)) {
+            case Verdict::Works:
+                heard();
+                break;
+            case Verdict::Refused:
+                silent = alive.hasExpired();
+                refused = true;
+                quiet.setRemainingTime(quietMs);
+                break;
+            case Verdict::Gone:
+                silent = true;
+                break;
+            }
+        }
+        if (!silent)
+            continue;
+        // A server that stood still answers the statement as it goes on, and the question then
+        // finds the session idle: what came meanwhile is read before the session is given up. An
+        // answer is taken; a server that sent part of one is waited on, unless the ceiling passed.
+        const int came = readiness(conn, false, QDeadlineTimer(0));
+        if (came < 0 || (came && !PQconsumeInput(conn)))
+            return Wait::Broken;
+        if (!came || (PQisBusy(conn) && ceiling.hasExpired()))
+            return Wait::Silent;
+        heard(); // taken at the loop's start, or on its way
     }
 }
 

@@ -63,13 +63,19 @@ pg_conn* connectWithin(const Place& place, const ConnectionSettings& settings, c
 // or not (gone, idle, waiting for this desk), or nothing (the question refused).
 enum class Verdict { Works, Gone, Refused };
 
+// Asks the server whether it still works on the statement, every connection and question of it
+// within the deadline given.
+using Ask = std::function<Verdict(QDeadlineTimer)>;
+
 enum class Wait { Answered, Broken, Silent };
 
 // Waits until libpq holds the next result of what was sent to `conn` (non-blocking), sending what
 // is left to send and reading what comes. Silent when nothing came for `quietMs` and `ask` (when
-// given) does not say the server works on it or refused to say (then it is asked again after the
-// next quiet spell), or when `ceiling` has passed.
-Wait awaitAnswer(pg_conn* conn, int quietMs, const std::function<Verdict()>& ask,
+// given) does not say the server works on it; when every question was refused for
+// dbwaits::kRefusedMs since the server last showed life (a byte, or "works"); or when `ceiling`
+// has passed, every question asked within it. What came while a question was out is read first:
+// an answer that came is taken, and a server that sent something is waited on.
+Wait awaitAnswer(pg_conn* conn, int quietMs, const Ask& ask,
                  QDeadlineTimer ceiling = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // libpq's last words on `conn`, one line.

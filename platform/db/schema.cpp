@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/waits.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -76,34 +77,42 @@ std::shared_ptr<const ColumnLengths> SchemaRunner::columnLengths() const {
 
 namespace {
 
-// Desks that log in together bring the schema up to date one after another (the first login
-// after an upgrade): on a server a session lock is held while the steps run, waited for as long
-// as another desk's schema work may take (dbwaits::kSchemaWorkMs); on SQLite each step's
-// transaction takes the file's write lock, and a step is looked for again inside it.
-class SchemaWorkLock {
-public:
-    explicit SchemaWorkLock(Database& db) : db_(db.backend() == Backend::PostgreSQL ? &db : nullptr) {
-        if (!db_)
-            return;
-        Transaction t(db);
-        db.execute(QStringLiteral("set local lock_timeout = %1").arg(dbwaits::kSchemaWorkMs));
-        db.execute(QStringLiteral("select pg_advisory_lock(%1)").arg(kKey));
-        t.commit();
-    }
-    ~SchemaWorkLock() {
+// The program's own key for the lock of the schema's work on a server.
+constexpr qint64 kSchemaLockKey = 0x7651'5343'4845'4d41;
+
+// Desks that log in together (the first login after an upgrade) apply the schema's steps one
+// desk at a time. The lock is held by the transaction that does the work, so that a session lost
+// on the way takes the work and the lock with it: on a server an advisory lock of the
+// transaction, waited for as long as another desk's step may take (dbwaits::kSchemaWorkMs); on
+// SQLite the transaction's write lock, taken as it begins.
+void lockSchemaWork(Database& db) {
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    db.execute(QStringLiteral("set local lock_timeout = %1").arg(dbwaits::kSchemaWorkMs));
+    db.execute(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kSchemaLockKey));
+    db.execute(QStringLiteral("set local lock_timeout to default"));
+}
+
+// Runs `work` in a transaction that holds the schema's lock. A session lost on the way (its
+// transaction and the lock went with it) is followed by one more try, on a new session holding
+// the lock again; a failure then, or another, ends the work. Throws DbError naming `what`, of
+// the failure's kind (a lock waited for in vain is another desk's).
+template <class Work> auto underSchemaLock(Database& db, const QString& what, Work work) {
+    for (bool again = true;; again = false) {
         try {
-            if (db_)
-                db_->execute(QStringLiteral("select pg_advisory_unlock(%1)").arg(kKey));
-        } catch (const DbError&) { // the session went, and its lock with it
+            Transaction t(db);
+            lockSchemaWork(db);
+            auto result = work();
+            t.commit();
+            return result;
+        } catch (const DbError& e) {
+            const bool lost = e.kind() == DbError::Kind::Lost || e.kind() == DbError::Kind::Unknown;
+            if (!(lost && again))
+                throw DbError(QStringLiteral("%1: %2").arg(what, e.driverText()), e.statement(), e.kind());
+            qWarning().noquote() << what << "lost its session, and is tried again:" << e.driverText();
         }
     }
-    SchemaWorkLock(const SchemaWorkLock&) = delete;
-    SchemaWorkLock& operator=(const SchemaWorkLock&) = delete;
-
-private:
-    static constexpr qint64 kKey = 0x7651'5343'4845'4d41; // the program's own key for the schema's lock
-    Database* db_;
-};
+}
 
 // The steps the database has recorded.
 QSet<QString> recordedSteps(Database& db) {
@@ -120,39 +129,48 @@ bool applied(const SchemaStep& step, const QSet<QString>& done) {
                                                  [&done](const QString& id) { return done.contains(id); });
 }
 
-} // namespace
-
-int SchemaRunner::apply(Database& db) const {
-    const SchemaWorkLock oneDeskAtATime(db);
-    dialect::prepareSchema(db);
-    db.execute(dialect::translateDdl(
-        QStringLiteral(
-            "create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
-        db.backend()));
-    if (db.backend() == Backend::PostgreSQL) {
+// What the steps need before them: the table they are recorded in (and on a server the objects
+// the translated DDL relies on, and the commit marks). The steps recorded.
+QSet<QString> prepareSteps(Database& db) {
+    const auto prepare = [&db] {
+        dialect::prepareSchema(db);
+        db.execute(dialect::translateDdl(
+            QStringLiteral(
+                "create table if not exists schema_steps (id TEXT(200) primary key, applied DATETIME)"),
+            db.backend()));
+        return recordedSteps(db);
+    };
+    if (db.backend() != Backend::PostgreSQL)
+        return prepare(); // SQLite makes a table once whoever asks: no write lock at every login
+    const QSet<QString> done = underSchemaLock(db, QStringLiteral("schema steps"), [&] {
         // The marks that commits leave, to learn a lost commit's outcome (platform/db/pgconnection.h).
         db.execute(QStringLiteral("create table if not exists commit_marks (mark bigint primary key, "
                                   "made timestamp(0) not null default localtimestamp)"));
-        db.enableCommitMarks();
-    }
-    const QSet<QString> done = recordedSteps(db);
+        return prepare();
+    });
+    db.enableCommitMarks();
+    return done;
+}
+
+} // namespace
+
+int SchemaRunner::apply(Database& db) const {
+    const QSet<QString> done = prepareSteps(db);
     int count = 0;
     for (const SchemaStep& step : steps_) {
         if (applied(step, done))
             continue;
-        try {
-            Transaction t(db);
-            if (applied(step, recordedSteps(db))) // another program on this computer applied it meanwhile
-                continue;
+        // Looked for again under the lock: another desk, or another program on this computer,
+        // may have applied it meanwhile.
+        count += underSchemaLock(db, QStringLiteral("schema step %1").arg(step.id), [&] {
+            if (applied(step, recordedSteps(db)))
+                return 0;
             runStep(db, step);
             Query q(db, QStringLiteral("insert into schema_steps (id, applied) values (:id, :applied)"));
             q.bind(QStringLiteral("id"), step.id).bindDateTime(QStringLiteral("applied"), appclock::now());
             q.exec();
-            t.commit();
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("schema step %1: %2").arg(step.id, e.driverText()), e.statement());
-        }
-        ++count;
+            return 1;
+        });
     }
     db.setColumnLengths(columnLengths());
     return count;

@@ -16,16 +16,23 @@ constexpr int kConnectSeconds = 5;
 // A second, short connection to the same server then asks whether it still works on the
 // statement; when it says it does not, or cannot be reached within kConnectSeconds, the
 // connection counts as lost. A server that refuses the question (too many clients, starting up)
-// lives, and is asked again after the next quiet spell. A report that takes the server a minute
-// runs to its end.
+// lives, and is asked again after the next quiet spell, up to kRefusedMs. An answer that came
+// while the question was out is taken. A report that takes the server a minute runs to its end.
 constexpr int kQuietMs = 10000;
 
 // PostgreSQL: what the short connection of the question above may wait for its answer.
 constexpr int kQuestionMs = 5000;
 
+// PostgreSQL: how long a statement may go without a byte from the server while every question
+// about it is refused: a refusal proves that the server lives, not that it works on the
+// statement (the desk's own session may be the one stuck). Well beyond the longest list of a
+// year's data on a loaded server; then the session is given up as silent.
+constexpr int kRefusedMs = 60000;
+
 // PostgreSQL: the most a commit may take, whatever the server says of it (a synchronous standby
-// gone away keeps it waiting); then the session is ended and the outcome learnt as when the
-// commit's answer is lost.
+// gone away keeps it waiting), every question about it within however slow the server's new
+// connections are; then the session is ended and the outcome learnt as when the commit's answer
+// is lost.
 constexpr int kCommitMs = 30000;
 
 // PostgreSQL: how long the desk keeps trying to learn whether a commit whose answer was lost was
@@ -38,8 +45,8 @@ constexpr int kLearnCommitMs = 10000;
 // before the desk goes on.
 constexpr int kEndSessionMs = 2000;
 
-// PostgreSQL: how long a desk at its login waits for another desk that brings the schema up to
-// date (the first login after an upgrade, or of a new database).
+// PostgreSQL: how long a desk at its login waits for the schema's lock while another desk applies
+// a step of the schema (the first login after an upgrade, or of a new database).
 constexpr int kSchemaWorkMs = 60000;
 
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,

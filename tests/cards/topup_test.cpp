@@ -469,7 +469,7 @@ TEST_P(TopUpThroughFailingNetwork, TheWindowSaysWhatTheServerHolds) {
         int printed;
     } cases[] = {
         {"commit's answer lost", [](PgRelay& r) { r.loseNextAnswer("COMMIT"); }, done, 1, 1},
-        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); },
+        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNext("commit"); },
          "充值失败，请核对一下数据后，再重新充值\n与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！", 0, 0},
         {"commit's answer lost, server gone", [](PgRelay& r) { r.loseNextAnswer("COMMIT", -1); },
          "与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存（卡号：8001，单号：CZ2612160010001）。\n"

@@ -91,7 +91,7 @@ protected:
                  relay->up();
              },
              Outcome::Done},
-            {"session ended before the commit", [&] { relay->terminateAtNextCommit(); }, Outcome::NotDone},
+            {"session ended before the commit", [&] { relay->terminateAtNext("commit"); }, Outcome::NotDone},
             {"commit's answer lost", [&] { relay->loseNextAnswer("COMMIT"); }, Outcome::Done},
             {"commit's answer lost, server restarting", [&] { relay->loseNextAnswer("COMMIT", 3); },
              Outcome::Done},

@@ -129,7 +129,7 @@ TEST_P(Reconnect, ACommitCutOffIsSettledByAskingTheServer) {
              r.quietAfterHandshake();
          },
          true, DbError::Kind::Unknown},
-        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNextCommit(); }, false,
+        {"session ended before the commit", [](PgRelay& r) { r.terminateAtNext("commit"); }, false,
          DbError::Kind::Lost},
         {"commit never arrived, old session lingering", [](PgRelay& r) { r.strandNextCommit(); }, false,
          DbError::Kind::Lost},

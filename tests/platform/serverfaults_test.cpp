@@ -9,12 +9,15 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // Servers of the test's own that fail as a shop's servers can: a primary named with a standby
 // in the server box, a frozen server, a server or role at its connection limit, a commit the
-// server holds and a commit round cut on the way. The desk is told what the server holds, within
-// its bounds (platform/db/waits.h), and works again as soon as the server answers.
+// server holds and a commit round cut on the way, new connections answered late, a session ended
+// during schema work. The desk is told what the server holds, within its bounds
+// (platform/db/waits.h), and works again as soon as the server answers.
 
 namespace {
 
@@ -48,6 +51,18 @@ void writeAndCommit(Database& desk, const QString& t) {
     tx.describe("C5", t);
     insert(desk, t);
     tx.commit();
+}
+
+// Asks `done` every 50 ms for up to `milliseconds`: whether it said so by then.
+bool within(int milliseconds, const std::function<bool()>& done) {
+    QElapsedTimer since;
+    since.start();
+    for (;; QThread::msleep(50)) {
+        if (done())
+            return true;
+        if (since.elapsed() >= milliseconds)
+            return false;
+    }
 }
 
 std::optional<DbError::Kind> kindOf(const std::optional<DbError>& e) {
@@ -143,6 +158,57 @@ TEST(ServerFaults, AfterAFrozenServerTheNextTransactionWorks) {
     EXPECT_EQ(stored(server.deskSettings(), "after"), 1);
 }
 
+// The whole server stood still (SIGSTOP, then SIGCONT) for longer than the quiet spell while a
+// desk waited for a statement's or a commit's answer: the desk asks after its session, and the
+// server, going on, answers the statement first, so that the question finds the session idle.
+// The answer that came meanwhile is taken: the operation is done, on the same session.
+TEST(ServerFaults, AnAnswerThatCameWhileTheQuestionWasOutIsTaken) {
+    constexpr int kStoodStillMs = 12000;
+    OwnServer server;
+    VQ_REQUIRE_OWN_SERVER(server);
+    prepare(server.deskSettings());
+    Database desk(QStringLiteral("stood_still"));
+    desk.open(server.deskSettings());
+    std::jthread thawing;
+    const auto standStill = [&] {
+        server.freeze();
+        thawing = std::jthread([&] {
+            QThread::msleep(kStoodStillMs);
+            server.thaw();
+        });
+    };
+    const struct {
+        const char* waiting;
+        std::function<void()> operate; // stands the server still on the way
+    } cases[] = {
+        {"for a statement",
+         [&] {
+             standStill();
+             Query q(desk, "select t from fault_probe where t= :t");
+             q.bind("t", "before").exec();
+             EXPECT_TRUE(q.next());
+         }},
+        {"for a commit",
+         [&] {
+             Transaction tx(desk);
+             insert(desk, "stood still");
+             standStill();
+             tx.commit();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waiting);
+        insert(desk, "before"); // the session has committed: what a commit needs is prepared
+        const qint64 session = backendPid(desk);
+        const std::optional<DbError> e = failureOf(c.operate);
+        if (thawing.joinable())
+            thawing.join();
+        EXPECT_FALSE(e) << detailsOf(e);
+        EXPECT_EQ(backendPid(desk), session) << "the session was kept";
+    }
+    EXPECT_EQ(stored(server.deskSettings(), "stood still"), 1);
+}
+
 // The question asked of a silent session is refused (the server's connections are all taken,
 // the role is at its limit): the server lives, and a statement of 15 s runs to its end.
 TEST(ServerFaults, AStatementRunsToItsEndWhenTheQuestionIsRefused) {
@@ -174,9 +240,37 @@ TEST(ServerFaults, AStatementRunsToItsEndWhenTheQuestionIsRefused) {
     }
 }
 
-// A commit the server keeps waiting (a synchronous standby is named that never comes), and a
-// commit whose round is cut on the way so that the server waits for its rest: the desk is told
-// within the commit's ceiling and the learning after it, and told what the server holds.
+// The desk's own connection falls silent while new connections pass, its session holding the
+// last connection its role may have, so that every question about it is refused: a refusal
+// proves that the server lives, not that it works on the statement. The desk is told that the
+// connection broke within the bound of refusals, not when the network comes back.
+TEST(ServerFaults, RefusedQuestionsKeepADeskWaitingOnlyUpToTheirBound) {
+    OwnServer server;
+    VQ_REQUIRE_OWN_SERVER(server);
+    prepare(server.deskSettings());
+    PgRelay relay(server.deskSettings());
+    Database desk(QStringLiteral("refused"));
+    desk.open(relay.settings());
+    {
+        Database admin(QStringLiteral("refused_admin"));
+        admin.open(server.settings());
+        admin.execute("alter role vqdesk connection limit 1"); // the desk's session holds it
+    }
+    relay.silenceOpenConnections();
+    relay.speakAfter(kRefusedMs + 20000); // the network comes back, should the desk wait on
+    QElapsedTimer took;
+    took.start();
+    const std::optional<DbError> e = failureOf([&] { Query(desk, "select t from fault_probe").exec(); });
+    ASSERT_TRUE(e) << "answered after " << took.elapsed() << " ms";
+    EXPECT_EQ(e->kind(), DbError::Kind::Lost) << e->details().toStdString();
+    EXPECT_LT(took.elapsed(), kRefusedMs + kConnectSeconds * 1000 + 2000) << e->details().toStdString();
+}
+
+// A commit the server keeps waiting (a synchronous standby is named that never comes), also
+// while the server's new connections get its answers 4 s late (the questions about the commit
+// and the learning go over those), and a commit whose round is cut on the way so that the server
+// waits for its rest: the desk is told within the commit's ceiling and the learning after it,
+// and told what the server holds or that it must be checked.
 TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
     OwnServer server;
     VQ_REQUIRE_OWN_SERVER(server);
@@ -190,15 +284,12 @@ TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
     const auto standbyNamed = [&](const char* name) {
         admin.execute(QStringLiteral("alter system set synchronous_standby_names = '%1'").arg(name));
         admin.execute("select pg_reload_conf()");
-        for (QElapsedTimer since; !since.isValid() || since.elapsed() < 5000; QThread::msleep(50)) {
-            if (!since.isValid())
-                since.start();
+        const bool taken = within(5000, [&] {
             Query q(desk, "select current_setting(:n) as v");
             q.bind("n", "synchronous_standby_names").exec();
-            if (q.next() && q.text("v") == QLatin1StringView(name))
-                return;
-        }
-        FAIL() << "the server did not take the setting";
+            return q.next() && q.text("v") == QLatin1StringView(name);
+        });
+        EXPECT_TRUE(taken) << "the server did not take the setting";
     };
 
     const struct {
@@ -210,6 +301,17 @@ TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
     } cases[] = {
         {"held by a synchronous standby that is not there", [&] { standbyNamed("nowhere"); },
          [&] { standbyNamed(""); }, true, std::nullopt, kCommitMs + kLearnCommitMs},
+        // Learning takes three answers (a connection, ending the session, the mark): 12 s.
+        {"held, new connections answered 4 s late",
+         [&] {
+             standbyNamed("nowhere");
+             relay.answerNewConnectionsLate(4000);
+         },
+         [&] {
+             relay.answerNewConnectionsLate(0);
+             standbyNamed("");
+         },
+         true, DbError::Kind::Unknown, kCommitMs + kLearnCommitMs},
         {"its round cut in two on the way", [&] { relay.cutNextCommitRound(); }, [] {}, false,
          DbError::Kind::Lost, kQuietMs + kConnectSeconds * 1000 + kQuestionMs + kLearnCommitMs},
     };
@@ -227,5 +329,83 @@ TEST(ServerFaults, ACommitHeldOrCutInTwoIsToldWithinItsCeiling) {
         EXPECT_EQ(kindOf(e), c.told) << detailsOf(e);
         writeAndCommit(desk, row + " (after)");
         EXPECT_EQ(stored(server.deskSettings(), row + " (after)"), 1) << "the desk works again";
+    }
+}
+
+// Two desks log in at once to a database whose schema is behind. The first desk's session is
+// ended (as an administrator would) in the middle of its schema work, as a step begins or as it
+// commits, while the second waits for the schema's lock. The first takes the lock again before
+// it goes on: both log in, and each step is applied once.
+TEST(ServerFaults, ASessionLostDuringSchemaWorkTakesTheLockAgain) {
+    OwnServer server;
+    VQ_REQUIRE_OWN_SERVER(server);
+    prepare(server.deskSettings());
+    {
+        Database db(QStringLiteral("schema_runs"));
+        db.open(server.deskSettings());
+        db.execute("create table step_runs (step varchar(80))"); // a run's row stays when it is applied
+    }
+    PgRelay relay(server.deskSettings());
+    const struct {
+        const char* ended;
+        const char* statement;
+    } cases[] = {
+        {"as a step begins", "begin"},
+        {"as a step commits", "commit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ended);
+        const QString prefix = QString::fromLatin1(c.statement) + u'/';
+        QList<SchemaStep> steps;
+        std::jthread second;
+        QString secondFailure;
+        // On the first desk, in the first step: its session is to end at its next such statement,
+        // and the second desk logs in, until it waits for the first's lock.
+        std::once_flag once;
+        const auto secondDeskArrives = [&](Database& first) {
+            relay.terminateAtNext(c.statement);
+            second = std::jthread([&] {
+                if (const std::optional<DbError> e = failureOf([&] {
+                        Database desk(QStringLiteral("schema_second"));
+                        desk.open(server.deskSettings());
+                        SchemaRunner(steps).apply(desk);
+                    }))
+                    secondFailure = e->details();
+            });
+            const bool waits = within(10000, [&] {
+                Query q(first, "select count(*) as n from pg_locks where not granted"); // read live
+                q.exec();
+                return q.next() && q.integer("n") > 0;
+            });
+            EXPECT_TRUE(waits) << "the second desk did not wait for the lock";
+        };
+        // Each step notes its run and takes a moment, so that two desks would overlap in it.
+        for (const char* id : {"a", "b", "c"})
+            steps << SchemaStep::run(
+                prefix + id,
+                [&, name = prefix + id](Database& db) {
+                    if (db.connectionName() == QLatin1StringView("schema_first"))
+                        std::call_once(once, secondDeskArrives, db);
+                    Query(db, "insert into step_runs (step) values (:s)").bind("s", name).exec();
+                    db.execute("select pg_sleep(1)");
+                },
+                SchemaStep::Kind::Structure);
+        const std::optional<DbError> firstFailure = failureOf([&] {
+            Database desk(QStringLiteral("schema_first"));
+            desk.open(relay.settings());
+            SchemaRunner(steps).apply(desk);
+        });
+        if (second.joinable())
+            second.join();
+        EXPECT_FALSE(firstFailure) << detailsOf(firstFailure);
+        EXPECT_TRUE(secondFailure.isEmpty()) << secondFailure.toStdString();
+        Database check(QStringLiteral("schema_check"));
+        check.open(server.deskSettings());
+        for (const SchemaStep& step : steps) {
+            Query q(check, "select count(*) as n from step_runs where step= :s");
+            q.bind("s", step.id).exec();
+            q.next();
+            EXPECT_EQ(q.integer("n"), 1) << step.id.toStdString();
+        }
     }
 }

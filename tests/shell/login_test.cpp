@@ -1,3 +1,4 @@
+#include "platform/db/schema.h"
 #include "shell/operatorlogin.h"
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
@@ -5,7 +6,10 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
+#include <latch>
+#include <thread>
 
 TEST(LoginPassword, ReadsAs32BitWholeNumber) {
     const struct {
@@ -199,6 +203,32 @@ TEST_P(Login, AnOldServerEndsTheProgramNamingTheVersionNeeded) {
     EXPECT_EQ(
         dialogs.messages(),
         QStringList({"数据库服务器的版本（PostgreSQL 13.9）太旧，本程序需要 PostgreSQL 14 或更新的版本！"}));
+    EXPECT_EQ(shared.loggedIn, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Another program on this computer holds the SQLite file's write lock past the busy wait while
+// the login brings the tables up to date (a new database here): the login says that another desk
+// holds the data, and the program ends.
+TEST_P(Login, AnotherProgramWritingPastTheBusyWaitIsSaidSo) {
+    if (GetParam() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's schema work is waited for a minute";
+    const ConnectionSettings fresh = testdb::settings(Backend::SQLite, home(), "_busy");
+    std::latch writing(1), done(1);
+    const std::jthread otherProgram([&] {
+        Database other(QStringLiteral("other_program"));
+        other.open(fresh);
+        SchemaRunner({}).apply(other); // the table of the steps, none of them applied
+        Transaction t(other);
+        writing.count_down();
+        done.wait();
+    });
+    writing.wait();
+    const auto finished = qScopeGuard([&] { done.count_down(); });
+    installation().sqliteFile = QDir(home()).relativeFilePath(fresh.sqlitePath);
+    showAndLogin({{"admin", "1"}});
+    EXPECT_EQ(dialogs.messages(), QStringList({"数据正被其他收银台使用，等待超时，本次操作没有完成。请稍后重试！"}));
     EXPECT_EQ(shared.loggedIn, 0);
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());

@@ -195,8 +195,9 @@ void OwnServer::thaw() {
     signalAll(SIGCONT);
 }
 
-// The postmaster first, stopped before its processes are listed, so that it starts no new one
-// unseen; they go on again in the same order.
+// The postmaster is stopped first and goes on last: its processes are listed while it starts no
+// new one, and those at work go on before it takes a new connection, as when a whole machine
+// goes on at once.
 void OwnServer::signalAll(int signal) {
     QFile pidFile(data_ + QStringLiteral("/postmaster.pid"));
     if (!pidFile.open(QIODevice::ReadOnly))
@@ -204,15 +205,19 @@ void OwnServer::signalAll(int signal) {
     const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
     if (postmaster <= 0)
         return;
-    kill(postmaster, signal);
-    if (signal == SIGSTOP)
+    const bool stopping = signal == SIGSTOP;
+    if (stopping) {
+        kill(postmaster, signal);
         awaitStopped(postmaster);
+    }
     const std::vector<pid_t> processes = descendants(postmaster);
     for (const pid_t pid : processes)
         kill(pid, signal);
-    if (signal == SIGSTOP)
+    if (stopping)
         for (const pid_t pid : processes)
             awaitStopped(pid);
+    else
+        kill(postmaster, signal);
 }
 
 bool OwnServer::run(const QString& program, QStringList arguments) {

@@ -39,7 +39,8 @@ public:
 
     // The server hangs: the postmaster and every process of it is stopped (SIGSTOP), so that it
     // neither answers nor accepts, though the kernel still completes connections into its
-    // listen queue. thaw() lets them run on (SIGCONT). stopHard() thaws first.
+    // listen queue. thaw() lets them run on (SIGCONT), the postmaster last, so that the processes
+    // at work go on before a waiting connection is taken. stopHard() thaws first.
     void freeze();
     void thaw();
 

@@ -41,11 +41,16 @@ bool isMessage(const QByteArray& message, char type, QLatin1StringView start) {
                                         .startsWith(start, Qt::CaseInsensitive);
 }
 
-// A commit as the desk sends it: a simple query, or the parse of an unnamed statement (a commit
-// sent in one round trip with what goes before it).
+// A statement that begins with `text`, as the desk sends it: a simple query, or the parse of an
+// unnamed statement (sent in one round trip with what goes before it, as a commit is).
+bool isStatement(const QByteArray& message, const QByteArray& text) {
+    const QByteArray unnamed = '\0' + text;
+    return isMessage(message, 'Q', QLatin1StringView(text)) ||
+           isMessage(message, 'P', QLatin1StringView(unnamed));
+}
+
 bool isCommit(const QByteArray& message) {
-    return isMessage(message, 'Q', QLatin1StringView("commit")) ||
-           isMessage(message, 'P', QLatin1StringView("\0commit", 7));
+    return isStatement(message, "commit");
 }
 
 // The server's report of one of its parameters.
@@ -65,10 +70,13 @@ struct Pipe {
     bool started = false;         // the desk's untyped start-up messages are through
     qint64 backendPid = 0;        // the server's session, as it told the desk
     bool quietAfterStart = false; // passes nothing once the server is ready for the first query
+    bool silent = false;          // passes nothing until the relay speaks again
+    int lateMs = 0;               // what the server sends reaches the desk this late
+    quint64 serial = 0;           // which pipe this is, should another take its address
 };
 
 // What the relay does at its next chance: nothing, or one of the faults.
-enum class Fault { None, LoseAnswer, TerminateAtCommit, StrandCommit, CutCommitRound };
+enum class Fault { None, LoseAnswer, TerminateAt, StrandCommit, CutCommitRound };
 
 } // namespace
 
@@ -81,17 +89,25 @@ public:
     std::atomic<bool> atTheDoor{false}; // refusing every one: nothing listens
     std::atomic<int> refused{0};
     std::atomic<bool> quietNew{false}; // connections accepted now go quiet after their start-up
+    std::atomic<int> lateNew{0};       // connections accepted now get the server's bytes this late
     quint16 listening = 0;
     QByteArray claimedVersion; // set before desks connect: the server version the desks are told
 
     // No byte passes any more, either way, on any connection, and none closes; a connection the
     // desk closes leaves the server's side open, unread.
     void silence() { silent_ = true; }
+    // The same for the connections open now only.
+    void silenceOpen() {
+        for (Pipe* pipe : pipes_)
+            pipe->silent = true;
+    }
     // Bytes pass again, those held back first; new connections pass on after their start-up.
     void speak() {
         silent_ = false;
         quietNew = false;
         const std::vector<Pipe*> pipes(pipes_.begin(), pipes_.end());
+        for (Pipe* pipe : pipes)
+            pipe->silent = false;
         for (Pipe* pipe : pipes)
             if (pipes_.count(pipe))
                 deskSent(pipe);
@@ -172,6 +188,8 @@ private:
             pipe->desk = desk;
             pipe->server = new QTcpSocket(this);
             pipe->quietAfterStart = quietNew;
+            pipe->lateMs = lateNew;
+            pipe->serial = ++serials_;
             pipes_.insert(pipe);
             connect(desk, &QTcpSocket::readyRead, this, [this, pipe] { deskSent(pipe); });
             connect(pipe->server, &QTcpSocket::readyRead, this, [this, pipe] { serverSent(pipe); });
@@ -188,8 +206,10 @@ private:
         }
     }
 
+    bool passesNothing(const Pipe* pipe) const { return silent_ || pipe->silent; }
+
     void deskSent(Pipe* pipe) {
-        if (silent_)
+        if (passesNothing(pipe))
             return; // what came stays in the socket
         pipe->fromDesk += pipe->desk->readAll();
         for (;;) {
@@ -203,6 +223,9 @@ private:
                     continue;
                 }
                 pipe->started = true;
+            } else if (terminatesAt(message)) {
+                terminate(pipe->backendPid); // the server's farewell follows on its socket
+                continue;
             } else if (isCommit(message)) {
                 if (take(Fault::CutCommitRound)) {
                     hush(pipe); // what went before is on its way
@@ -212,19 +235,28 @@ private:
                     strand(pipe);
                     return;
                 }
-                if (take(Fault::TerminateAtCommit)) {
-                    terminate(pipe->backendPid); // the server's farewell follows on its socket
-                    continue;
-                }
             }
             pipe->server->write(message);
         }
     }
 
     void serverSent(Pipe* pipe) {
-        if (silent_)
+        if (passesNothing(pipe))
             return;
-        pipe->fromServer += pipe->server->readAll();
+        const QByteArray bytes = pipe->server->readAll();
+        if (pipe->lateMs == 0) {
+            passOn(pipe, bytes);
+            return;
+        }
+        QTimer::singleShot(pipe->lateMs, Qt::PreciseTimer, this, [this, pipe, serial = pipe->serial, bytes] {
+            if (pipes_.count(pipe) && pipe->serial == serial)
+                passOn(pipe, bytes);
+        });
+    }
+
+    // What the server sent, on its way to the desk.
+    void passOn(Pipe* pipe, const QByteArray& bytes) {
+        pipe->fromServer += bytes;
         for (;;) {
             const QByteArray message = takeMessage(pipe->fromServer, true);
             if (message.isEmpty())
@@ -245,6 +277,15 @@ private:
                 return;
             }
         }
+    }
+
+    bool terminatesAt(const QByteArray& message) {
+        {
+            const QMutexLocker lock(&armed_);
+            if (fault_ != Fault::TerminateAt || !isStatement(message, tag_))
+                return false;
+        }
+        return take(Fault::TerminateAt);
     }
 
     bool loseAnswer(const QByteArray& message) {
@@ -287,7 +328,7 @@ private:
     }
 
     void drop(Pipe* pipe) {
-        if (silent_ && pipes_.count(pipe) && pipe->server) {
+        if (pipes_.count(pipe) && passesNothing(pipe) && pipe->server) {
             strand(pipe); // a silent network carries no close
             return;
         }
@@ -317,6 +358,7 @@ private:
     int refusalsAfter_ = 0;
     std::function<void()> then_;
     std::atomic<bool> silent_{false};
+    quint64 serials_ = 0;
 };
 
 qint64 backendPid(Database& db) {
@@ -383,6 +425,11 @@ void PgRelay::silence() {
         worker_, [w = worker_] { w->silence(); }, Qt::BlockingQueuedConnection);
 }
 
+void PgRelay::silenceOpenConnections() {
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->silenceOpen(); }, Qt::BlockingQueuedConnection);
+}
+
 void PgRelay::speak() {
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->speak(); }, Qt::BlockingQueuedConnection);
@@ -401,8 +448,8 @@ void PgRelay::loseNextAnswer(const char* tag, int refusalsAfter, std::function<v
     worker_->arm(Fault::LoseAnswer, tag, refusalsAfter, std::move(then));
 }
 
-void PgRelay::terminateAtNextCommit() {
-    worker_->arm(Fault::TerminateAtCommit);
+void PgRelay::terminateAtNext(const char* statement) {
+    worker_->arm(Fault::TerminateAt, statement);
 }
 
 void PgRelay::strandNextCommit(std::function<void()> then, int refusalsAfter) {
@@ -415,6 +462,10 @@ void PgRelay::cutNextCommitRound() {
 
 void PgRelay::quietAfterHandshake() {
     worker_->quietNew = true;
+}
+
+void PgRelay::answerNewConnectionsLate(int milliseconds) {
+    worker_->lateNew = milliseconds;
 }
 
 int PgRelay::refused() const {

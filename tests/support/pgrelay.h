@@ -48,9 +48,10 @@ public:
     // asked: a commit is stored. `then` runs on the relay's thread at that moment, before the
     // desk's connection closes (the test crashes its server there).
     void loseNextAnswer(const char* tag, int refusalsAfter = 0, std::function<void()> then = {});
-    // The desk's session is ended by the server (pg_terminate_backend) when the desk's next
-    // COMMIT arrives, before the server reads it: the transaction is rolled back.
-    void terminateAtNextCommit();
+    // The desk's session is ended by the server (pg_terminate_backend) when the next statement a
+    // desk sends that begins with `statement` ("commit", "begin") arrives, before the server reads
+    // it: an open transaction is rolled back.
+    void terminateAtNext(const char* statement);
     // The next COMMIT a desk sends never reaches the server, and the desk's connection closes;
     // the server's stays open, its transaction with it, as when a network breaks where the
     // server has not noticed. `then` runs on the relay's thread first; the next `refusalsAfter`
@@ -66,6 +67,8 @@ public:
     // Connections are still accepted, and pass nothing. speak() passes bytes again, those held
     // back first; speakAfter() does so after a while, whatever the test's thread is doing.
     void silence();
+    // The connections open now go silent as silence() makes them; those made later pass as usual.
+    void silenceOpenConnections();
     void speak();
     void speakAfter(int milliseconds);
     // Every connection made from now on passes its start-up (the desk's start-up message and
@@ -74,6 +77,10 @@ public:
     // that went dead right after the handshake. Connections made before are not touched.
     // speak() ends it for the connections made after; those made before stay quiet.
     void quietAfterHandshake();
+    // Every connection made from now on gets what the server sends `milliseconds` late (0: on
+    // time again), as from a server slow to take new connections; connections made before are
+    // not touched.
+    void answerNewConnectionsLate(int milliseconds);
     // The server version the desks are told when they connect from now on ("13.9").
     void claimServerVersion(const QByteArray& version);
     // Connections refused so far.
