@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QPointer>
+#include <QThread>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -59,9 +60,12 @@ Key keyWith(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     return {key, modifiers, text};
 }
 
-// The key that types a character: Enter and the other control keys by their texts, a letter,
-// digit or sign by its own key, anything else (Chinese, say) as an input method sends it.
+// The key that types a character: Enter and the other control keys by their texts, a line feed
+// as Ctrl+J, a letter, digit or sign by its own key, anything else (Chinese, say) as an input
+// method sends it.
 Key keyTyping(const QString& c) {
+    if (c == u"\n")
+        return {Qt::Key_J, Qt::ControlModifier, c};
     if (c.size() == 1) {
         for (const auto& [key, text] : controlTexts())
             if (c[0] == QChar(text) && key != Qt::Key_Enter)
@@ -99,6 +103,8 @@ void queue(QWindow* window, const Key& key, int gapMs) {
 
 // Keys to `window` (nullptr: the window that has the keyboard when each is read).
 void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {
+    if (reading == Reading::AfterAPause)
+        QThread::msleep(2 * CardReaderKeys::kGapMs);
     for (const Key& key : keys) {
         if (reading == Reading::OneByOne) {
             if (gapMs > CardReaderKeys::kGapMs)
@@ -108,6 +114,11 @@ void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {
         } else {
             queue(window, key, gapMs);
         }
+    }
+    if (reading == Reading::AfterAPause) {
+        while (QWindowSystemInterface::windowSystemEventsQueued() > 0)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // what the timers and the keys left for the loop's next turn
     }
     readQueued();
 }
