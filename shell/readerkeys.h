@@ -20,7 +20,8 @@ class QWidget;
 // keys as before. Installed on the application, so that one place sees every key.
 //
 // A key that could begin a burst is held back until it is clear which it is: a key pressed within
-// the gap joins the burst, and Enter ending a burst of a card number's length makes it a swipe;
+// the gap joins the burst, and Enter ending a burst of a card number's length makes it a swipe
+// (a second line end right after it, from a reader set up for CR and LF, belongs to the swipe);
 // a pause of the gap, any other key, a click or a shortcut lets the held keys go. Gaps are
 // measured between the keys' own times, those the window system stamped them with when they were
 // pressed, so that keys that waited while the program was busy keep the operator's pace, and a
@@ -76,9 +77,9 @@ private:
     std::deque<Held> held_;  // perhaps a reader's burst
     std::deque<Held> going_; // let go, on their way one at a time
     int heldCharacters_ = 0;
-    quint64 heldPresses_ = 0; // every key held so far: tells whether one came after the gap ran out
-    quint64 lastPressed_ = 0;       // of the last key that typed a character
-    int run_ = 0;                   // characters typed each within the gap of the one before
+    quint64 heldPresses_ = 0;         // presses held so far: one held after the gap ran out changes it
+    quint64 lastPressed_ = 0;         // of the last key that typed a character
+    int run_ = 0;                     // characters typed each within the gap of the one before
     std::optional<quint64> swipedAt_; // the press time of the line end of a reader's card
     bool passing_ = false;            // the keys of a burst too long for a card go on
 };

@@ -5,12 +5,14 @@
 #include "cashier/stockhistoryform.h"
 #include "cashier/sygl.h"
 #include "platform/grid/querygrid.h"
+#include "platform/grid/tablegrid.h"
 #include "shell/datebox.h"
 #include "shell/readerkeys.h"
 #include "tests/cashier/billfixture.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/rental/ridecards.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/recordingoutput.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
@@ -20,11 +22,14 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
+#include <functional>
 
 // The station windows leave swipes on, and a member may swipe a card while the operator types
 // in one of their boxes. The reader's burst is the card's swipe (card 12345678 asks for its
-// password), whatever box the keyboard is in; the box keeps its text and nothing is ordered or
-// paid from it; what the operator types at a person's pace still goes into the box.
+// password), whatever box the keyboard is in and however the program read it; the box keeps its
+// text and nothing is ordered or paid from it. What the operator types, however fast and however
+// long the keys waited for a busy program, still goes into the box, each key after what the one
+// before did there (the first key of a list opens its cell, the next goes into that cell).
 class ReaderSwipes : public BillShop<StationWindowTest> {
 protected:
     void SetUp() override {
@@ -54,6 +59,18 @@ protected:
         openEntry(QString::fromLatin1(entry));
         form = openWindow(QString::fromLatin1(formClass));
         return form;
+    }
+
+    // Enter at a person's pace, where the keyboard is.
+    static void enter() {
+        keysAtPace("\r", 150);
+        QApplication::processEvents(); // an editor commits its text through a queued call
+    }
+
+    double stored(const QString& select, const QString& name) {
+        Query q(db(), select);
+        q.bind("n", name).exec();
+        return q.next() ? q.number("v") : -1;
     }
 
     static QString textOf(QWidget* box) {
@@ -112,22 +129,21 @@ protected:
         emit w->ComboBox1->activated(at);
     }
 
-    // 果盘 picked from the items and its quantity box clicked into.
-    void orderingFruit(TFormktdd* w) {
-        chooseStation(w, "A01");
+    // 果盘 picked from the items for the station and its quantity box clicked into.
+    void orderingFruit(TFormktdd* w, const QString& fjh = "A01") {
+        chooseStation(w, fjh);
         ASSERT_EQ(gridtest::column(*w->DBGrid2, "xmmc").value(0), "果盘");
         gridtest::clickCell(*w->DBGrid2, 0, "xmmc");
         QTest::mouseClick(w->Edit4, Qt::LeftButton);
     }
 
-    // 前台收银管理 > A01 picked > 结帐 (F7), its first mode, "现金结帐", chosen; `inside` works in
-    // the active checkout, which is then left with 返回.
-    void checkingOutA01(QWidget* cashier, const std::function<void(TFormqrjz&)>& inside) {
-        auto* stations = cashier->findChild<QueryGrid*>("DBGrid1");
-        const QModelIndex a01 = stations->model()->index(0, stations->columnOf("fjh"));
-        const QPoint at = stations->visualRect(a01).center();
-        QTest::mouseClick(stations->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(stations->viewport(), Qt::LeftButton, {}, at);
+    // 前台收银管理 > the station's number typed into 餐台号 > 结帐 (F7), its first mode, "现金结帐",
+    // chosen; `inside` works in the active checkout, which is then left with 返回 unless `inside`
+    // settled it.
+    void checkingOut(QWidget* cashier, const QString& fjh, const std::function<void(TFormqrjz&)>& inside) {
+        auto* station = cashier->findChild<QLineEdit*>("Edit1");
+        typeOver(station, fjh);
+        pressKey(station, Qt::Key_Return);
         bool shown = false;
         dialogs.modal([&](QDialog& d) {
             shown = true;
@@ -137,7 +153,8 @@ protected:
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             inside(checkout);
-            checkout.spSkinButton1->click();
+            if (d.isVisible())
+                checkout.spSkinButton1->click();
         });
         cashier->findChild<QPushButton*>("spSkinButton2")->click();
         EXPECT_TRUE(shown);
@@ -172,7 +189,7 @@ TEST_P(ReaderSwipes, ASwipeReachesTheCardBoxFromEveryBox) {
          }},
         {"消费结帐-收到", "s_qtcy", "TFormsygl",
          [this](QWidget* form, const Check& check) {
-             checkingOutA01(form, [&](TFormqrjz& checkout) {
+             checkingOut(form, "A01", [&](TFormqrjz& checkout) {
                  QTest::mouseClick(checkout.Edit1, Qt::LeftButton);
                  check(checkout.Edit1);
              });
@@ -206,7 +223,7 @@ TEST_P(ReaderSwipes, ASwipeReachesTheCardBoxFromEveryBox) {
 TEST_P(ReaderSwipes, APayingCardIsSwipedIntoItsBox) {
     QWidget* cashier = openActive("s_qtcy", "TFormsygl");
     ASSERT_NE(cashier, nullptr);
-    checkingOutA01(cashier, [this](TFormqrjz& checkout) {
+    checkingOut(cashier, "A01", [this](TFormqrjz& checkout) {
         checkout.ComboBox1->setCurrentIndex(paymentmodes::StoredValue);
         emit checkout.ComboBox1->activated(paymentmodes::StoredValue);
         QTest::mouseClick(checkout.Edit8, Qt::LeftButton);
@@ -217,6 +234,171 @@ TEST_P(ReaderSwipes, APayingCardIsSwipedIntoItsBox) {
         EXPECT_EQ(checkout.Edit10->text(), "张三");
         EXPECT_EQ(QApplication::focusWidget(), checkout.Edit9) << "on to the card's password";
     });
+}
+
+// A cell of a list, typed into as the operator does: clicked, the keys typed, Enter, and the
+// list saved with its button (库存盘点 keeps each count as Enter leaves it).
+TEST_P(ReaderSwipes, AListsCellStoresWhatWasTyped) {
+    const struct Cell {
+        const char* window;
+        const char* entry;
+        const char* formClass;
+        const char* reset;     // what the cell holds before each typing
+        const char* fill;      // the button that lists the rows first, if any
+        const char* nameField; // the column that names the row, and the row's name
+        const char* name;
+        const char* field;  // the cell typed into
+        const char* store;  // the button that saves, if any
+        const char* select; // the stored value as v, the row's name bound as :n
+        const char* typed;
+        double held;
+    } cells[] = {
+        {"收费项目设置", "TFormsfxm", "TFormsfxm", "update sfxmb set yhhdj= 30 where xmmc='果盘'", nullptr,
+         "xmmc", "果盘", "yhhdj", "spSkinButton3", "select yhhdj as v from sfxmb where xmmc= :n", "9.9", 30},
+        {"签单单位设置", "s_qddwsz", "TFormqddw", "update qddwb set zkd= 7.5 where dwbh='U1'", nullptr,
+         "dwbh", "U1", "zkd", "spSkinButton3", "select zkd as v from qddwb where dwbh= :n", "8.5", 7.5},
+        {"餐台设置", "TFormftsz", "TFormftsz", "update ftb set edrs= 4 where fjh='A01'", nullptr, "fjh",
+         "A01", "edrs", "spSkinButton4", "select edrs as v from ftb where fjh= :n", "12", 4},
+        {"库存盘点", "s_cppd", "TFormcppd", "delete from cppdb", "spSkinButton1", "xmmc", "茶水", "pdsl",
+         nullptr, "select pdsl as v from cppdb where xmmc= :n", "12", 50},
+    };
+    const struct Keys {
+        const char* what;
+        const char* keys; // "%1" is the cell's value
+        int gapMs;
+        Reading reading;
+        bool storesTyped; // or what the cell held
+    } typings[] = {
+        {"5 ms apart, queued", "%1", 5, Reading::Queued, true},
+        {"5 ms apart, read one by one", "%1", 5, Reading::OneByOne, true},
+        {"20 ms apart, queued", "%1", 20, Reading::Queued, true},
+        {"20 ms apart, read one by one", "%1", 20, Reading::OneByOne, true},
+        {"150 ms apart, queued behind a busy program", "%1", 150, Reading::Queued, true},
+        {"150 ms apart, read one by one", "%1", 150, Reading::OneByOne, true},
+        {"a digit rubbed out with Backspace, 20 ms apart", "3\b%1", 20, Reading::Queued, true},
+        {"a digit rubbed out with Backspace, queued 150 ms apart", "3\b%1", 150, Reading::Queued, true},
+        {"a digit given up with Esc, 20 ms apart", "3\x1b", 20, Reading::Queued, false},
+        {"a digit given up with Esc, queued 150 ms apart", "3\x1b", 150, Reading::Queued, false},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.window);
+        const QString name = QString::fromUtf8(c.name);
+        for (const Keys& k : typings) {
+            SCOPED_TRACE(k.what);
+            db().execute(QString::fromUtf8(c.reset));
+            freshWindow();
+            ASSERT_NE(openActive(c.entry, c.formClass), nullptr);
+            dialogs.clear();
+            if (c.fill)
+                click(c.fill);
+            auto* list = find<TableGrid>("DBGrid1");
+            const int row = gridtest::column(*list, c.nameField).indexOf(name);
+            ASSERT_GE(row, 0);
+            gridtest::clickCell(*list, row, c.field);
+            keysAtPace(QString::fromLatin1(k.keys).arg(c.typed), k.gapMs, k.reading);
+            letGapPass();
+            enter();
+            if (c.store)
+                click(c.store);
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+            EXPECT_EQ(stored(QString::fromLatin1(c.select), name),
+                      k.storesTyped ? QString::fromLatin1(c.typed).toDouble() : c.held);
+        }
+    }
+}
+
+// A reader's card into 开台点单's 数量, however the program reads it: a swipe (the card's password
+// is asked), the quantity as it was and nothing ordered.
+TEST_P(ReaderSwipes, AReadersCardLeavesTheQuantityAsItWas) {
+    const struct {
+        const char* what;
+        std::function<void()> swipe;
+    } cases[] = {
+        {"the program paused in its middle, its gap's timer run out before the rest is read",
+         [] {
+             keysAtPace("1234", 3);
+             keysAtPace("5678\r", 3, Reading::AfterAPause);
+         }},
+        {"the card ending in two Enters", [] { keysAtPace("12345678\r\r", 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshWindow();
+        auto* w = static_cast<TFormktdd*>(openActive("s_ktdd", "TFormktdd"));
+        ASSERT_NE(w, nullptr);
+        orderingFruit(w);
+        dialogs.clear();
+        ASSERT_EQ(QApplication::focusWidget(), w->Edit4);
+        const QList<qint64> rows = stationRows();
+        dialogs.modal([](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "TFormmmsr");
+            d.findChild<QPushButton*>("BitBtn2")->click();
+        });
+        c.swipe();
+        letGapPass();
+        EXPECT_EQ(dialogs.modals(), QStringList{"TFormmmsr"}) << "the card's password is asked";
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+        EXPECT_EQ(w->Edit4->text(), "1");
+        EXPECT_EQ(stationRows(), rows) << "nothing ordered";
+        EXPECT_EQ(QApplication::focusWidget(), w->Edit4) << "the keyboard stays with the operator";
+    }
+}
+
+// A quantity and an amount received typed at a person's pace, keys queued or read one by one,
+// two of them pressed almost together: ordered and paid as typed.
+TEST_P(ReaderSwipes, APersonsQuantityAndAmountGoWhereTyped) {
+    const struct {
+        const char* what;
+        int gapMs;
+        Reading reading;
+    } paces[] = {
+        {"queued", 150, Reading::Queued},
+        {"read one by one", 150, Reading::OneByOne},
+        {"rolled", 10, Reading::Queued},
+    };
+    int station = 0;
+    for (const auto& p : paces) {
+        SCOPED_TRACE(p.what);
+        // A station of its own, a tea on its bill.
+        const QString fjh = QStringLiteral("B%1").arg(++station);
+        addStation(fjh, QStringLiteral("KT10%1").arg(station));
+        addLine(fjh, "茶水", 1);
+
+        freshWindow();
+        auto* w = static_cast<TFormktdd*>(openActive("s_ktdd", "TFormktdd"));
+        ASSERT_NE(w, nullptr);
+        orderingFruit(w, fjh);
+        dialogs.clear();
+        w->Edit4->selectAll();
+        keysAtPace("12", p.gapMs, p.reading);
+        letGapPass();
+        enter();
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+        Query fruit(db(), "select sl from ftxhmxlsb where fjh= :f and xmmc= :x");
+        fruit.bind("f", fjh).bind("x", "果盘").exec();
+        ASSERT_TRUE(fruit.next()) << "果盘 is ordered";
+        EXPECT_EQ(fruit.number("sl"), 12);
+
+        // 消费结帐 in cash: 500 received for the tea and 12 × 30.
+        freshWindow();
+        QWidget* cashier = openActive("s_qtcy", "TFormsygl");
+        ASSERT_NE(cashier, nullptr);
+        dialogs.clear();
+        RecordingOutput receipt;
+        bool paid = false;
+        checkingOut(cashier, fjh, [&](TFormqrjz& checkout) {
+            QTest::mouseClick(checkout.Edit1, Qt::LeftButton);
+            keysAtPace("500", p.gapMs, p.reading);
+            letGapPass();
+            EXPECT_EQ(checkout.Edit1->text(), "500");
+            EXPECT_EQ(checkout.Edit2->text(), "130.00") << "the change";
+            checkout.spSkinButton5->click();
+            paid = !checkout.isVisible();
+        });
+        EXPECT_TRUE(paid);
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+        EXPECT_EQ(stored("select count(*) as v from ftxhhzb where fjh= :n", fjh), 1) << "the bill is paid";
+    }
 }
 
 VQ_DB_TESTS(ReaderSwipes);

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
-#include <QWindow>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -60,12 +60,9 @@ Key keyWith(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     return {key, modifiers, text};
 }
 
-// The key that types a character: Enter and the other control keys by their texts, a line feed
-// as Ctrl+J, a letter, digit or sign by its own key, anything else (Chinese, say) as an input
-// method sends it.
+// The key that types a character: Enter and the other control keys by their texts, a letter,
+// digit or sign by its own key, anything else (Chinese, say) as an input method sends it.
 Key keyTyping(const QString& c) {
-    if (c == u"\n")
-        return {Qt::Key_J, Qt::ControlModifier, c};
     if (c.size() == 1) {
         for (const auto& [key, text] : controlTexts())
             if (c[0] == QChar(text) && key != Qt::Key_Enter)
@@ -99,7 +96,6 @@ void queue(QWindow* window, const Key& key, int gapMs) {
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, at + 1, QEvent::KeyRelease, key.key, key.modifiers, key.text);
 }
-
 
 // Keys to `window` (nullptr: the window that has the keyboard when each is read).
 void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {

@@ -40,17 +40,17 @@ void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}
 
 // How keys pressed one after another reach the program.
 enum class Reading {
-    Queued,   // all waiting before the program reads any, as when it was busy meanwhile
-    OneByOne, // each read before the next is pressed; the reader's gap runs out between two
-              // keys pressed further apart than it
+    Queued,      // all waiting before the program reads any, as when it was busy meanwhile
+    OneByOne,    // each read before the next is pressed; the reader's gap runs out between two
+                 // keys pressed further apart than it
     AfterAPause, // all waiting while the program was busy past the reader's gap: its loop then
                  // runs what ran out meanwhile (the gap's timer) in its own order with them
 };
 
 // Keys as the keyboard, or a card reader, delivers them to the window that has the keyboard, a
-// key for each character ("\r" Enter, "\n" Ctrl+J, "\b" Backspace, "\x1b" Esc, "\t" Tab), each pressed
-// `gapMs` after the one before by the times stamped on them: what tells a reader's burst from a
-// person's typing. Keys that come at a person's pace are held until the next one shows it:
+// key for each character ("\r" Enter, "\b" Backspace, "\x1b" Esc, "\t" Tab), each pressed `gapMs`
+// after the one before by the times stamped on them: what tells a reader's burst from a person's
+// typing. Keys that come at a person's pace are held until the next one shows it:
 // let the reader's gap pass after the last one (letGapPass).
 void keysAtPace(const QString& text, int gapMs, Reading reading = Reading::Queued);
 
