@@ -12,6 +12,7 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/twodesks.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,7 +87,7 @@ TEST_P(CardBatchTest, WindowOpensWithTheTemporaryTypesAndToday) {
     EXPECT_EQ(window->ComboBox2->itemText(0), "单人车");
     EXPECT_EQ(window->Edit3->text(), "2026-12-16");
     EXPECT_EQ(window->Edit4->text(), "0");
-    QTest::keyClicks(window->Edit1, "00a1");
+    typeText(window->Edit1, "00a1");
     EXPECT_EQ(window->Edit1->text(), "001") << "letters are dropped";
     EXPECT_EQ(window->Edit4->text(), "3");
     window->ComboBox2->setCurrentIndex(0);

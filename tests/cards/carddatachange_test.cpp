@@ -16,6 +16,7 @@
 #include "tests/support/recordingoutput.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/twodesks.h"
+#include "tests/support/typing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,16 +34,16 @@ namespace {
 // The old password, then the new one twice, in the dialog of the change.
 void typeOldAndNew(QDialog& d, const QString& old, const QString& fresh) {
     EXPECT_EQ(d.objectName(), "Tmmlr1_fm");
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit1"), old);
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit2"), fresh);
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), fresh);
+    typeText(d.findChild<QLineEdit*>("Edit1"), old);
+    typeText(d.findChild<QLineEdit*>("Edit2"), fresh);
+    typeText(d.findChild<QLineEdit*>("Edit3"), fresh);
     d.findChild<QPushButton*>("BitBtn1")->click();
 }
 
 // The card password prompt, answered.
 void typeOld(QDialog& d, const QString& old) {
     EXPECT_EQ(d.objectName(), "TFormmmsr");
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit1"), old);
+    typeText(d.findChild<QLineEdit*>("Edit1"), old);
     d.findChild<QPushButton*>("BitBtn1")->click();
 }
 

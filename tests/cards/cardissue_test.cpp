@@ -13,6 +13,7 @@
 #include "tests/support/failingwrites.h"
 #include "tests/support/recordingoutput.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,8 +42,8 @@ struct Typed {
 };
 
 void typePassword(QDialog& d, const QString& first, const QString& second) {
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit2"), first);
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), second);
+    typeText(d.findChild<QLineEdit*>("Edit2"), first);
+    typeText(d.findChild<QLineEdit*>("Edit3"), second);
     d.findChild<QPushButton*>("BitBtn1")->click();
 }
 
@@ -145,7 +146,7 @@ TEST_P(CardIssue, MemberCardWithPasswordAndPhoto) {
 
     clock.advance(3600); // the window has been open an hour
     fill({"会员卡", "5550001", " 8001 ", "李四", "13900000001", "100", {}, "05-20", "常客", {}});
-    QTest::keyClick(window->Edit7, Qt::Key_Return); // the cash becomes the balance
+    pressKey(window->Edit7, Qt::Key_Return); // the cash becomes the balance
     EXPECT_EQ(window->Edit8->text(), "100");
     window->Edit8->setText("120");
     dialogs.modal([](QDialog& d) {
@@ -220,7 +221,7 @@ TEST_P(CardIssue, MismatchedNewPasswordIsTypedAgain) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(rowCount("fkb"), 0);
         d.findChild<QLineEdit*>("Edit3")->clear();
-        QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), "1234");
+        typeText(d.findChild<QLineEdit*>("Edit3"), "1234");
         d.findChild<QPushButton*>("BitBtn1")->click();
     });
     issue();

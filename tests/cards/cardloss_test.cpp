@@ -7,6 +7,7 @@
 #include "tests/rental/swipedesk.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,8 +32,8 @@ TEST_P(LossAndSwipe, ReportSwipeCancelSwipe) {
     EXPECT_EQ(report->windowTitle(), "卡挂失");
     EXPECT_EQ(shared.swipeEnabled, 0);
     EXPECT_EQ(report->focusWidget(), report->Edit3);
-    QTest::keyClicks(report->Edit3, "1001");
-    QTest::keyClick(report->Edit3, Qt::Key_Return);
+    typeText(report->Edit3, "1001");
+    pressKey(report->Edit3, Qt::Key_Return);
     EXPECT_EQ(report->Edit2->text(), "张三");
     snapshot(report, "report");
     dialogs.answer(Answer::Yes);
@@ -55,7 +56,7 @@ TEST_P(LossAndSwipe, ReportSwipeCancelSwipe) {
     auto* cancel = qobject_cast<TFormgsqx*>(openWindow("TFormgsqx"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->windowTitle(), "挂失取消");
-    QTest::keyClicks(cancel->Edit3, "1001");
+    typeText(cancel->Edit3, "1001");
     snapshot(cancel, "cancel");
     dialogs.answer(Answer::Yes);
     cancel->BitBtn1->click();
@@ -156,7 +157,7 @@ TEST_P(LossWindows, LookupByNumberOrIdNumber) {
         dialogs.clear();
         report->Edit2->clear();
         report->Edit3->setText(c.typed);
-        QTest::keyClick(report->Edit3, Qt::Key_Return);
+        pressKey(report->Edit3, Qt::Key_Return);
         EXPECT_EQ(report->Edit3->text(), c.number);
         EXPECT_EQ(report->Edit2->text(), c.name);
         EXPECT_EQ(dialogs.messages(), c.messages);

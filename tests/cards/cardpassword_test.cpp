@@ -5,6 +5,7 @@
 #include "shell/sharedstate.h"
 #include "tests/cards/lifecards.h"
 #include "tests/cards/lifewindow.h"
+#include "tests/support/typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,7 @@ TEST_P(CardPassword, ChecksOfEnterAndConfirm) {
         } else {
             auto* box = window->findChild<QLineEdit*>(c.box);
             box->setFocus();
-            QTest::keyClick(box, Qt::Key_Return);
+            pressKey(box, Qt::Key_Return);
         }
         EXPECT_EQ(shownWithCaptions(dialogs), c.shown.isEmpty() ? QStringList() : QStringList({c.shown}));
         if (c.focus) {
@@ -100,7 +101,7 @@ TEST_P(CardPassword, ChecksOfEnterAndConfirm) {
     // Enter in the confirm box with everything right changes the password.
     dialogs.clear();
     type("5001", "1234", "77", "77");
-    QTest::keyClick(window->Edit3, Qt::Key_Return);
+    pressKey(window->Edit3, Qt::Key_Return);
     EXPECT_EQ(dialogs.messages(), QStringList({"你的个人密码已经成功修改!"}));
     EXPECT_TRUE(verifyPassword("77", storedHash()));
 }
@@ -169,7 +170,7 @@ TEST_P(CardPassword, EscCloses) {
     EXPECT_EQ(window->N1->shortcut(), QKeySequence(Qt::Key_Escape));
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::keyClick(window->Edit4, Qt::Key_Escape);
+    pressKey(window->Edit4, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
 

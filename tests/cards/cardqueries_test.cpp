@@ -4,6 +4,7 @@
 #include "cards/yecx.h"
 #include "shell/datebox.h"
 #include "tests/cards/queryfixture.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -229,7 +230,7 @@ TEST_P(CardQueries, BalanceQueryOrderAndTotals) {
     w->ComboBox1->setCurrentIndex(0);
     w->fromBox->setText("");
     w->toBox->setText("");
-    QTest::keyClick(w->toBox->box(), Qt::Key_Return); // Enter in the last box queries
+    pressKey(w->toBox->box(), Qt::Key_Return); // Enter in the last box queries
     EXPECT_EQ(column(w, "yjf"), QStringList({"12.5", "0", "3", "0"}));
 
     w->Edit1->setText("7");

@@ -4,6 +4,7 @@
 #include "tests/support/gridhelper.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -101,7 +102,7 @@ TEST_P(CardTypesWindow, SaveCheckThroughTheGrid) {
             EXPECT_EQ(dialogs.messages(), QStringList{c.message});
             EXPECT_EQ(stored(), before);
             EXPECT_EQ(grid->state(), TableGrid::State::Insert) << "the row stays for mending";
-            QTest::keyClick(grid, Qt::Key_Escape);
+            pressKey(grid, Qt::Key_Escape);
             EXPECT_EQ(grid->state(), TableGrid::State::Browse);
         }
     }
@@ -126,14 +127,14 @@ TEST_P(CardTypesWindow, EnterMovesToTheNextCellToFill) {
     click("spSkinButton1");
     gridtest::type(*grid, 6, "klx", "学生卡"); // typed, then Enter
     EXPECT_EQ(grid->currentField(), "jfl");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentField(), "zk");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentField(), "sfczk");
     grid->focusField("sfymm");
-    QTest::keyClick(grid, Qt::Key_Enter);
+    pressKey(grid, Qt::Key_Enter);
     EXPECT_EQ(grid->currentField(), "sfczk");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(stored().last(), "学生卡 0 10 false false");
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);
     EXPECT_EQ(grid->currentRecord(), 7);
@@ -150,7 +151,7 @@ TEST_P(CardTypesWindow, CheckBoxCellsTakeEffectAtOnce) {
 
     grid->setFocus();
     grid->focusField("sfczk");
-    QTest::keyClick(grid, Qt::Key_Space);
+    pressKey(grid, Qt::Key_Space);
     EXPECT_EQ(stored()[1], "年卡 0 10 false false");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(password).center());
     EXPECT_EQ(stored()[1], "年卡 0 10 true false");

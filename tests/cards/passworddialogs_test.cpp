@@ -3,6 +3,7 @@
 #include "shell/mmlr1.h"
 #include "shell/sharedstate.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,11 +31,11 @@ struct Typed {
 };
 
 void type(QDialog& d, const Typed& typed) {
-    QTest::keyClicks(box(d, "Edit1"), typed.edit1);
-    QTest::keyClicks(box(d, "Edit2"), typed.edit2);
-    QTest::keyClicks(box(d, "Edit3"), typed.edit3);
+    typeText(box(d, "Edit1"), typed.edit1);
+    typeText(box(d, "Edit2"), typed.edit2);
+    typeText(box(d, "Edit3"), typed.edit3);
     if (typed.byEnter)
-        QTest::keyClick(box(d, "Edit3"), Qt::Key_Return);
+        pressKey(box(d, "Edit3"), Qt::Key_Return);
     else
         d.findChild<QPushButton*>("BitBtn1")->click();
 }
@@ -84,14 +85,14 @@ TEST(NewPasswordDialog, EnterMovesOnEscLeavesNothingAndTheStatusIsTheCallers) {
         EXPECT_FALSE(box(d, "Edit1")->isVisible());
         EXPECT_EQ(box(d, "Edit2")->echoMode(), QLineEdit::Password);
         EXPECT_EQ(d.findChild<QStatusBar*>("StatusBar1")->currentMessage(), "密码长度不能大于7位");
-        QTest::keyClick(box(d, "Edit2"), Qt::Key_Return); // empty: stays
+        pressKey(box(d, "Edit2"), Qt::Key_Return); // empty: stays
         EXPECT_EQ(QApplication::focusWidget(), box(d, "Edit2"));
-        QTest::keyClicks(box(d, "Edit2"), "55");
-        QTest::keyClick(box(d, "Edit2"), Qt::Key_Return);
+        typeText(box(d, "Edit2"), "55");
+        pressKey(box(d, "Edit2"), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), box(d, "Edit3"));
         EXPECT_EQ(box(d, "Edit2")->text(), "55") << "Enter types nothing";
-        QTest::keyClicks(box(d, "Edit3"), "55");
-        QTest::keyClick(box(d, "Edit3"), Qt::Key_Escape);
+        typeText(box(d, "Edit3"), "55");
+        pressKey(box(d, "Edit3"), Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_FALSE(askNewPassword(nullptr, "密码长度不能大于7位"));
@@ -154,12 +155,12 @@ TEST(ChangePasswordDialog, TellsWhyAKeyIsDroppedExceptInTheConfirmBox) {
     dialogs.modal([&](QDialog& d) {
         activate(d);
         EXPECT_EQ(QApplication::focusWidget(), box(d, "Edit1"));
-        QTest::keyClicks(box(d, "Edit1"), "1a");
+        typeText(box(d, "Edit1"), "1a");
         EXPECT_EQ(box(d, "Edit1")->text(), "1");
         EXPECT_EQ(dialogs.messages(), QStringList{"密码为数字，且最大长度为7位"});
-        QTest::keyClick(box(d, "Edit1"), Qt::Key_Return);
+        pressKey(box(d, "Edit1"), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), box(d, "Edit2"));
-        QTest::keyClicks(box(d, "Edit3"), "1a.");
+        typeText(box(d, "Edit3"), "1a.");
         EXPECT_EQ(box(d, "Edit3")->text(), "1.") << "the confirm box takes a numeric box's keys";
         EXPECT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.beeps(), 1);

@@ -4,6 +4,7 @@
 #include "shell/datebox.h"
 #include "tests/cards/queryfixture.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -47,7 +48,7 @@ protected:
     TFormjfdh* lookUp(const QString& typed) {
         auto* w = window ? static_cast<TFormjfdh*>(window.get()) : open<TFormjfdh>();
         w->Edit1->setText(typed);
-        QTest::keyClick(w->Edit1, Qt::Key_Return);
+        pressKey(w->Edit1, Qt::Key_Return);
         return w;
     }
     // Points typed, the remark, Enter in it (which exchanges), and Yes to the question.
@@ -55,7 +56,7 @@ protected:
         w->Edit7->setText(pointsText);
         w->Edit8->setText(remark);
         dialogs.answer(Answer::Yes);
-        QTest::keyClick(w->Edit8, Qt::Key_Return);
+        pressKey(w->Edit8, Qt::Key_Return);
     }
     struct Logged {
         QString khkh, khmc, tell, addr, czy, bz, sm;
@@ -155,7 +156,7 @@ TEST_P(PointsExchange, RefusalsWriteNothing) {
         if (*c.card)
             lookUp(c.card);
         if (c.edited)
-            QTest::keyClicks(w->Edit1, QString::fromUtf8(c.edited));
+            typeText(w->Edit1, QString::fromUtf8(c.edited));
         w->Edit7->setText(c.points);
         w->BitBtn2->click();
         EXPECT_EQ(dialogs.lastMessage(), c.message);

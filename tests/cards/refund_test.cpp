@@ -19,7 +19,7 @@ class RefundTest : public LifeWindowTest<Tdgdwfmtk> {
 protected:
     void lookUp(const QString& typed) {
         window->Edit2->setText(typed);
-        QTest::keyClick(window->Edit2, Qt::Key_Return);
+        pressKey(window->Edit2, Qt::Key_Return);
     }
 };
 
@@ -48,11 +48,11 @@ TEST_P(RefundTest, MemberCardAndTheFinancialStatistics) {
     charged.exec();
 
     window->ComboBox1->setCurrentText("微信");
-    QTest::keyClicks(window->Edit6, "7x5.5");
+    typeText(window->Edit6, "7x5.5");
     EXPECT_EQ(window->Edit6->text(), "75.5") << "other keys are dropped";
     EXPECT_EQ(dialogs.beeps(), 0) << "without a sound";
     pressKey(window->Edit6, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window->Edit6, "75.5");
+    typeText(window->Edit6, "75.5");
     EXPECT_EQ(window->Edit6->text(), "75.5") << "Ctrl+A selects the amount for the new one";
     snapshot(window.get(), "filled");
     dialogs.answer(Answer::Yes);

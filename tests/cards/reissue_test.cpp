@@ -8,6 +8,7 @@
 #include "tests/cards/lifecards.h"
 #include "tests/cards/lifewindow.h"
 #include "tests/support/failingwrites.h"
+#include "tests/support/typing.h"
 
 #include <QAction>
 #include <QDialog>
@@ -30,8 +31,8 @@ struct ReissueTyped {
 // The new password typed twice into the dialog, and "确定".
 void typeNewPassword(QDialog& d, const QString& password) {
     EXPECT_EQ(d.objectName(), "Tmmlr99_fm");
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit2"), password);
-    QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), password);
+    typeText(d.findChild<QLineEdit*>("Edit2"), password);
+    typeText(d.findChild<QLineEdit*>("Edit3"), password);
     d.findChild<QPushButton*>("BitBtn1")->click();
 }
 
@@ -62,7 +63,7 @@ TEST_P(ReissueTest, CarriesBalancePointsGoodsAndPhoto) {
     EXPECT_EQ(window->windowTitle(), "挂失补办");
     EXPECT_EQ(window->focusWidget(), window->Edit4);
     window->Edit4->setText("S5001");
-    QTest::keyClick(window->Edit4, Qt::Key_Return);
+    pressKey(window->Edit4, Qt::Key_Return);
     EXPECT_EQ(window->Edit4->text(), "5001") << "the chip serial gives way to the card number";
     EXPECT_EQ(window->Edit2->text(), "王五");
     window->Edit1->setText(" 1234 ");

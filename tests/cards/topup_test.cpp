@@ -14,6 +14,7 @@
 #include "tests/support/pgrelay.h"
 #include "tests/support/recordingoutput.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,12 +88,12 @@ protected:
 
     void lookUp(const QString& typed) {
         window->Edit6->setText(typed);
-        QTest::keyClick(window->Edit6, Qt::Key_Return);
+        pressKey(window->Edit6, Qt::Key_Return);
     }
     // Cash typed and Enter (the amount follows it), the amount changed when given, "充值".
     void topUp(const QString& cash, const QString& amount = {}) {
         window->Edit7->setText(cash);
-        QTest::keyClick(window->Edit7, Qt::Key_Return);
+        pressKey(window->Edit7, Qt::Key_Return);
         if (!amount.isNull())
             window->Edit5->setText(amount);
         window->BitBtn1->click();
@@ -414,7 +415,7 @@ TEST_P(TopUpTest, LookupPicksAmongStoredValueCards) {
 
     // Typing another number forgets the card shown: no top-up of one card with another's data.
     lookUp("7001");
-    QTest::keyClick(window->Edit6, Qt::Key_Backspace);
+    pressKey(window->Edit6, Qt::Key_Backspace);
     EXPECT_TRUE(window->Edit1->text().isEmpty());
     EXPECT_TRUE(window->Edit4->text().isEmpty());
 }

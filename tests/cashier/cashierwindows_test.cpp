@@ -426,7 +426,7 @@ TEST_P(SigningUnits, DiscountIsARateTheCheckoutCanCharge) {
         grid->focusField("zkd");
         QGuiApplication::clipboard()->setText(text);
         pressKey(grid, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+        pressKey(gridtest::openEditor(*grid), Qt::Key_Return);
         QApplication::processEvents();
     };
     const QString refused = "折扣必须大于0且不大于10！";

@@ -2,6 +2,7 @@
 #include "platform/grid/tablegrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
 #include <QTest>
 #include <functional>
@@ -37,7 +38,7 @@ protected:
         EXPECT_EQ(grid.state(), TableGrid::State::Browse);
         EXPECT_EQ(grid.currentField(), field) << "the cursor stays in the box's cell";
 
-        QTest::keyClick(&grid, Qt::Key_Space);
+        pressKey(&grid, Qt::Key_Space);
         EXPECT_EQ(stored(w, field, iid), before) << "Space after the flip";
         EXPECT_EQ(grid.currentField(), field);
 

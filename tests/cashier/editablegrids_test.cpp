@@ -99,7 +99,7 @@ protected:
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_FALSE(box->view()->isVisible());
         EXPECT_EQ(box->lineEdit()->text(), entry) << "Ctrl+V with the list open";
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(grid->textAt(0, field), entry);
         grid->cancel();

@@ -4,6 +4,7 @@
 #include "platform/grid/tablegrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 #include "tests/support/xlssheet.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ TEST_P(FeeItemsWindow, AddingItems) {
     EXPECT_EQ(dialogs.messages(), QStringList{"项目名称相同不能保存！"});
     EXPECT_EQ(grid->currentField(), "xmmc");
     snapshot(form, "TFormsfxm");
-    QTest::keyClick(grid, Qt::Key_Escape);
+    pressKey(grid, Qt::Key_Escape);
     EXPECT_EQ(grid->recordCount(), 1) << "Esc drops the refused row";
 }
 
@@ -224,7 +225,7 @@ TEST_P(FeeItemsWindow, EnterWalksTheColumnsAndStartsANewItem) {
     gridtest::type(*grid, 0, "dw", "杯");
     EXPECT_EQ(grid->currentField(), "cbdj");
     grid->focusField("pyjsm");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(column("sfxmb", "xmmc"), QStringList{"茶水"});
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);
     EXPECT_EQ(grid->currentField(), "xmmc");

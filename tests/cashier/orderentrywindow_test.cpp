@@ -96,7 +96,7 @@ TEST_P(OrderEntryWindow, OpeningAStationAndOrdering) {
     w->Edit1->setText("c");
     EXPECT_EQ(gridtest::column(*w->DBGrid2, "xmmc"), QStringList{"茶水"}) << "the code from its start";
     w->Edit4->setText("3");
-    QTest::keyClick(w->Edit1, Qt::Key_Return);
+    pressKey(w->Edit1, Qt::Key_Return);
     EXPECT_EQ(w->Edit1->text(), "");
     EXPECT_EQ(w->Edit4->text(), "1");
     w->Edit1->setText("GP");

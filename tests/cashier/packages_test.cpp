@@ -1,6 +1,7 @@
 #include "platform/grid/querygrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
 #include <QDialog>
 #include <QTest>
@@ -125,15 +126,15 @@ TEST_P(PackagesWindow, ItemListSearchCategoryAndArrows) {
         auto* category = d.findChild<QComboBox*>("ComboBox1");
         search->setText("XX");
         EXPECT_EQ(items->recordCount(), 0);
-        QTest::keyClick(search, Qt::Key_Down);
+        pressKey(search, Qt::Key_Down);
         EXPECT_EQ(price->text(), "") << "no items, the arrow does nothing";
 
         search->setText("");
         EXPECT_EQ(items->recordCount(), 3);
-        QTest::keyClick(search, Qt::Key_Down);
+        pressKey(search, Qt::Key_Down);
         EXPECT_EQ(items->text("xmmc"), "绿茶");
         EXPECT_EQ(price->text(), "12.5") << "the empty price box takes the sale price";
-        QTest::keyClick(items, Qt::Key_Up);
+        pressKey(items, Qt::Key_Up);
         EXPECT_EQ(items->text("xmmc"), "可乐");
         EXPECT_EQ(price->text(), "12.5") << "a typed price stays";
 

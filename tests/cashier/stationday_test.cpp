@@ -8,6 +8,7 @@
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -68,7 +69,7 @@ protected:
         if (button)
             click(button);
         else
-            QTest::keyClick(w->Edit1, Qt::Key_Return);
+            pressKey(w->Edit1, Qt::Key_Return);
     }
 
     // Picks the station in 前台收银管理 and checks its bill out in the dialog.
@@ -118,10 +119,10 @@ TEST_P(StationDay, FromSetUpToTheDaysFigures) {
     issue->Edit1->setText("8001");
     issue->Edit2->setText("李四");
     issue->Edit7->setText("500");
-    QTest::keyClick(issue->Edit7, Qt::Key_Return);
+    pressKey(issue->Edit7, Qt::Key_Return);
     dialogs.modal([](QDialog& d) {
-        QTest::keyClicks(d.findChild<QLineEdit*>("Edit2"), "1234");
-        QTest::keyClicks(d.findChild<QLineEdit*>("Edit3"), "1234");
+        typeText(d.findChild<QLineEdit*>("Edit2"), "1234");
+        typeText(d.findChild<QLineEdit*>("Edit3"), "1234");
         d.findChild<QPushButton*>("BitBtn1")->click();
     });
     issue->spSkinButton5->click();
@@ -171,7 +172,7 @@ TEST_P(StationDay, FromSetUpToTheDaysFigures) {
     stockIn->DBGrid2->setCurrentRecord(0);
     stockIn->Edit2->setText("20");
     stockIn->Edit6->setText("2.5");
-    QTest::keyClick(stockIn->Edit6, Qt::Key_Return);
+    pressKey(stockIn->Edit6, Qt::Key_Return);
     click("spSkinButton2");
     EXPECT_DOUBLE_EQ(stockOf("茶水"), 20);
 

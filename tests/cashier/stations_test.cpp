@@ -3,6 +3,7 @@
 #include "platform/grid/tablegrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
 #include <QTest>
 
@@ -156,7 +157,7 @@ TEST_P(StationsWindow, EnterWalksTheRowAndStartsANewOne) {
     gridtest::type(*grid, 0, "fjmc", "C1 大厅");
     EXPECT_EQ(grid->currentField(), "fjzt");
     grid->focusField("bxfy");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(column("ftb", "fjh"), QStringList({"C1"}));
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);
     EXPECT_EQ(grid->currentRecord(), 1);
@@ -169,7 +170,7 @@ TEST_P(StationsWindow, ChangesKeepNumbersAndNamesUnique) {
     click("spSkinButton4");
     EXPECT_EQ(dialogs.messages(), QStringList{"餐台名称相同不能保存！"});
     EXPECT_EQ(column("ftb", "fjmc"), QStringList({"A01 大厅", "A02 大厅"}));
-    QTest::keyClick(grid, Qt::Key_Escape);
+    pressKey(grid, Qt::Key_Escape);
     dialogs.clear();
     gridtest::type(*grid, 1, "fjh", "A09");
     gridtest::type(*grid, 1, "fjmc", "A09 包厢");

@@ -4,6 +4,7 @@
 #include "tests/cashier/stockrows.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 #include "tests/support/xlssheet.h"
 
 #include <QApplication>
@@ -57,12 +58,12 @@ TEST_P(StockCountWindows, CountingTheStock) {
     EXPECT_GT(dialogs.beeps(), 0);
     sheet->setCurrentRecord(0);
     sheet->focusField("pdsl");
-    QTest::keyClick(sheet, Qt::Key_Return);
+    pressKey(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet->currentRecord(), 1) << "Enter on the grid moves down too";
     EXPECT_EQ(sheet->currentField(), "pdsl");
     gridtest::typeKeys(*sheet, "6.5"); // keys typed on the cell open it, as the operator counts
     ASSERT_NE(gridtest::openEditor(*sheet), nullptr);
-    QTest::keyClick(gridtest::openEditor(*sheet), Qt::Key_Return);
+    pressKey(gridtest::openEditor(*sheet), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(column("cppdb", "pdsl", "cplb, iid"), QStringList({"2.5", "6.5", "4"}));
     EXPECT_EQ(sheet->currentRecord(), 2);

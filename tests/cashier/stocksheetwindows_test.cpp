@@ -41,7 +41,7 @@ protected:
             sheet->DBGrid2->setCurrentRecord(0);
         sheet->Edit2->setText(quantity);
         sheet->Edit6->setText(price);
-        QTest::keyClick(sheet->Edit6, Qt::Key_Return);
+        pressKey(sheet->Edit6, Qt::Key_Return);
     }
 
     StockSheetForm* sheet = nullptr;
@@ -151,12 +151,12 @@ TEST_P(StockSheetWindows, NumberBoxesTakeTheEditingShortcuts) {
     sheet->Edit1->setText("可乐");
     sheet->DBGrid2->setCurrentRecord(0);
     pressKey(sheet->Edit2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(sheet->Edit2, "2x.5");
+    typeText(sheet->Edit2, "2x.5");
     EXPECT_EQ(sheet->Edit2->text(), "2.5") << "a letter is still dropped";
     EXPECT_EQ(dialogs.beeps(), 1);
     pressKey(sheet->Edit6, Qt::Key_End);
     pressKey(sheet->Edit6, Qt::Key_Backspace);
-    QTest::keyClicks(sheet->Edit6, "0.7");
+    typeText(sheet->Edit6, "0.7");
     pressKey(sheet->Edit6, Qt::Key_Return);
     EXPECT_EQ(column("cprkb", "rksl"), QStringList{"2.5"});
     EXPECT_EQ(column("cprkb", "jhdj"), QStringList{"0.7"});
@@ -199,7 +199,7 @@ TEST_P(StockSheetWindows, StockOutWindow) {
     EXPECT_EQ(gridtest::titles(*sheet->DBGrid1),
               QStringList({"检索码", "项目名称", "单位", "产品类别", "出货单价", "出库数量", "出库金额"}));
     sheet->Edit1->setText("可乐");
-    QTest::keyClick(sheet->Edit1, Qt::Key_Return);
+    pressKey(sheet->Edit1, Qt::Key_Return);
     EXPECT_NE(form->focusWidget(), sheet->Edit2) << "Enter in the search box does nothing";
 
     addItem("可乐", "", "1");

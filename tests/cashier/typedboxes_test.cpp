@@ -133,12 +133,12 @@ TEST_P(StationTypedTexts, CharactersBeyondTheBasicPlaneCountAsOne) {
     const int row = grid->currentRecord();
     gridtest::clickCell(*grid, row, "dwmc");
     gridtest::typeKeys(*grid, ji.repeated(81)); // the first key opens the cell
-    QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+    pressKey(gridtest::openEditor(*grid), Qt::Key_Return);
     QApplication::processEvents();
     QGuiApplication::clipboard()->setText(ji.repeated(25));
     grid->focusField("dwbh");
     pressKey(grid, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(gridtest::openEditor(*grid), Qt::Key_Return);
+    pressKey(gridtest::openEditor(*grid), Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_TRUE(grid->post());
     EXPECT_EQ(stored("select dwmc as v from qddwb"), ji.repeated(80));

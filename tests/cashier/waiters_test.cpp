@@ -2,6 +2,7 @@
 #include "platform/grid/tablegrid.h"
 #include "tests/cashier/stationdesk.h"
 #include "tests/support/gridhelper.h"
+#include "tests/support/typing.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ TEST_P(WaitersWindow, AddChangeAndDelete) {
     EXPECT_EQ(dialogs.messages(), QStringList{"服务员姓名相同不能保存！"});
     EXPECT_EQ(grid->currentField(), "ygxm") << "the refused row waits, the cursor on the name";
     EXPECT_EQ(grid->text("bmmc"), "前厅");
-    QTest::keyClick(grid, Qt::Key_Escape);
+    pressKey(grid, Qt::Key_Escape);
     EXPECT_EQ(grid->recordCount(), 2) << "Esc drops it";
 
     dialogs.clear();
@@ -77,7 +78,7 @@ TEST_P(WaitersWindow, EnterStopsAtTheAddress) {
     typeWaiter("王芳");
     EXPECT_EQ(grid->currentField(), "lxfs");
     grid->focusField("jtzz");
-    QTest::keyClick(grid, Qt::Key_Return);
+    pressKey(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentField(), "jtzz");
     EXPECT_EQ(grid->recordCount(), 1);
     EXPECT_EQ(grid->state(), TableGrid::State::Insert);

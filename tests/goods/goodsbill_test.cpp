@@ -341,7 +341,7 @@ TEST_P(GoodsBillEntry, DeleteLineAndNewBill) {
         auto* grid = control<QueryGrid>(d, "DBGrid1");
         EXPECT_EQ(grid->recordCount(), 2);
         EXPECT_TRUE(grid->locate("spbh", "A011"));
-        QTest::keyClick(grid, Qt::Key_Return);
+        pressKey(grid, Qt::Key_Return);
     });
     setBox(*window, "Edit5", "A01");
     pressEnter(*window, "Edit5");

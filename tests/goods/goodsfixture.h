@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/query.h"
 #include "tests/support/dbfixture.h"
-#include "platform/crypto/passwordhash.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -108,7 +109,7 @@ inline void setBox(QWidget& window, const char* name, const QString& text) {
 }
 
 inline void pressEnter(QWidget& window, const char* name) {
-    QTest::keyClick(control<QLineEdit>(window, name), Qt::Key_Return);
+    pressKey(control<QLineEdit>(window, name), Qt::Key_Return);
 }
 
 // The text of the cell after a caption's cell on printed paper (cells come out one a line):

@@ -4,6 +4,7 @@
 #include "tests/rental/ridecards.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,8 +40,8 @@ protected:
     }
     static void click(QWidget& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
     void swipe(const QString& text) {
-        QTest::keyClicks(window->eiid(), text);
-        QTest::keyClick(window->eiid(), Qt::Key_Return);
+        typeText(window->eiid(), text);
+        pressKey(window->eiid(), Qt::Key_Return);
     }
     double card(const char* column) {
         Query q(db(), "select * from fkb where khkh= :k");
@@ -67,7 +68,7 @@ TEST_P(GoodsOnTheMemberRoad, OnAccountPaidByTheRideAndGivenBackByTheDeletion) {
     box(*bill, "Edit1", "1001");
     click(*bill, "BitBtn1");
     box(*bill, "Edit5", "A01");
-    QTest::keyClick(bill->findChild<QLineEdit*>("Edit5"), Qt::Key_Return);
+    pressKey(bill->findChild<QLineEdit*>("Edit5"), Qt::Key_Return);
     box(*bill, "Edit9", "2");
     click(*bill, "BitBtn2");
     dialogs.answer(Answer::Yes);

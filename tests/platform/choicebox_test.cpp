@@ -1,5 +1,6 @@
 #include "platform/choicebox.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ TEST(ChoiceBox, KeepsItsWindowAndShowsEntriesWholeWithinTheScreen) {
             EXPECT_EQ(drawn, entry);
         }
 
-        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        pressKey(box, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* list = box->view();
         ASSERT_TRUE(list->isVisible());
         snapshot(list->window(), QStringLiteral("list-%1").arg(length));

@@ -365,7 +365,7 @@ TEST_P(Grid, TableGridWritesAFlippedBoxAtOnce) {
     EXPECT_EQ(oks(), (QList<bool>{true, true}));
     EXPECT_EQ(grid.currentField(), "ok");
     EXPECT_EQ(written.size(), 1);
-    QTest::keyClick(&grid, Qt::Key_Space);
+    pressKey(&grid, Qt::Key_Space);
     EXPECT_EQ(oks(), (QList<bool>{false, true}));
     EXPECT_EQ(grid.currentField(), "ok");
 
@@ -437,7 +437,7 @@ TEST_P(Grid, TableGridTypingOpensTheCurrentCell) {
         gridtest::typeKeys(grid, c.keys);
         QWidget* editor = gridtest::openEditor(grid);
         ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_Return);
+        pressKey(editor, Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_TRUE(grid.post());
         EXPECT_EQ(stored(c.field), QStringList{c.stored});
@@ -455,15 +455,15 @@ TEST_P(Grid, TableGridTypingOpensTheCurrentCell) {
     auto* editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "可乐");
-    QTest::keyClick(editor, Qt::Key_Return);
+    pressKey(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(grid.text("name"), "可乐");
 
-    QTest::keyClick(&grid, Qt::Key_F2);
+    pressKey(&grid, Qt::Key_F2);
     editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "可乐");
-    QTest::keyClick(editor, Qt::Key_Escape);
+    pressKey(editor, Qt::Key_Escape);
     QApplication::processEvents();
     const QPoint price = grid.visualRect(grid.model()->index(0, grid.columnOf("price"))).center();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, price);
@@ -503,7 +503,7 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_FALSE(list->isVisible());
-    QTest::keyClick(box, Qt::Key_Return);
+    pressKey(box, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(grid.text("note"), "包厢");
 
@@ -513,7 +513,7 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
     box = qobject_cast<QComboBox*>(gridtest::openEditor(grid));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->view()->isVisible());
-    QTest::keyClick(box, Qt::Key_Return);
+    pressKey(box, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_TRUE(grid.post());
     EXPECT_EQ(stored("note"), QStringList({"雅座", "包厢"}));
@@ -553,7 +553,7 @@ TEST_P(Grid, TableGridPastesAndEscapePutsBack) {
         return line ? line->text() : QStringLiteral("(closed)");
     };
     const auto commit = [&grid] {
-        QTest::keyClick(gridtest::openEditor(grid), Qt::Key_Return);
+        pressKey(gridtest::openEditor(grid), Qt::Key_Return);
         QApplication::processEvents();
     };
 
@@ -603,7 +603,7 @@ TEST_P(Grid, TableGridPastesAndEscapePutsBack) {
         {"price", [&] { pressKey(&grid, Qt::Key_V, Qt::ControlModifier); }, "70.3"},
         {"name",
          [&] {
-             QTest::keyClick(&grid, Qt::Key_F2);
+             pressKey(&grid, Qt::Key_F2);
              typeText(gridtest::openEditor(grid), "己");
          },
          "丙丁"},
@@ -615,7 +615,7 @@ TEST_P(Grid, TableGridPastesAndEscapePutsBack) {
         grid.focusField(c.field);
         c.open();
         ASSERT_NE(gridtest::openEditor(grid), nullptr);
-        QTest::keyClick(gridtest::openEditor(grid), Qt::Key_Escape);
+        pressKey(gridtest::openEditor(grid), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(gridtest::openEditor(grid), nullptr);
         EXPECT_EQ(grid.text(c.field), c.held);

@@ -3,6 +3,7 @@
 #include "rental/xgyj.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/failingwrites.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,13 +118,13 @@ TEST_P(ChargingItems, ChangeDepositDialog) {
 
         // Not a number: the message, the dialog stays open, nothing written.
         deposit->clear();
-        QTest::keyClicks(deposit, ".");
+        typeText(deposit, ".");
         QTest::mouseClick(d.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
 
         // The key filter: digits and "." only, anything else beeps.
         deposit->clear();
-        QTest::keyClicks(deposit, "-7a5.5");
+        typeText(deposit, "-7a5.5");
         EXPECT_EQ(deposit->text(), "75.5");
         QTest::mouseClick(d.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     });

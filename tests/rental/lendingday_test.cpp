@@ -218,8 +218,8 @@ TEST_P(LendingDay, LendAtTheRideStartTakeBackAtTheSettlement) {
     issueCard();
 
     const auto swipe = [this] {
-        QTest::keyClicks(window->eiid(), "8001");
-        QTest::keyClick(window->eiid(), Qt::Key_Return);
+        typeText(window->eiid(), "8001");
+        pressKey(window->eiid(), Qt::Key_Return);
     };
     dialogs.modal([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "TFormmmsr");

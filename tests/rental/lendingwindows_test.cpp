@@ -31,7 +31,7 @@ void type(QWidget& w, const char* name, const QString& value) {
 }
 
 void enter(QWidget& w, const char* name) {
-    QTest::keyClick(control<QLineEdit>(w, name), Qt::Key_Return);
+    pressKey(control<QLineEdit>(w, name), Qt::Key_Return);
 }
 
 void press(QWidget& w, const char* name) {

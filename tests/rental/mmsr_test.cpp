@@ -1,6 +1,7 @@
 #include "cards/mmsr.h"
 #include "platform/crypto/passwordhash.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,7 @@ namespace {
 void type(QDialog& d, const QString& text) {
     auto* box = d.findChild<QLineEdit*>("Edit1");
     ASSERT_NE(box, nullptr);
-    QTest::keyClicks(box, text);
+    typeText(box, text);
 }
 
 } // namespace
@@ -21,7 +22,7 @@ TEST(CardPasswordPrompt, ReturnsTheEntryOnlyWhenConfirmed) {
     ScriptedDialogs dialogs;
     dialogs.modal([](QDialog& d) {
         type(d, "1234");
-        QTest::keyClick(d.findChild<QLineEdit*>("Edit1"), Qt::Key_Return); // Enter confirms
+        pressKey(d.findChild<QLineEdit*>("Edit1"), Qt::Key_Return); // Enter confirms
     });
     EXPECT_EQ(promptCardPassword(), std::optional<QString>("1234"));
 

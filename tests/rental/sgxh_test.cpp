@@ -56,7 +56,7 @@ protected:
     }
     void typeAmount(const QString& amount) {
         setBox(*window, "Edit6", "");
-        QTest::keyClicks(control<QLineEdit>(*window, "Edit6"), amount);
+        typeText(control<QLineEdit>(*window, "Edit6"), amount);
     }
     QString paper(const char* caption) {
         return cellAfter(output->pages.last().text(), QString::fromUtf8(caption));
@@ -222,7 +222,7 @@ TEST_P(ManualWindow, AmountKeys) {
     EXPECT_EQ(boxText(*window, "Edit7"), "10.625");
     auto* amount = control<QLineEdit>(*window, "Edit6");
     pressKey(amount, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(amount, "20");
+    typeText(amount, "20");
     EXPECT_EQ(boxText(*window, "Edit6"), "20") << "Ctrl+A selects the amount for the new one";
     pressKey(amount, Qt::Key_Home);
     pressKey(amount, Qt::Key_Delete);

@@ -223,13 +223,13 @@ TEST_P(Swipe, StartDepositFollowsItemAndRiders) {
         auto* riders = d.findChild<QLineEdit*>("Edit10");
         d.findChild<QLineEdit*>("elsyj")->setText("20");
         riders->selectAll();
-        QTest::keyClicks(riders, "3");
+        typeText(riders, "3");
         EXPECT_EQ(box(d, "Edit3"), "60");
         riders->selectAll();
-        QTest::keyClick(riders, Qt::Key_Delete);
+        pressKey(riders, Qt::Key_Delete);
         EXPECT_EQ(box(d, "Edit10"), "1") << "an emptied box is 1 again";
         EXPECT_EQ(box(d, "Edit3"), "20");
-        QTest::keyClicks(riders, "x");
+        typeText(riders, "x");
         EXPECT_EQ(box(d, "Edit3"), "20") << "not a number: the deposit stays";
         items->setCurrentIndex(1);
         emit items->activated(1);
@@ -267,7 +267,7 @@ TEST_P(Swipe, LostCardPasswordAndEnter) {
 
     dialogs.clear();
     swipe("no such card");
-    QTest::keyClick(window->eiid(), Qt::Key_Return); // Enter on an empty edit
+    pressKey(window->eiid(), Qt::Key_Return); // Enter on an empty edit
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     shared.swipeEnabled = 0;

@@ -6,6 +6,7 @@
 #include "tests/rental/ridecards.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/recordingoutput.h"
+#include "tests/support/typing.h"
 
 #include <QDialog>
 #include <QDir>
@@ -71,14 +72,14 @@ protected:
     }
 
     void swipe(const QString& text) {
-        QTest::keyClicks(window->eiid(), text);
-        QTest::keyClick(window->eiid(), Qt::Key_Return);
+        typeText(window->eiid(), text);
+        pressKey(window->eiid(), Qt::Key_Return);
     }
 
     void queuePassword(const QString& password) {
         dialogs.modal([password](QDialog& d) {
             EXPECT_EQ(d.objectName(), "TFormmmsr");
-            QTest::keyClicks(d.findChild<QLineEdit*>("Edit1"), password);
+            typeText(d.findChild<QLineEdit*>("Edit1"), password);
             swipedesk::click(d, "BitBtn1");
         });
     }

@@ -85,7 +85,7 @@ protected:
         auto* edit = d.findChild<QLineEdit*>(name);
         edit->clear();
         typeText(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        pressKey(edit, Qt::Key_Return);
     }
 };
 
@@ -361,7 +361,7 @@ TEST_P(VehicleChange, RenterPicker) {
             click(d, "BitBtn4");
             EXPECT_EQ(names(*list), QStringList({"王小明"})) << "deleted, and the search again";
             snapshot(&d, "renter-picker");
-            QTest::keyClick(list, Qt::Key_Return); // Enter picks the row
+            pressKey(list, Qt::Key_Return); // Enter picks the row
             EXPECT_FALSE(d.isVisible());
         });
         click(start, "BitBtn6");

@@ -2,6 +2,7 @@
 #include "shell/dbware.h"
 #include "shell/xtbf.h"
 #include "tests/shell/backupfixture.h"
+#include "tests/support/typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +76,7 @@ TEST_P(BackupWindow, TheChosenFolderMustNotBeTheDataFolder) {
 
     // Only letters and digits can be typed: a folder with separators comes from the chooser.
     form->Edit1->clear();
-    QTest::keyClicks(form->Edit1, "ab/c.1");
+    typeText(form->Edit1, "ab/c.1");
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("abc1"));
     EXPECT_EQ(dialogs.beeps(), 2);
 

@@ -4,6 +4,7 @@
 #include "shell/ts.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/typing.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -41,9 +42,9 @@ TEST(BusyBox, ShownWhileTheWorkRunsAndClosedByEnter) {
     EXPECT_TRUE(box.animating());
     EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "系统正在进行数据备份,请稍候...");
 
-    QTest::keyClick(&box, Qt::Key_Escape);
+    pressKey(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
-    QTest::keyClick(&box, Qt::Key_Return);
+    pressKey(&box, Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_FALSE(box.animating());
 

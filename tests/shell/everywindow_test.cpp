@@ -5,6 +5,7 @@
 #include "tests/support/longnames.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/typedboxes.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -148,7 +149,7 @@ protected:
             const QString name = what + " " + box->objectName();
             EXPECT_EQ(box->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon)
                 << qPrintable(name) << " grows with its entries: not made by formparts::choiceBox";
-            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            pressKey(box, Qt::Key_Down, Qt::AltModifier);
             QAbstractItemView* list = box->view();
             ASSERT_TRUE(list->isVisible()) << qPrintable(name);
             const QRect popup = list->window()->frameGeometry();
@@ -167,7 +168,7 @@ protected:
                 snapshot(list->window(), formName(frame) + "-" + box->objectName());
             }
             list->setCurrentIndex(box->model()->index(longest, box->modelColumn(), box->rootModelIndex()));
-            QTest::keyClick(list, Qt::Key_Return);
+            pressKey(list, Qt::Key_Return);
             EXPECT_FALSE(list->isVisible()) << qPrintable(name);
             QCoreApplication::processEvents();
             if (!frame->isVisible())
@@ -304,8 +305,8 @@ TEST_P(EveryWindow, RideAndEditorWindowsFitWithLongNames) {
         SCOPED_TRACE(s.what);
         ridetest::addCard(db(), s.card);
         const auto swipe = [&] {
-            QTest::keyClicks(window->eiid(), s.card.khkh);
-            QTest::keyClick(window->eiid(), Qt::Key_Return);
+            typeText(window->eiid(), s.card.khkh);
+            pressKey(window->eiid(), Qt::Key_Return);
         };
         EXPECT_EQ(modalOnScreen(QString::fromUtf8(s.what), swipe), s.form);
     }

@@ -107,10 +107,10 @@ TEST(NumericKeyFilter, AFilteredBoxBeepsAndTypesNothingElse) {
     typeText(&box, "1a2卡.-3");
     EXPECT_EQ(box.text(), "12.-3"); // "-" and "." anywhere in the text
     EXPECT_EQ(dialogs.beeps(), 2);
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClick(&box, Qt::Key_Left);
+    pressKey(&box, Qt::Key_Backspace);
+    pressKey(&box, Qt::Key_Left);
     EXPECT_EQ(box.text(), "12.-");
-    QTest::keyClick(&box, Qt::Key_Return);
+    pressKey(&box, Qt::Key_Return);
     EXPECT_EQ(enter.size(), 1); // Enter beeps, yet the window can still act on it
     EXPECT_EQ(dialogs.beeps(), 3);
 

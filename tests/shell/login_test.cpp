@@ -3,6 +3,7 @@
 #include "shell/sharedstate.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/pgrelay.h"
+#include "tests/support/typing.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -172,7 +173,7 @@ TEST_P(Login, EnterInThePasswordBoxLogsIn) {
     dialogs.modal([](QDialog& d) {
         auto* password = d.findChild<QLineEdit*>("Edit2");
         password->setText("1");
-        QTest::keyClick(password, Qt::Key_Return);
+        pressKey(password, Qt::Key_Return);
     });
     window->Timer1Timer();
     EXPECT_EQ(shared.loginSucceeded, 1);

@@ -3,6 +3,7 @@
 #include "tests/shell/operatorsfixture.h"
 #include "tests/support/failingwrites.h"
 #include "tests/support/typedboxes.h"
+#include "tests/support/typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,10 +44,10 @@ TEST(OperatorPasswordDialog, EnterConfirmsOnlyWithDigitsTyped) {
     ScriptedDialogs dialogs;
     dialogs.modal([](QDialog& d) {
         auto* box = d.findChild<QLineEdit*>("Edit1");
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         EXPECT_EQ(d.result(), 0) << "Enter in an empty box does nothing";
         typeText(box, "75");
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
     });
     EXPECT_EQ(askOperatorPassword(nullptr), "75");
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -136,14 +137,14 @@ TEST_P(OperatorsWindow, EnterRunsThroughTheBoxesAndSaves) {
     openAs();
     QApplication::setActiveWindow(window.get());
     typeText(form->DBEdit1, "op1");
-    QTest::keyClick(form->DBEdit1, Qt::Key_Return);
+    pressKey(form->DBEdit1, Qt::Key_Return);
     EXPECT_TRUE(form->DBEdit2->hasFocus());
     typeText(form->DBEdit2, "张三");
-    QTest::keyClick(form->DBEdit2, Qt::Key_Return);
+    pressKey(form->DBEdit2, Qt::Key_Return);
     EXPECT_TRUE(form->DBEdit3->hasFocus());
     typeText(form->DBEdit3, "002");
     queuePassword("55");
-    QTest::keyClick(form->DBEdit3, Qt::Key_Return);
+    pressKey(form->DBEdit3, Qt::Key_Return);
     EXPECT_EQ(stored().last(), "op1 张三 002");
     EXPECT_TRUE(passwordIs("op1", "55"));
 }

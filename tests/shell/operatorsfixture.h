@@ -35,7 +35,7 @@ protected:
     // Replaces the box's text key by key, as typing over it does.
     static void retype(QLineEdit* box, const QString& text) {
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
+        pressKey(box, Qt::Key_Backspace);
         typeText(box, text);
     }
 

@@ -64,7 +64,7 @@ void type(DataGrid& grid, int row, const QString& field, const QString& text) {
     ASSERT_NE(editor, nullptr) << "the cell took no typing: " << field.toStdString();
     editor->clear();
     typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    pressKey(editor, Qt::Key_Return);
     QApplication::processEvents(); // the editor commits its text through a queued call
 }
 

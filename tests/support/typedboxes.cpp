@@ -88,6 +88,6 @@ void expectCellsHoldTheirColumns(DataGrid& grid, int row, const QList<TypedBox>&
         QLineEdit* editor = textBox(grid.indexWidget(index));
         ASSERT_NE(editor, nullptr) << c.name << " takes no typing";
         expectHeldToColumn(editor, c);
-        QTest::keyClick(editor, Qt::Key_Escape);
+        pressKey(editor, Qt::Key_Escape);
     }
 }
