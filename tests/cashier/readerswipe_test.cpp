@@ -67,12 +67,6 @@ protected:
         QApplication::processEvents(); // an editor commits its text through a queued call
     }
 
-    double stored(const QString& select, const QString& name) {
-        Query q(db(), select);
-        q.bind("n", name).exec();
-        return q.next() ? q.number("v") : -1;
-    }
-
     static QString textOf(QWidget* box) {
         if (auto* combo = qobject_cast<QComboBox*>(box))
             return combo->currentText();
@@ -249,18 +243,18 @@ TEST_P(ReaderSwipes, AListsCellStoresWhatWasTyped) {
         const char* name;
         const char* field;  // the cell typed into
         const char* store;  // the button that saves, if any
-        const char* select; // the stored value as v, the row's name bound as :n
+        const char* select; // the stored value as v, the row's name bound as :k
         const char* typed;
         double held;
     } cells[] = {
         {"收费项目设置", "TFormsfxm", "TFormsfxm", "update sfxmb set yhhdj= 30 where xmmc='果盘'", nullptr,
-         "xmmc", "果盘", "yhhdj", "spSkinButton3", "select yhhdj as v from sfxmb where xmmc= :n", "9.9", 30},
+         "xmmc", "果盘", "yhhdj", "spSkinButton3", "select yhhdj as v from sfxmb where xmmc= :k", "9.9", 30},
         {"签单单位设置", "s_qddwsz", "TFormqddw", "update qddwb set zkd= 7.5 where dwbh='U1'", nullptr,
-         "dwbh", "U1", "zkd", "spSkinButton3", "select zkd as v from qddwb where dwbh= :n", "8.5", 7.5},
+         "dwbh", "U1", "zkd", "spSkinButton3", "select zkd as v from qddwb where dwbh= :k", "8.5", 7.5},
         {"餐台设置", "TFormftsz", "TFormftsz", "update ftb set edrs= 4 where fjh='A01'", nullptr, "fjh",
-         "A01", "edrs", "spSkinButton4", "select edrs as v from ftb where fjh= :n", "12", 4},
+         "A01", "edrs", "spSkinButton4", "select edrs as v from ftb where fjh= :k", "12", 4},
         {"库存盘点", "s_cppd", "TFormcppd", "delete from cppdb", "spSkinButton1", "xmmc", "茶水", "pdsl",
-         nullptr, "select pdsl as v from cppdb where xmmc= :n", "12", 50},
+         nullptr, "select pdsl as v from cppdb where xmmc= :k", "12", 50},
     };
     const struct Keys {
         const char* what;
@@ -301,7 +295,7 @@ TEST_P(ReaderSwipes, AListsCellStoresWhatWasTyped) {
             if (c.store)
                 click(c.store);
             EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
-            EXPECT_EQ(stored(QString::fromLatin1(c.select), name),
+            EXPECT_EQ(number(QString::fromLatin1(c.select), name),
                       k.storesTyped ? QString::fromLatin1(c.typed).toDouble() : c.held);
         }
     }
@@ -397,7 +391,7 @@ TEST_P(ReaderSwipes, APersonsQuantityAndAmountGoWhereTyped) {
         });
         EXPECT_TRUE(paid);
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
-        EXPECT_EQ(stored("select count(*) as v from ftxhhzb where fjh= :n", fjh), 1) << "the bill is paid";
+        EXPECT_EQ(number("select count(*) as v from ftxhhzb where fjh= :k", fjh), 1) << "the bill is paid";
     }
 }
 
