@@ -4,30 +4,42 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
 
-// Ctrl+V while the list is open goes into the box, in place of its text: the list itself would
-// drop it.
-class PasteIntoBox : public QObject {
+// A key typed or Ctrl+V while the list is open goes into the box, in place of its text, and the
+// list closes: the list itself would only look for an entry by it, and the typed text were lost.
+// So does what an input method commits.
+class TypingIntoBox : public QObject {
 public:
-    explicit PasteIntoBox(QComboBox* box) : QObject(box), box_(box) {}
+    explicit TypingIntoBox(QComboBox* box) : QObject(box), box_(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress ||
-            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool paste = key && key->matches(QKeySequence::Paste);
+        if (!paste && !(key && typesText(*key)) && event->type() != QEvent::InputMethod)
             return QObject::eventFilter(watched, event);
-        box_->lineEdit()->selectAll();
-        box_->lineEdit()->paste();
+        QLineEdit* text = box_->lineEdit();
         box_->hidePopup();
+        text->selectAll();
+        if (paste)
+            text->paste();
+        else
+            QCoreApplication::sendEvent(text, event);
         return true;
     }
 
 private:
+    static bool typesText(const QKeyEvent& key) {
+        return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+               !key.text().isEmpty() && key.text()[0].isPrint();
+    }
+
     QComboBox* box_;
 };
 
@@ -42,7 +54,7 @@ QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(values_);
     box->setFrame(false);
-    box->view()->installEventFilter(new PasteIntoBox(box));
+    box->view()->installEventFilter(new TypingIntoBox(box));
     return box;
 }
 

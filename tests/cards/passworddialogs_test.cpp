@@ -31,7 +31,11 @@ struct Typed {
 };
 
 void type(QDialog& d, const Typed& typed) {
-    typeText(box(d, "Edit1"), typed.edit1);
+    QLineEdit* old = box(d, "Edit1");
+    if (old->isVisible())
+        typeText(old, typed.edit1);
+    else
+        old->setText(typed.edit1); // a box the operator never sees; only a caller fills it
     typeText(box(d, "Edit2"), typed.edit2);
     typeText(box(d, "Edit3"), typed.edit3);
     if (typed.byEnter)

@@ -25,8 +25,9 @@ TEST_P(CardTypedTexts, EveryBoxHoldsItsColumn) {
           {"Edit1", "fkb.khkh", 20, u'8'},
           {"Edit2", "fkb.khmc", 80, u'张'},
           {"Edit5", "fkb.tell", 40, u'1'},
-          {"Edit10", "fkb.csrq", 10, u'1'},
-          {"Edit11", "fkb.bzsm", 245}}},
+          {"Edit11", "fkb.bzsm", 245},
+          // Last: the birthday box keeps the keyboard while it holds no birthday.
+          {"Edit10", "fkb.csrq", 10, u'1'}}},
         {"TFormplfkgl",
          [] { return new TFormplfkgl; },
          {{"Edit1", "fkb.khkh", 20, u'7'}, {"Edit2", "fkb.khkh", 20, u'7'}}},
@@ -43,7 +44,7 @@ TEST_P(CardTypedTexts, EveryBoxHoldsItsColumn) {
         {"Tdgdwfm", [] { return new Tdgdwfm; }, {{"Edit4", "fkb.khkh", 20}}},
         {"Tmmlr99_fm",
          [] { return new Tmmlr99_fm; },
-         {{"Edit1", "fkb.mm", 6, u'1'}, {"Edit2", "fkb.mm", 6, u'1'}, {"Edit3", "fkb.mm", 6, u'1'}}},
+         {{"Edit2", "fkb.mm", 6, u'1'}, {"Edit3", "fkb.mm", 6, u'1'}}},
     });
 }
 

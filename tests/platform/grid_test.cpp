@@ -311,6 +311,7 @@ TEST_P(Grid, TableGridTypingAndBoundBoxes) {
     QLineEdit box;
     grid.bindLineEdit(&box, "name");
     grid.show();
+    box.show();
     grid.open(db());
     EXPECT_EQ(box.text(), "甲");
 
@@ -475,7 +476,8 @@ TEST_P(Grid, TableGridTypingOpensTheCurrentCell) {
 }
 
 // A click on a pick-list cell opens it with its list shown, and the entry picked is what the
-// cell takes; typing opens it without the list, the keys going into its box.
+// cell takes; typing opens it without the list, the keys going into its box, and keys typed
+// with the list open go there too.
 TEST_P(Grid, TableGridPickListOpensWithAClick) {
     add("甲", 1);
     add("乙", 2);
@@ -517,6 +519,18 @@ TEST_P(Grid, TableGridPickListOpensWithAClick) {
     QApplication::processEvents();
     ASSERT_TRUE(grid.post());
     EXPECT_EQ(stored("note"), QStringList({"雅座", "包厢"}));
+
+    // Keys typed with the list a click opened go into the box, and the list closes.
+    gridtest::clickCell(grid, 1, "note");
+    box = qobject_cast<QComboBox*>(gridtest::openEditor(grid));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->view()->isVisible());
+    gridtest::typeKeys(grid, "露台A");
+    EXPECT_FALSE(box->view()->isVisible());
+    pressKey(box, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(stored("note"), QStringList({"雅座", "露台A"}));
 
     // A click that cannot leave a refused row opens nothing; nor does one on a read-only grid.
     grid.append();
@@ -660,6 +674,7 @@ TEST(HoldToLength, CountsCharactersAsTheDatabasesDo) {
         SCOPED_TRACE(c.what);
         QLineEdit box;
         holdToLength(&box, 5);
+        box.show();
         box.setText(c.start);
         box.setCursorPosition(c.cursor);
         c.act(box);
@@ -669,6 +684,7 @@ TEST(HoldToLength, CountsCharactersAsTheDatabasesDo) {
     QComboBox choice;
     choice.setEditable(true);
     holdToLength(&choice, 2);
+    choice.show();
     typeText(choice.lineEdit(), ji.repeated(3));
     EXPECT_EQ(choice.currentText(), ji.repeated(2));
 }

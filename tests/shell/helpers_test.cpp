@@ -102,6 +102,8 @@ TEST(NumericKeyFilter, AFilteredBoxBeepsAndTypesNothingElse) {
     QLineEdit box, noMinus;
     installNumericKeyFilter(&box);
     installNumericKeyFilter(&noMinus, NumericKeys::WithoutMinus);
+    box.show();
+    noMinus.show();
     QSignalSpy enter(&box, &QLineEdit::returnPressed);
 
     typeText(&box, "1a2卡.-3");
@@ -158,6 +160,7 @@ TEST(NumericKeyFilter, EditingKeysAndShortcutsPass) {
         ScriptedDialogs dialogs;
         QLineEdit box;
         installNumericKeyFilter(&box);
+        box.show();
         box.setText(c.start);
         for (const auto& [key, modifiers] : c.keys)
             pressKey(&box, key, modifiers);

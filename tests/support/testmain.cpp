@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QTemporaryFile>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace {
 
@@ -19,6 +21,23 @@ QByteArray screenConfiguration() {
            wh.value(1) + R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 }
 
+// A drop-down list or a menu takes the keyboard's keys, not the keyboard: the window it drops
+// from stays the active one, as on a desktop, whose window manager never activates a popup. The
+// offscreen platform activates every window it shows, and leaves none active once the popup
+// goes: the box the list dropped from would lose the keyboard.
+class PopupsNeverActive : public QWindowSystemEventHandler {
+public:
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
+            const QWindow* activated =
+                static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(event)->activated;
+            if (activated && activated->type() == Qt::Popup)
+                return true;
+        }
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+};
+
 } // namespace
 
 // Every test program runs with an offscreen QApplication, so that windows can be built,
@@ -31,6 +50,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     prepareApplication(app);
+    PopupsNeverActive popups;
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&popups);
     // The tests meet every subsystem's tables and windows, whatever folder they test.
     registerCashier();
     ::testing::InitGoogleTest(&argc, argv);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,6 +35,14 @@ void expectHeldToColumn(QLineEdit* box, const TypedBox& b) {
     EXPECT_EQ(box->text(), QString(b.length, b.character)) << b.name;
 }
 
+// The page of a tab the box is on comes to the front, as the operator's click on its tab makes it.
+void showPageOf(QWidget* box) {
+    for (QWidget* page = box; page->parentWidget(); page = page->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+            tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+}
+
 } // namespace
 
 void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes) {
@@ -45,6 +54,7 @@ void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes) 
         ASSERT_NE(edit, nullptr) << b.name << " takes no typing";
         EXPECT_FALSE(edit->isReadOnly()) << b.name;
         edit->setEnabled(true);
+        showPageOf(edit);
         expectHeldToColumn(edit, b);
     }
 }

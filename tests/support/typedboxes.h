@@ -18,10 +18,11 @@ struct TypedBox {
 };
 
 // Types one character more than its column holds into each box of the window, key by key as the
-// operator does (a box the window enables later is enabled for it): each box keeps as many as
-// its column holds, and no more. A box that takes any text is also typed "a" and then
-// characters beyond the basic plane (two UTF-16 units each): it keeps as many characters as
-// the column holds, counted as the databases count them, and never half of one.
+// operator does (a box the window enables later is enabled for it, and its tab's page brought to
+// the front): each box keeps as many as its column holds, and no more. A box that takes any text
+// is also typed "a" and then characters beyond the basic plane (two UTF-16 units each): it keeps
+// as many characters as the column holds, counted as the databases count them, and never half
+// of one.
 void expectBoxesHoldTheirColumns(QWidget& window, const QList<TypedBox>& boxes);
 // Types each text in place of what its box holds, key by key: a line edit or an editable combo
 // box, by its objectName.

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
+#include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <qpa/qwindowsysteminterface.h>
@@ -89,26 +89,26 @@ ulong pressedAfter(int gapMs) {
     return pressedAt += ulong(gapMs);
 }
 
-void queue(QWindow* window, const Key& key, int gapMs) {
+// To the window that has the keyboard when the program reads it.
+void queue(const Key& key, int gapMs) {
     const ulong at = pressedAfter(gapMs);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, at, QEvent::KeyPress, key.key, key.modifiers, key.text);
+        nullptr, at, QEvent::KeyPress, key.key, key.modifiers, key.text);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, at + 1, QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        nullptr, at + 1, QEvent::KeyRelease, key.key, key.modifiers, key.text);
 }
 
-// Keys to `window` (nullptr: the window that has the keyboard when each is read).
-void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {
+void send(const QList<Key>& keys, int gapMs, Reading reading) {
     if (reading == Reading::AfterAPause)
         QThread::msleep(2 * CardReaderKeys::kGapMs);
     for (const Key& key : keys) {
         if (reading == Reading::OneByOne) {
             if (gapMs > CardReaderKeys::kGapMs)
                 letGapPass();
-            queue(window, key, gapMs);
+            queue(key, gapMs);
             readQueued();
         } else {
-            queue(window, key, gapMs);
+            queue(key, gapMs);
         }
     }
     if (reading == Reading::AfterAPause) {
@@ -119,44 +119,74 @@ void send(QWindow* window, const QList<Key>& keys, int gapMs, Reading reading) {
     readQueued();
 }
 
-// A widget never shown has no window of the window system: its keys are handed to it as the
-// window system would, spontaneous, through the application's filters.
-void handTo(QWidget* widget, const QList<Key>& keys) {
-    for (const Key& k : keys)
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, k.key, k.modifiers, k.text);
-            event.setTimestamp(pressedAfter(kOperatorMs));
-            QSpontaneKeyEvent::setSpontaneous(&event);
-            QApplication::instance()->notify(widget, &event);
-        }
+// `w` is `outer` or inside it, across windows: a drop-down list is inside the box it drops from.
+bool within(const QWidget* outer, const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w == outer)
+            return true;
+    return false;
 }
 
-// Keys at an operator's pace to the window of `widget`, to the widget there that has the keyboard
-// (`widget` itself, unless `inside`: given the keyboard unless it or a widget inside it has it
-// already). A widget that cannot have the keyboard (never shown, or disabled) is handed its keys
-// directly.
-void typeInto(QWidget* widget, const QList<Key>& keys, bool inside = false) {
+std::string nameOf(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
+}
+
+// Gives the widget the keyboard as an operator's click into it does: its window becomes the
+// active one and the widget takes the keyboard (`inside`: unless a widget inside it has it
+// already, a list's cell editor, say, or the list that editor dropped). A drop-down list or a menu
+// open has the keys without its window being active. False, with the test failed, where no click
+// could: the widget hidden or disabled, its window blocked by a modal one, or a list or menu open
+// over it.
+bool giveKeyboard(QWidget* widget, bool inside) {
     const QPointer<QWidget> guard(widget);
     readQueued();
     if (!guard) {
         ADD_FAILURE() << "the widget went with what the window system had sent before the keys";
-        return;
+        return false;
     }
     QWidget* takes = widget;
     while (takes->focusProxy())
         takes = takes->focusProxy();
     const auto hasIt = [&] {
-        QWidget* has = widget->window()->focusWidget();
-        return has == takes || (inside && has && has->isVisible() && widget->isAncestorOf(has));
+        QWidget* has = QApplication::focusWidget();
+        return has == takes || (inside && has && has->isVisible() && within(widget, has));
     };
+    const std::string name = nameOf(widget);
+    if (!widget->isVisible() || !widget->isEnabled()) {
+        ADD_FAILURE() << "no click gives the keyboard to " << name << ": it is hidden or disabled";
+        return false;
+    }
+    QWindow* window = widget->window()->windowHandle();
+    if (QGuiApplicationPrivate::instance()->isWindowBlocked(window)) {
+        ADD_FAILURE() << "no click gives the keyboard to " << name << ": a modal window blocks its window";
+        return false;
+    }
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (popup && popup != widget->window() && !(inside && within(widget, popup))) {
+        ADD_FAILURE() << "no click gives the keyboard to " << name << ": " << nameOf(popup) << " is open over it";
+        return false;
+    }
+    if (!popup && QGuiApplication::focusWindow() != window) {
+        widget->activateWindow();
+        readQueued();
+    }
     if (!hasIt())
         widget->setFocus();
-    QWindow* window = widget->window()->windowHandle();
-    if (!window || !widget->isVisible() || !hasIt()) {
-        handTo(widget, keys);
-        return;
+    if ((!popup && QGuiApplication::focusWindow() != window) || !hasIt()) {
+        const QWidget* has = QApplication::focusWidget();
+        ADD_FAILURE() << "the click left " << name << " without the keyboard"
+                      << (has ? ", which " + nameOf(has) + " has" : std::string());
+        return false;
     }
-    send(window, keys, kOperatorMs, Reading::Queued);
+    return true;
+}
+
+// Keys at an operator's pace where the keyboard is, once the widget has it.
+void typeInto(QWidget* widget, const QList<Key>& keys, bool inside = false) {
+    if (!giveKeyboard(widget, inside))
+        return;
+    send(keys, kOperatorMs, Reading::Queued);
     letGapPass();
 }
 
@@ -189,7 +219,7 @@ void keysAtPace(const QString& text, int gapMs, Reading reading) {
         ADD_FAILURE() << "no window has the keyboard";
         return;
     }
-    send(nullptr, keysTyping(text), gapMs, reading);
+    send(keysTyping(text), gapMs, reading);
 }
 
 void letGapPass() {
