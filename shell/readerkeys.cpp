@@ -38,16 +38,21 @@ bool isModifier(const QKeyEvent& key) {
     }
 }
 
-// A key that types one visible character, as each of a reader's keys does. A key held down and
-// repeating is a person's.
-bool typesACharacter(const QKeyEvent& key) {
-    if (key.isAutoRepeat() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+// A key that types one visible character, as each of a reader's keys does. A key held down
+// repeats only after the keyboard's repeat delay, far beyond the gap: a repeat is a person's,
+// unless it `joins` the character before it within the gap. That is a reader's doubled digit
+// (the 00 of 00123), which the window system marks as a repeat when it reads the release of the
+// first and the press of the second together.
+bool typesACharacter(const QKeyEvent& key, bool joins) {
+    if ((key.isAutoRepeat() && !joins) ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QString text = key.text();
     return text.size() == 1 && text[0].isPrint();
 }
 
-// Input that is not a typed key: it comes after the keys typed before it.
+// Input that is not a typed key: it comes after the keys typed before it. An input method's
+// commit also goes where they went.
 bool isOtherInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -108,7 +113,7 @@ bool CardReaderKeys::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
         if (isOtherInput(type))
-            letGo();
+            return otherInput(watched, event);
         return false;
     }
     // Only keys as the keyboard delivers them to the widget that has it. A key passed on within
@@ -129,36 +134,67 @@ bool CardReaderKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// A click, a shortcut or an input method's commit lets the held keys go first. A commit is typed
+// into the widget that has the keyboard once they went: the box a list's first key opened, say.
+bool CardReaderKeys::otherInput(QObject* watched, QEvent* event) {
+    QWidget* before = QApplication::focusWidget();
+    letGo();
+    QWidget* focus = QApplication::focusWidget();
+    if (event->type() != QEvent::InputMethod || watched != before || !focus || focus == before)
+        return false;
+    std::unique_ptr<QEvent> copy(event->clone());
+    QCoreApplication::sendEvent(focus, copy.get());
+    return true;
+}
+
+// What a key is, from its own time and the keys before it: whatever box it goes to.
+CardReaderKeys::Typed CardReaderKeys::read(const QKeyEvent& key) {
+    Typed typed;
+    typed.joins = withinGap(key, lastPressed_);
+    if (isModifier(key)) {
+        typed.modifier = true;
+        return typed;
+    }
+    typed.character = typesACharacter(key, typed.joins && run_ > 0);
+    // The line end of a reader's card, whichever box its keys went to.
+    typed.endsACard = isLineEnd(key) && typed.joins && run_ >= kShortestCard && run_ <= kLongestBurst;
+    if (typed.endsACard)
+        swipedAt_ = key.timestamp();
+    run_ = !typed.character ? 0 : typed.joins ? run_ + 1 : 1;
+    if (typed.character)
+        lastPressed_ = key.timestamp();
+    return typed;
+}
+
 bool CardReaderKeys::keyPress(QWidget* receiver, const QKeyEvent& key) {
     if (secondLineEnd(key))
         return true;
-    const bool joins = withinGap(key, lastPressed_);
-    if (!joins)
-        endBurst();
-    if (isModifier(key))
+    const Typed typed = read(key);
+    if (!typed.joins) {
+        passing_ = false;
+        // The held keys go first, and this key after them, wherever they leave the keyboard.
+        if (holding()) {
+            letGoBefore(receiver, key, typed);
+            return true;
+        }
+    }
+    return place(receiver, key, typed);
+}
+
+// Where the key goes: held, as the swipe's end, or on to `receiver`. False: on as it came.
+bool CardReaderKeys::place(QWidget* receiver, const QKeyEvent& key, const Typed& typed) {
+    if (typed.modifier)
         return passOn(receiver, key);
-    const bool character = typesACharacter(key);
-    // The line end of a reader's card, whichever box its keys went to.
-    const bool endsACard = isLineEnd(key) && joins && run_ >= kShortestCard && run_ <= kLongestBurst;
-    if (endsACard)
-        swipedAt_ = key.timestamp();
-    run_ = !character ? 0 : joins ? run_ + 1 : 1;
-    if (character)
-        lastPressed_ = key.timestamp();
     // The keys let go may have moved the keyboard: into a cell's editor, say.
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !watching(focus)) {
-        endBurst();
-        return passOn(receiver, key);
-    }
-    if (endsACard && heldCharacters_ >= kShortestCard) {
+    if (!focus || !watching(focus))
+        return followHeld(receiver, key);
+    if (typed.endsACard && heldCharacters_ >= kShortestCard) {
         takeSwipe();
         return true;
     }
-    if (!character) {
-        endBurst();
-        return passOn(receiver, key);
-    }
+    if (!typed.character)
+        return followHeld(receiver, key);
     if (passing_)
         return passOn(receiver, key);
     hold(receiver, key);
@@ -167,6 +203,15 @@ bool CardReaderKeys::keyPress(QWidget* receiver, const QKeyEvent& key) {
         letGo();
         passing_ = true;
     }
+    return true;
+}
+
+// A key that ends a burst goes on after the keys held before it.
+bool CardReaderKeys::followHeld(QWidget* receiver, const QKeyEvent& key) {
+    passing_ = false;
+    if (!holding())
+        return passOn(receiver, key);
+    letGoBefore(receiver, key);
     return true;
 }
 
@@ -226,9 +271,16 @@ void CardReaderKeys::letGo() {
     deliver();
 }
 
+// The held keys go, and `key` behind them: placed when its turn comes (`typed`), or passed on.
+void CardReaderKeys::letGoBefore(QWidget* receiver, const QKeyEvent& key, std::optional<Typed> typed) {
+    held_.push_back({receiver, std::unique_ptr<QKeyEvent>(key.clone()), typed});
+    letGo();
+}
+
 // One key at a time, each to the widget that has the keyboard once the one before it is done
 // there. A key that opens a window of its own runs that window's loop before it returns: a key
-// typed there meanwhile takes the rest of these on first (eventFilter), so the order holds.
+// typed there meanwhile takes the rest of these on first (eventFilter), so the order holds, the
+// key that let them go among them.
 void CardReaderKeys::deliver() {
     while (!going_.empty()) {
         Held h = std::move(going_.front());
@@ -236,8 +288,9 @@ void CardReaderKeys::deliver() {
         QWidget* to = QApplication::focusWidget();
         if (!to)
             to = h.pressedIn;
-        if (to)
-            QCoreApplication::sendEvent(to, h.key.get());
+        if (!to || (h.typed && place(to, *h.key, *h.typed)))
+            continue;
+        QCoreApplication::sendEvent(to, h.key.get());
     }
 }
 

@@ -22,14 +22,17 @@ class QWidget;
 // A key that could begin a burst is held back until it is clear which it is: a key pressed within
 // the gap joins the burst, and Enter ending a burst of a card number's length makes it a swipe
 // (a second line end right after it, from a reader set up for CR and LF, belongs to the swipe);
-// a pause of the gap, any other key, a click or a shortcut lets the held keys go. Gaps are
-// measured between the keys' own times, those the window system stamped them with when they were
-// pressed, so that keys that waited while the program was busy keep the operator's pace, and a
-// reader's keys that waited behind a pause of the program stay one burst.
+// a pause of the gap, any other key, a click, a shortcut or an input method's commit lets the
+// held keys go. Gaps are measured between the keys' own times, those the window system stamped
+// them with when they were pressed, so that keys that waited while the program was busy keep the
+// operator's pace, and a reader's keys that waited behind a pause of the program stay one burst.
+// A key the window system marks as a repeat is one of the burst's when it comes within the gap of
+// the character before it (a reader's 00), and a person's key held down otherwise.
 //
 // Keys let go reach the widget that has the keyboard when each goes, one at a time and in the
 // order they were pressed, as the window system would have delivered them: a list's first key
-// opens its cell's editor, and the next key goes into that editor.
+// opens its cell's editor, and the next key goes into that editor. The key or the commit that let
+// them go comes after them, wherever they left the keyboard.
 class CardReaderKeys : public QObject {
 public:
     // A reader's keys come a few milliseconds apart; a person's, 50 ms and more.
@@ -54,19 +57,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a key pressed is, read from its time and the keys before it.
+    struct Typed {
+        bool joins = false;    // pressed within the gap of the character before it
+        bool modifier = false; // Shift and its like
+        bool character = false;
+        bool endsACard = false; // the line end of a reader's card
+    };
     struct Held {
         QPointer<QWidget> pressedIn; // where it goes when nothing has the keyboard any more
         std::unique_ptr<QKeyEvent> key;
+        std::optional<Typed> typed = {}; // placed when its turn comes, not simply passed on
     };
 
     bool watching(const QWidget* focus) const;
+    bool otherInput(QObject* watched, QEvent* event);
+    Typed read(const QKeyEvent& key);
     bool keyPress(QWidget* receiver, const QKeyEvent& key);
+    bool place(QWidget* receiver, const QKeyEvent& key, const Typed& typed);
+    bool followHeld(QWidget* receiver, const QKeyEvent& key);
     bool secondLineEnd(const QKeyEvent& key);
     void hold(QWidget* receiver, const QKeyEvent& key);
     void takeSwipe();
     void gapTimedOut();
     void endBurst();
     void letGo();
+    void letGoBefore(QWidget* receiver, const QKeyEvent& key, std::optional<Typed> typed = {});
     void deliver();
     bool passOn(QWidget* receiver, const QKeyEvent& key);
 

@@ -1,3 +1,4 @@
+#include "cards/czpzb.h"
 #include "cashier/ftydcx.h"
 #include "cashier/ktdd.h"
 #include "cashier/paymentmodes.h"
@@ -87,6 +88,40 @@ protected:
         return counts;
     }
 
+    // A swipe of the main window asks the card's password: the prompt is cancelled.
+    void expectSwipe() {
+        dialogs.modal([](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "TFormmmsr");
+            d.findChild<QPushButton*>("BitBtn2")->click();
+        });
+    }
+
+    // Cards with a digit twice in a row, each read 1, 3 and 8 ms a key where the keyboard is, the
+    // second of two like keys pressed as any other or marked a repeat (as Qt's X11 input marks it
+    // when it reads the first one's release and the second's press together), each card ending
+    // in `ending`. A swipe of the main window each time, or none (`swipe`); `prepare` runs before
+    // each card and `check` after it.
+    void readDoubledCards(const QString& ending, bool swipe, const std::function<void()>& check,
+                          const std::function<void()>& prepare = {}) {
+        for (const char* card : kDoubledCards)
+            for (const int gapMs : {1, 3, 8})
+                for (const Doubled doubled : {Doubled::Pressed, Doubled::Repeated}) {
+                    SCOPED_TRACE(std::string(card) + " at " + std::to_string(gapMs) + " ms" +
+                                 (doubled == Doubled::Repeated ? ", marked repeated" : ""));
+                    if (prepare)
+                        prepare();
+                    dialogs.clear();
+                    if (swipe)
+                        expectSwipe();
+                    keysAtPace(QString::fromLatin1(card) + ending, gapMs, Reading::Queued, doubled);
+                    letGapPass();
+                    EXPECT_EQ(dialogs.modals(), swipe ? QStringList{"TFormmmsr"} : QStringList{});
+                    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+                    check();
+                }
+    }
+    static constexpr const char* kDoubledCards[] = {"00123", "5001", "1111", "0099887766"};
+
     // The swipe and the operator's typing in the box that has the keyboard.
     void swipeWhileTypingIn(QWidget* box, const QString& label) {
         ASSERT_NE(box, nullptr);
@@ -95,10 +130,7 @@ protected:
         const QList<qint64> rows = stationRows();
         const QImage before = box->window()->grab().toImage();
         dialogs.clear();
-        dialogs.modal([](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "TFormmmsr");
-            d.findChild<QPushButton*>("BitBtn2")->click();
-        });
+        expectSwipe();
         keysAtPace("12345678\r", 3);
         EXPECT_EQ(dialogs.modals(), QStringList{"TFormmmsr"}) << "the card's password is asked";
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("|").toStdString();
@@ -324,10 +356,7 @@ TEST_P(ReaderSwipes, AReadersCardLeavesTheQuantityAsItWas) {
         dialogs.clear();
         ASSERT_EQ(QApplication::focusWidget(), w->Edit4);
         const QList<qint64> rows = stationRows();
-        dialogs.modal([](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "TFormmmsr");
-            d.findChild<QPushButton*>("BitBtn2")->click();
-        });
+        expectSwipe();
         c.swipe();
         letGapPass();
         EXPECT_EQ(dialogs.modals(), QStringList{"TFormmmsr"}) << "the card's password is asked";
@@ -393,6 +422,92 @@ TEST_P(ReaderSwipes, APersonsQuantityAndAmountGoWhereTyped) {
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
         EXPECT_EQ(number("select count(*) as v from ftxhhzb where fjh= :k", fjh), 1) << "the bill is paid";
     }
+}
+
+// A card whose number has a digit twice in a row is one swipe wherever the keyboard is: nothing
+// ordered, stored, paid or left in a box. A box made for card numbers takes it, and a reader's
+// second line end is dropped. A person's key held down still types its repeats.
+TEST_P(ReaderSwipes, ACardWithADoubledDigitIsOneSwipe) {
+    for (const char* card : kDoubledCards)
+        addCard(QString::fromLatin1(card), "贵宾卡", "是", 500, "1234");
+    const QList<qint64> rows = stationRows();
+
+    // 开台点单's 数量.
+    auto* order = static_cast<TFormktdd*>(openActive("s_ktdd", "TFormktdd"));
+    ASSERT_NE(order, nullptr);
+    orderingFruit(order);
+    readDoubledCards("\r", true, [&] {
+        EXPECT_EQ(order->Edit4->text(), "1");
+        EXPECT_EQ(QApplication::focusWidget(), order->Edit4) << "the keyboard stays with the operator";
+    });
+    for (const int repeatMs : {20, 33}) {
+        SCOPED_TRACE(repeatMs);
+        order->Edit4->selectAll();
+        holdKeyDown("2", 4, repeatMs);
+        letGapPass();
+        EXPECT_EQ(order->Edit4->text(), "22222") << "a key held down and its repeats";
+    }
+    EXPECT_EQ(stationRows(), rows) << "nothing ordered";
+
+    // 收费项目设置's 销售单价 of 果盘, the cell picked, then the list saved.
+    freshWindow();
+    ASSERT_NE(openActive("TFormsfxm", "TFormsfxm"), nullptr);
+    auto* items = find<TableGrid>("DBGrid1");
+    gridtest::clickCell(*items, gridtest::column(*items, "xmmc").indexOf("果盘"), "yhhdj");
+    readDoubledCards("\r", true, [&] { EXPECT_EQ(items->text("yhhdj"), "30"); });
+    click("spSkinButton3");
+    EXPECT_EQ(number("select yhhdj as v from sfxmb where xmmc= :k", "果盘"), 30);
+
+    // 消费结帐's 收到.
+    freshWindow();
+    QWidget* cashier = openActive("s_qtcy", "TFormsygl");
+    ASSERT_NE(cashier, nullptr);
+    checkingOut(cashier, "A01", [&](TFormqrjz& checkout) {
+        QTest::mouseClick(checkout.Edit1, Qt::LeftButton);
+        readDoubledCards("\r", true, [&] {
+            EXPECT_EQ(checkout.Edit1->text(), "");
+            EXPECT_TRUE(checkout.isVisible()) << "not paid";
+        });
+    });
+    EXPECT_EQ(rowCount("ftxhhzb"), 0) << "nothing paid";
+
+    // 卡充值's card box, from a reader that ends a card with two line ends: the card looked up
+    // once, and the keyboard on to the amount received.
+    freshWindow();
+    auto* topUp = static_cast<TFormczpzb*>(openActive("s_fycz", "TFormczpzb"));
+    ASSERT_NE(topUp, nullptr);
+    QString card;
+    readDoubledCards(
+        "\r\r", false,
+        [&] {
+            EXPECT_EQ(topUp->Edit1->text(), "会员" + topUp->Edit6->text()) << "the card is looked up";
+            EXPECT_EQ(QApplication::focusWidget(), topUp->Edit7);
+            EXPECT_TRUE(topUp->Edit5->text().isEmpty()) << "no second Enter in 收现";
+        },
+        [&] {
+            topUp->Edit6->clear();
+            QTest::mouseClick(topUp->Edit6, Qt::LeftButton);
+        });
+}
+
+// Chinese committed by an input method right after a digit the reader's filter holds goes where
+// the digit went: into the cell's editor the digit opened.
+TEST_P(ReaderSwipes, AnInputMethodsCommitFollowsTheKeyBeforeIt) {
+    ASSERT_NE(openActive("s_qddwsz", "TFormqddw"), nullptr);
+    auto* units = find<TableGrid>("DBGrid1");
+    gridtest::clickCell(*units, gridtest::column(*units, "dwbh").indexOf("U1"), "dwmc");
+    dialogs.clear();
+    keysAtPace("2", 150);
+    ASSERT_TRUE(window->readerKeys()->holding());
+    commitText("公司");
+    letGapPass();
+    enter();
+    click("spSkinButton3");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    Query unit(db(), "select dwmc from qddwb where dwbh= :b");
+    unit.bind("b", "U1").exec();
+    ASSERT_TRUE(unit.next());
+    EXPECT_EQ(unit.text("dwmc"), "2公司");
 }
 
 VQ_DB_TESTS(ReaderSwipes);

@@ -1,3 +1,4 @@
+#include "platform/dialogs/dialogs.h"
 #include "shell/entryopener.h"
 #include "shell/readerkeys.h"
 #include "shell/sharedstate.h"
@@ -6,6 +7,8 @@
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -163,6 +166,33 @@ TEST_P(ReaderKeys, TheSwipesOwnDialogsAndTheCardBoxKeepTheirKeys) {
     keysAtPace("12345678\r", 3);
     EXPECT_TRUE(swiped());
     EXPECT_EQ(QApplication::focusWidget(), window->eiid());
+}
+
+// A key that lets held keys go keeps its place behind them, even when one of them opens a window
+// of its own: what was typed after that key goes into that window, in the order it was typed.
+TEST_P(ReaderKeys, AKeyTypedAfterOneThatOpensAWindowGoesThere) {
+    // "!" in the box opens a window with a box of its own.
+    struct OpensAWindow : QObject {
+        bool eventFilter(QObject* box, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == "!") {
+                QDialog opened(static_cast<QWidget*>(box));
+                (new QVBoxLayout(&opened))->addWidget(new QLineEdit);
+                ::dialogs().runModal(opened);
+            }
+            return false;
+        }
+    } opens;
+    box->installEventFilter(&opens);
+    QString typedThere;
+    dialogs.modal([&typedThere](QDialog& d) {
+        auto* inner = d.findChild<QLineEdit*>();
+        typeText(inner, "b");
+        typedThere = inner->text();
+    });
+    keysAtPace("a!x", 150);
+    letGapPass();
+    EXPECT_EQ(typedThere, "xb");
+    EXPECT_EQ(box->text(), "a!");
 }
 
 VQ_DB_TESTS(ReaderKeys);

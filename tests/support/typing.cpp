@@ -4,6 +4,7 @@
 #include "shell/readerkeys.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +30,8 @@ namespace {
 
 // An operator's keys come this far apart, slower than a card reader's.
 constexpr int kOperatorMs = 150;
+// A key held down repeats after this long: a keyboard's shortest repeat delay.
+constexpr int kRepeatDelayMs = 250;
 
 // A key as the keyboard sends it.
 struct Key {
@@ -89,27 +92,33 @@ ulong pressedAfter(int gapMs) {
     return pressedAt += ulong(gapMs);
 }
 
-// To the window that has the keyboard when the program reads it.
-void queue(const Key& key, int gapMs) {
-    const ulong at = pressedAfter(gapMs);
+// To the window that has the keyboard when the program reads it; `repeated`: marked as a key
+// held down and repeating.
+void queue(QEvent::Type type, const Key& key, ulong at, bool repeated = false) {
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        nullptr, at, QEvent::KeyPress, key.key, key.modifiers, key.text);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        nullptr, at + 1, QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        nullptr, at, type, key.key, key.modifiers, key.text, repeated);
 }
 
-void send(const QList<Key>& keys, int gapMs, Reading reading) {
+// A key's press `gapMs` after the one before and its release right after it; `repeats`: the press
+// marked repeated, `repeatedNext`: the release.
+void queue(const Key& key, int gapMs, bool repeats = false, bool repeatedNext = false) {
+    const ulong at = pressedAfter(gapMs);
+    queue(QEvent::KeyPress, key, at, repeats);
+    queue(QEvent::KeyRelease, key, at + 1, repeatedNext);
+}
+
+void send(const QList<Key>& keys, int gapMs, Reading reading, Doubled doubled = Doubled::Pressed) {
     if (reading == Reading::AfterAPause)
         QThread::msleep(2 * CardReaderKeys::kGapMs);
-    for (const Key& key : keys) {
-        if (reading == Reading::OneByOne) {
-            if (gapMs > CardReaderKeys::kGapMs)
-                letGapPass();
-            queue(key, gapMs);
+    const auto doubles = [&](qsizetype i) {
+        return doubled == Doubled::Repeated && i > 0 && i < keys.size() && keys[i].text == keys[i - 1].text;
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (reading == Reading::OneByOne && gapMs > CardReaderKeys::kGapMs)
+            letGapPass();
+        queue(keys[i], gapMs, doubles(i), doubles(i + 1));
+        if (reading == Reading::OneByOne)
             readQueued();
-        } else {
-            queue(key, gapMs);
-        }
     }
     if (reading == Reading::AfterAPause) {
         while (QWindowSystemInterface::windowSystemEventsQueued() > 0)
@@ -164,7 +173,8 @@ bool giveKeyboard(QWidget* widget, bool inside) {
     }
     const QWidget* popup = QApplication::activePopupWidget();
     if (popup && popup != widget->window() && !(inside && within(widget, popup))) {
-        ADD_FAILURE() << "no click gives the keyboard to " << name << ": " << nameOf(popup) << " is open over it";
+        ADD_FAILURE() << "no click gives the keyboard to " << name << ": " << nameOf(popup)
+                      << " is open over it";
         return false;
     }
     if (!popup && QGuiApplication::focusWindow() != window) {
@@ -214,12 +224,40 @@ void typeInside(QWidget* widget, const QString& text) {
     typeInto(widget, keysTyping(text), true);
 }
 
-void keysAtPace(const QString& text, int gapMs, Reading reading) {
+void keysAtPace(const QString& text, int gapMs, Reading reading, Doubled doubled) {
     if (!QGuiApplication::focusWindow()) {
         ADD_FAILURE() << "no window has the keyboard";
         return;
     }
-    send(keysTyping(text), gapMs, reading);
+    send(keysTyping(text), gapMs, reading, doubled);
+}
+
+void holdKeyDown(const QString& character, int repeats, int repeatMs) {
+    if (!QGuiApplication::focusWindow()) {
+        ADD_FAILURE() << "no window has the keyboard";
+        return;
+    }
+    const Key key = keyTyping(character);
+    queue(QEvent::KeyPress, key, pressedAfter(kOperatorMs));
+    pressedAfter(kRepeatDelayMs - repeatMs); // the first repeat comes after the keyboard's delay
+    for (int i = 0; i < repeats; ++i) {
+        const ulong at = pressedAfter(repeatMs);
+        queue(QEvent::KeyRelease, key, at, true);
+        queue(QEvent::KeyPress, key, at, true);
+    }
+    queue(QEvent::KeyRelease, key, pressedAfter(repeatMs));
+    readQueued();
+}
+
+void commitText(const QString& text) {
+    QObject* to = QGuiApplication::focusObject();
+    if (!to) {
+        ADD_FAILURE() << "no widget has the keyboard";
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(to, &commit);
 }
 
 void letGapPass() {

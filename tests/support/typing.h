@@ -47,12 +47,30 @@ enum class Reading {
                  // runs what ran out meanwhile (the gap's timer) in its own order with them
 };
 
+// How the window system tells a key pressed right after its own release: a reader's 00.
+enum class Doubled {
+    Pressed,  // as a press like any other
+    Repeated, // the release and the next press marked repeated, as Qt's X11 input marks them when
+              // it reads the two together
+};
+
 // Keys as the keyboard, or a card reader, delivers them to the window that has the keyboard, a
 // key for each character ("\r" Enter, "\b" Backspace, "\x1b" Esc, "\t" Tab), each pressed `gapMs`
 // after the one before by the times stamped on them: what tells a reader's burst from a person's
 // typing. Keys that come at a person's pace are held until the next one shows it:
 // let the reader's gap pass after the last one (letGapPass).
-void keysAtPace(const QString& text, int gapMs, Reading reading = Reading::Queued);
+void keysAtPace(const QString& text, int gapMs, Reading reading = Reading::Queued,
+                Doubled doubled = Doubled::Pressed);
+
+// A person holds down the key of the character where the keyboard is: its press, then, after the
+// keyboard's repeat delay, `repeats` repeats `repeatMs` apart (each a release and a press at one
+// time, both marked repeated, as the window system sends them), then its release; all queued
+// before the program reads any.
+void holdKeyDown(const QString& character, int repeats, int repeatMs);
+
+// An input method commits the text (Chinese the operator picked, say) to the widget that has the
+// keyboard, as it does: straight to that widget, not through the window system's queue.
+void commitText(const QString& text);
 
 // The card reader's gap runs out with no key waiting, as its timer does when the operator stops
 // typing: the keys it held go on.
