@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -447,12 +446,10 @@ TEST_P(Grid, TableGridTypingOpensTheCurrentCell) {
     // Chinese typed through an input method arrives as the word committed; the cell stays
     // closed while the word is composed.
     gridtest::clickCell(grid, 0, "name");
-    QInputMethodEvent composing(QStringLiteral("kele"), {});
-    QApplication::sendEvent(&grid, &composing);
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    composeText("kele");
     EXPECT_EQ(gridtest::openEditor(grid), nullptr);
-    QInputMethodEvent committed;
-    committed.setCommitString(QStringLiteral("可乐"));
-    QApplication::sendEvent(&grid, &committed);
+    commitText("可乐");
     auto* editor = qobject_cast<QLineEdit*>(gridtest::openEditor(grid));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "可乐");

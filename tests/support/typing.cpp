@@ -249,15 +249,29 @@ void holdKeyDown(const QString& character, int repeats, int repeatMs) {
     readQueued();
 }
 
-void commitText(const QString& text) {
+namespace {
+
+// As an input method sends what it has: straight to the widget that has the keyboard.
+void toKeyboard(QInputMethodEvent& event) {
     QObject* to = QGuiApplication::focusObject();
     if (!to) {
         ADD_FAILURE() << "no widget has the keyboard";
         return;
     }
+    QCoreApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+void composeText(const QString& text) {
+    QInputMethodEvent composing(text, {});
+    toKeyboard(composing);
+}
+
+void commitText(const QString& text) {
     QInputMethodEvent commit;
     commit.setCommitString(text);
-    QCoreApplication::sendEvent(to, &commit);
+    toKeyboard(commit);
 }
 
 void letGapPass() {

@@ -68,8 +68,10 @@ void keysAtPace(const QString& text, int gapMs, Reading reading = Reading::Queue
 // before the program reads any.
 void holdKeyDown(const QString& character, int repeats, int repeatMs);
 
-// An input method commits the text (Chinese the operator picked, say) to the widget that has the
-// keyboard, as it does: straight to that widget, not through the window system's queue.
+// An input method shows the text being composed ("kele"), or commits the text the operator
+// picked ("可乐"), to the widget that has the keyboard, as it does: straight to that widget, not
+// through the window system's queue.
+void composeText(const QString& text);
 void commitText(const QString& text);
 
 // The card reader's gap runs out with no key waiting, as its timer does when the operator stops
