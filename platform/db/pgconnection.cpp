@@ -50,6 +50,10 @@ bool succeeded(const PGresult* result) {
     }
 }
 
+// query_canceled: the server's statement_timeout, or an administrator's cancel (the program
+// cancels none of its own statements).
+constexpr QLatin1StringView kCancelled("57014");
+
 QSqlError lostError(const QString& what, const QString& why) {
     return QSqlError(what, why, QSqlError::ConnectionError);
 }
@@ -82,6 +86,10 @@ QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* r
         code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
         if (!code.isEmpty())
             message += QStringLiteral("(%1)").arg(code);
+        // The server's words are in its own language: the limit is named for the administrator.
+        if (code == kCancelled)
+            message += QStringLiteral(" The server cancelled the statement at the time limit its "
+                                      "statement_timeout sets (or an administrator cancelled it).");
     }
     return QSqlError(what, message, QSqlError::StatementError, code);
 }
@@ -381,6 +389,8 @@ DbError::Kind postgresErrorKind(const QSqlError& error) {
     if (state == QLatin1StringView("40001") || state == QLatin1StringView("40P01") ||
         state == QLatin1StringView("55P03"))
         return DbError::Kind::Conflict;
+    if (state == kCancelled)
+        return DbError::Kind::TimedOut;
     // Without SQLSTATE the failure is libpq's own: the connection broke, the server went silent.
     // 08…: connection exceptions; 57P01–57P03: the server shuts down, crashed or starts; 25P03: the
     // session was ended for idling inside its transaction.

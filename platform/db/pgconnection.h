@@ -127,7 +127,8 @@ private:
 QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result);
 
 // What kind of failure a PostgreSQL error is: a unique key (23505), a conflict with another
-// connection (serialization failure, deadlock, lock_timeout), a lost session (libpq's own
-// failures, which have no SQLSTATE; connection exceptions; the server shutting down; a session
-// ended for idling in its transaction), or anything else.
+// connection (serialization failure, deadlock, lock_timeout), a statement the server cancelled
+// (57014: statement_timeout), a lost session (libpq's own failures, which have no SQLSTATE;
+// connection exceptions; the server shutting down; a session ended for idling in its
+// transaction), or anything else.
 DbError::Kind postgresErrorKind(const QSqlError& error);
