@@ -93,7 +93,8 @@ void lockSchemaWork(Database& db) {
     db.execute(QStringLiteral("set local lock_timeout to default"));
 }
 
-// Runs `work` in a transaction that holds the schema's lock. A session lost on the way (its
+// Runs `work` in a transaction that holds the schema's lock, each statement within the ceiling of
+// schema work (the lock's wait, a step over a year's data). A session lost on the way (its
 // transaction and the lock went with it) is followed by one more try, on a new session holding
 // the lock again; a failure then, or another, ends the work. Throws DbError naming `what`, of
 // the failure's kind (a lock waited for in vain is another desk's).
@@ -101,6 +102,7 @@ template <class Work> auto underSchemaLock(Database& db, const QString& what, Wo
     for (bool again = true;; again = false) {
         try {
             Transaction t(db);
+            db.allowStatementsUpTo(dbwaits::kSchemaStatementMs);
             lockSchemaWork(db);
             auto result = work();
             t.commit();

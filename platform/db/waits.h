@@ -17,7 +17,12 @@ constexpr int kConnectSeconds = 5;
 // statement; when it says it does not, or cannot be reached within kConnectSeconds, the
 // connection counts as lost. A server that refuses the question (too many clients, starting up)
 // lives, and is asked again after the next quiet spell, up to kRefusedMs. An answer that came
-// while the question was out is taken. A report that takes the server a minute runs to its end.
+// while the question was out is taken. A read outside a transaction (a list, a report) that
+// the server works on runs to its end, however long: a server process that stands still (stopped,
+// or blocked in the kernel by a hung disk) counts as working, and the desk waits as long as it
+// stands still. On a full server, where every question is refused, a read is cut after
+// kRefusedMs (与数据库服务器的连接中断…), and runs on at the server, its connection taken, until it
+// ends. A statement inside a transaction has its ceiling (kTransactionStatementMs).
 constexpr int kQuietMs = 10000;
 
 // PostgreSQL: what the short connection of the question above may wait for its answer.
@@ -28,6 +33,14 @@ constexpr int kQuestionMs = 5000;
 // statement (the desk's own session may be the one stuck). Well beyond the longest list of a
 // year's data on a loaded server; then the session is given up as silent.
 constexpr int kRefusedMs = 60000;
+
+// PostgreSQL: the most a statement inside a transaction (every money operation, every save) may
+// wait for its answer, whatever the server says of it: a server process that stands still counts
+// as working, and its own statement_timeout cannot act. Then the session is given up and the
+// operation told as not done (its transaction never committed). Well beyond the lock waits a
+// statement may meet (kLockMs each) and the longest statement of a year's data inside a
+// transaction; work that runs longer by nature names its own (kSchemaStatementMs).
+constexpr int kTransactionStatementMs = 30000;
 
 // PostgreSQL: the most a commit may take, whatever the server says of it (a synchronous standby
 // gone away keeps it waiting), every question about it within however slow the server's new
@@ -48,6 +61,11 @@ constexpr int kEndSessionMs = 2000;
 // PostgreSQL: how long a desk at its login waits for the schema's lock while another desk applies
 // a step of the schema (the first login after an upgrade, or of a new database).
 constexpr int kSchemaWorkMs = 60000;
+
+// PostgreSQL: the ceiling of each statement of schema work (kTransactionStatementMs for other
+// transactions): the wait for the schema's lock, up to kSchemaWorkMs at the server, and a step
+// over a year's data (an index built).
+constexpr int kSchemaStatementMs = kSchemaWorkMs + kTransactionStatementMs;
 
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
 // one every 2 s, dead after 3 unanswered (about 11 s); and data left unacknowledged for 15 s.
