@@ -94,7 +94,7 @@ void lockSchemaWork(Database& db) {
 }
 
 // Runs `work` in a transaction that holds the schema's lock, each statement within the ceiling of
-// schema work (the lock's wait, a step over a year's data). A session lost on the way (its
+// schema work (the lock is waited for longer than a desk's statement). A session lost on the way (its
 // transaction and the lock went with it) is followed by one more try, on a new session holding
 // the lock again; a failure then, or another, ends the work. Throws DbError naming `what`, of
 // the failure's kind (a lock waited for in vain is another desk's).
