@@ -71,7 +71,7 @@ private:
 // and let run again once the top-up's ceiling has passed with some to spare. The top-up is told
 // not done at its ceiling, and stores nothing when its process runs again; the read waits on,
 // as the server reports its session working, and is answered once its process runs.
-TEST(ServerFaults, AServerProcessStandingStillCutsATransactionAtItsCeilingAndNotARead) {
+TEST(ServerFaults, ATransactionWhoseServerProcessStandsStillIsToldAtItsCeilingAndAReadWaitsOn) {
     constexpr int kReadWaitsOnMs = 5000; // after the top-up was told
     OwnServer server;
     VQ_REQUIRE_OWN_SERVER(server);
