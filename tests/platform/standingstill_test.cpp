@@ -8,9 +8,13 @@
 #include "tests/support/ownserver.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
+#include <vector>
 
 // A desk's own server process stands still in the middle of a statement (stopped, or blocked in
 // the kernel by a hung disk) while the rest of the server works: the server reports the session
@@ -64,18 +68,32 @@ private:
     TGlobal settings_;
 };
 
+// An operation on a desk of its own whose server process is stopped in the middle of a statement
+// that takes a moment (pg_sleep), and what became of it.
+struct Stopped {
+    const char* operation;
+    bool toldAtTheCeiling; // else it waits on until its process runs again
+    std::function<void(Database&)> run;
+    std::unique_ptr<Database> desk = {};
+    qint64 pid = 0;
+    qint64 took = 0;
+    std::optional<DbError> failure = {};
+    std::atomic<bool> done = false;
+};
+
 } // namespace
 
-// A top-up's voucher insert, a statement of its transaction, and a read outside any transaction
-// on a desk of its own: each desk's server process is stopped in the middle of its statement,
-// and let run again once the top-up's ceiling has passed with some to spare. The top-up is told
-// not done at its ceiling, and stores nothing when its process runs again; the read waits on,
-// as the server reports its session working, and is answered once its process runs.
+// Three desks' server processes are stopped at once in the middle of a statement: a top-up's
+// voucher insert, a statement of its transaction; a read outside any transaction; and a step of
+// schema work, which has a ceiling of its own. They run again once the top-up's ceiling has passed
+// with some to spare. The top-up is told not done at its ceiling, and stores nothing when its
+// process runs again; the read and the schema work wait on, as the server reports their sessions
+// working, and end once their processes run.
 TEST(ServerFaults, ATransactionWhoseServerProcessStandsStillIsToldAtItsCeilingAndAReadWaitsOn) {
-    constexpr int kReadWaitsOnMs = 5000; // after the top-up was told
+    constexpr int kWaitsOnMs = 5000; // after the top-up was told
     OwnServer server;
     VQ_REQUIRE_OWN_SERVER(server);
-    const CardDeskSettings desk;
+    const CardDeskSettings cardDesk;
     Database admin(QStringLiteral("standing_admin"));
     admin.open(server.deskSettings());
     SchemaRunner(mainSchemaSteps()).apply(admin);
@@ -92,56 +110,77 @@ TEST(ServerFaults, ATransactionWhoseServerProcessStandsStillIsToldAtItsCeilingAn
     admin.execute(
         "create trigger slow_voucher before insert on czpzb for each row execute function slow_voucher()");
     const TopUp topUp{"C5", "持卡人C5", "", "会员卡", "现金", 50, 50, {}};
+    const SchemaStep slowStep = SchemaStep::run(
+        QStringLiteral("tests/slow_step"), [](Database& db) { db.execute("select pg_sleep(3)"); },
+        SchemaStep::Kind::Structure);
 
-    Database paying(QStringLiteral("standing_topup")), reading(QStringLiteral("standing_read"));
-    paying.open(server.deskSettings());
-    reading.open(server.deskSettings());
-    const qint64 payingPid = backendPid(paying), readingPid = backendPid(reading);
-    std::optional<DbError> payingFailure, readingFailure;
-    qint64 payingTook = 0;
-    std::atomic<bool> paid = false, read = false;
+    Stopped cases[] = {
+        {"a top-up", true, [&](Database& desk) { topUpCard(desk, topUp); }},
+        {"a read outside a transaction", false,
+         [](Database& desk) { Query(desk, "select pg_sleep(3) as s, count(*) as n from fkb").exec(); }},
+        {"a step of schema work", false, [&](Database& desk) { SchemaRunner({slowStep}).apply(desk); }},
+    };
+    const auto all = [&](const std::function<bool(Stopped&)>& holds) {
+        return std::all_of(std::begin(cases), std::end(cases), holds);
+    };
     {
-        std::jthread pay([&] {
-            QElapsedTimer took;
-            took.start();
-            payingFailure = failureOf([&] { topUpCard(paying, topUp); });
-            payingTook = took.elapsed();
-            paid = true;
-        });
-        std::jthread list([&] {
-            readingFailure =
-                failureOf([&] { Query(reading, "select pg_sleep(3) as s, count(*) as n from fkb").exec(); });
-            read = true;
-        });
-        const bool inTheMiddle =
-            within(10000, [&] { return sleeping(admin, payingPid) && sleeping(admin, readingPid); });
-        EXPECT_TRUE(inTheMiddle) << "the statements did not reach their sleep";
-        if (inTheMiddle) {
-            server.freezeProcess(payingPid);
-            server.freezeProcess(readingPid);
+        std::vector<std::jthread> operations;
+        for (Stopped& c : cases) {
+            c.desk = std::make_unique<Database>(QString::fromLatin1(c.operation));
+            c.desk->open(server.deskSettings());
+            c.pid = backendPid(*c.desk);
+            operations.emplace_back([&c] {
+                QElapsedTimer took;
+                took.start();
+                c.failure = failureOf([&c] { c.run(*c.desk); });
+                c.took = took.elapsed();
+                c.done = true;
+            });
         }
-        EXPECT_TRUE(within(kTransactionStatementMs + 5000, [&] { return paid.load(); }))
-            << "the top-up was not told";
-        EXPECT_FALSE(within(kReadWaitsOnMs, [&] { return read.load(); }))
-            << "the read was cut: " << (readingFailure ? readingFailure->details().toStdString() : "");
-        server.thawProcess(payingPid);
-        server.thawProcess(readingPid);
-        EXPECT_TRUE(within(5000, [&] { return read.load(); })) << "the read was not answered";
+        const bool inTheMiddle =
+            within(10000, [&] { return all([&](Stopped& c) { return sleeping(admin, c.pid); }); });
+        EXPECT_TRUE(inTheMiddle) << "the statements did not reach their sleep";
+        if (inTheMiddle)
+            for (Stopped& c : cases)
+                server.freezeProcess(c.pid);
+        const bool told = within(kTransactionStatementMs + 5000, [&] {
+            return all([](Stopped& c) { return !c.toldAtTheCeiling || c.done; });
+        });
+        EXPECT_TRUE(told) << "the top-up was not told";
+        QThread::msleep(kWaitsOnMs);
+        for (Stopped& c : cases) {
+            EXPECT_TRUE(c.toldAtTheCeiling || !c.done)
+                << c.operation << " was cut: " << (c.failure ? c.failure->details().toStdString() : "");
+            server.thawProcess(c.pid);
+        }
+        EXPECT_TRUE(within(10000, [&] { return all([](Stopped& c) { return c.done.load(); }); }))
+            << "an operation did not end once its process ran";
     }
-    EXPECT_FALSE(readingFailure) << readingFailure->details().toStdString();
-    ASSERT_TRUE(payingFailure) << "told done after " << payingTook << " ms";
-    EXPECT_EQ(payingFailure->kind(), DbError::Kind::Lost) << payingFailure->details().toStdString();
-    EXPECT_LT(payingTook, kTransactionStatementMs + 2000);
-    EXPECT_TRUE(payingFailure->details().contains("a statement of the transaction"))
-        << payingFailure->details().toStdString();
+    for (const Stopped& c : cases) {
+        SCOPED_TRACE(c.operation);
+        if (!c.toldAtTheCeiling) {
+            EXPECT_FALSE(c.failure) << c.failure->details().toStdString();
+            EXPECT_EQ(backendPid(*c.desk), c.pid) << "its session was given up on the way";
+            continue;
+        }
+        ASSERT_TRUE(c.failure) << "told done after " << c.took << " ms";
+        EXPECT_EQ(c.failure->kind(), DbError::Kind::Lost) << c.failure->details().toStdString();
+        EXPECT_LT(c.took, kTransactionStatementMs + 2000);
+        EXPECT_TRUE(c.failure->details().contains("a statement of the transaction"))
+            << c.failure->details().toStdString();
+    }
+    Query step(admin, "select count(*) as n from schema_steps where id= :id");
+    step.bind("id", slowStep.id).exec();
+    EXPECT_TRUE(step.next() && step.integer("n") == 1) << "the schema step was not recorded";
 
     // Once its process ran on and ended, nothing of the top-up is stored; the desk works again.
-    EXPECT_TRUE(within(10000, [&] { return !running(admin, payingPid); }));
+    Stopped& paying = cases[0];
+    EXPECT_TRUE(within(10000, [&] { return !running(admin, paying.pid); }));
     admin.execute("drop trigger slow_voucher on czpzb");
     Card c = card(admin, "C5");
     EXPECT_EQ(c.balance, 100);
     EXPECT_EQ(c.vouchers, 0);
-    topUpCard(paying, topUp);
+    topUpCard(*paying.desk, topUp);
     c = card(admin, "C5");
     EXPECT_EQ(c.balance, 150);
     EXPECT_EQ(c.vouchers, 1);
