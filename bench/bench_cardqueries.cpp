@@ -84,6 +84,7 @@ const QString method =
                    "else :m4 end");
 void fillShop(Database& db) {
     Transaction t(db);
+    bench::allowLongFills(db);
     // Cards issued one every 5 minutes of the year (so ~300 a day), birthdays spread over it.
     fillTable(db,
               QStringLiteral("insert into fkb(khkh,khmc,tell,klx,jsr,fd,kbz,cvalue,ye,yjf,dbkrq,bkrq,csrq)"),

@@ -124,6 +124,7 @@ QString filled(QString statement, const std::vector<std::pair<QString, QString>>
 void fillYear(Database& db) {
     const Backend b = db.backend();
     Transaction t(db);
+    bench::allowLongFills(db);
     const QString moment = billMoment(b, QStringLiteral("i"));
     const QString lineMoment = billMoment(b, QStringLiteral("(i/6)"));
     const auto text = [](const char* number) { return asText(QString::fromLatin1(number)); };

@@ -27,21 +27,6 @@ constexpr int kCards = 10000;
 
 const QDateTime yearStart(QDate(2026, 1, 1), QTime(0, 0, 0));
 
-void fillTable(Database& db, const QString& insert, const QString& select, int count, int spacing,
-               const std::function<void(Query&)>& bind) {
-    const Backend b = db.backend();
-    QString statement =
-        bench::rowNumbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
-    statement.replace(QStringLiteral("$moment"),
-                      bench::momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
-    Query q(db, statement);
-    q.bindInt(QStringLiteral("count"), count).bindDateTime(QStringLiteral("start"), yearStart);
-    if (b == Backend::SQLite)
-        q.bind(QStringLiteral("step"), QStringLiteral("+%d seconds"));
-    bind(q);
-    q.exec();
-}
-
 void bindTexts(Query& q) {
     q.bind(QStringLiteral("yes"), QStringLiteral("是")).bind(QStringLiteral("no"), QStringLiteral("否"));
 }
@@ -62,9 +47,10 @@ const QString operatorOf =
 
 void fillYear(Database& db) {
     Transaction t(db);
+    bench::allowLongFills(db);
     // Three in five records are member rides from stored value, one in twenty of them a
     // count-card charge; the rest are paid at the desk; one in a hundred is voided.
-    fillTable(
+    bench::insertRows(
         db, QStringLiteral("insert into js_jsmxb(djh,khkh,klx,kbz,zkhje,zjer,skfs,sfzf,rq,czy,yjje)"),
         QStringLiteral("cast(i as text), cast(i%%1 as text), "
                        "case when i%20=0 then :countcard when i%5<3 then :member else :temp end, "
@@ -73,7 +59,7 @@ void fillYear(Database& db) {
                        "$moment, %3, case when i%5<3 then 0 else 100 end")
             .arg(kCards)
             .arg(method, operatorOf),
-        kRecords, 31, [](Query& q) {
+        kRecords, 31, yearStart, [](Query& q) {
             bindTexts(q);
             bindMethods(q);
             bindOperators(q);
@@ -82,40 +68,41 @@ void fillYear(Database& db) {
                 .bind(QStringLiteral("temp"), QStringLiteral("临时卡"))
                 .bind(QStringLiteral("card"), QStringLiteral("会员卡"));
         });
-    fillTable(db, QStringLiteral("insert into js_spxhmxb(khkh,zkhje,sfczk,sfjz,rq,czy)"),
-              QStringLiteral("cast(i%%1 as text), (i%9)+1, case when i%3=0 then :no else :yes end, "
-                             "case when i%4=0 then :no else :yes end, $moment, %2")
-                  .arg(kCards)
-                  .arg(operatorOf),
-              kGoodsLines, 157, [](Query& q) {
-                  bindTexts(q);
-                  bindOperators(q);
-              });
-    fillTable(db, QStringLiteral("insert into czpzb(khkh,xsje,fkbz,skfs,czrq,jsr)"),
-              QStringLiteral("cast(i%%1 as text), 100+(i%5)*50, case when i%10=0 then :yes else :no end, %2, "
-                             "$moment, %3")
-                  .arg(kCards)
-                  .arg(method, operatorOf),
-              kVouchers, 631, [](Query& q) {
-                  bindTexts(q);
-                  bindMethods(q);
-                  bindOperators(q);
-              });
-    fillTable(db, QStringLiteral("insert into tkb(khkh,tkjez,skfs,rq,czy)"),
-              QStringLiteral("cast(i as text), 20+(i%30), %1, $moment, %2").arg(method, operatorOf), kRefunds,
-              6301, [](Query& q) {
-                  bindMethods(q);
-                  bindOperators(q);
-              });
+    bench::insertRows(db, QStringLiteral("insert into js_spxhmxb(khkh,zkhje,sfczk,sfjz,rq,czy)"),
+                      QStringLiteral("cast(i%%1 as text), (i%9)+1, case when i%3=0 then :no else :yes end, "
+                                     "case when i%4=0 then :no else :yes end, $moment, %2")
+                          .arg(kCards)
+                          .arg(operatorOf),
+                      kGoodsLines, 157, yearStart, [](Query& q) {
+                          bindTexts(q);
+                          bindOperators(q);
+                      });
+    bench::insertRows(
+        db, QStringLiteral("insert into czpzb(khkh,xsje,fkbz,skfs,czrq,jsr)"),
+        QStringLiteral("cast(i%%1 as text), 100+(i%5)*50, case when i%10=0 then :yes else :no end, %2, "
+                       "$moment, %3")
+            .arg(kCards)
+            .arg(method, operatorOf),
+        kVouchers, 631, yearStart, [](Query& q) {
+            bindTexts(q);
+            bindMethods(q);
+            bindOperators(q);
+        });
+    bench::insertRows(db, QStringLiteral("insert into tkb(khkh,tkjez,skfs,rq,czy)"),
+                      QStringLiteral("cast(i as text), 20+(i%30), %1, $moment, %2").arg(method, operatorOf),
+                      kRefunds, 6301, yearStart, [](Query& q) {
+                          bindMethods(q);
+                          bindOperators(q);
+                      });
     // One vehicle card in ten is on the road with its deposit.
-    fillTable(db, QStringLiteral("insert into fkb(khkh,kbz,sfzy,yjyj,yjrq,czy)"),
-              QStringLiteral("cast(i as text), case when i%2=0 then :no else :yes end, "
-                             "case when i%10=0 then :yes else :no end, 200, $moment, %1")
-                  .arg(operatorOf),
-              kCards, 3153, [](Query& q) {
-                  bindTexts(q);
-                  bindOperators(q);
-              });
+    bench::insertRows(db, QStringLiteral("insert into fkb(khkh,kbz,sfzy,yjyj,yjrq,czy)"),
+                      QStringLiteral("cast(i as text), case when i%2=0 then :no else :yes end, "
+                                     "case when i%10=0 then :yes else :no end, 200, $moment, %1")
+                          .arg(operatorOf),
+                      kCards, 3153, yearStart, [](Query& q) {
+                          bindTexts(q);
+                          bindOperators(q);
+                      });
     t.commit();
 }
 

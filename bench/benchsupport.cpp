@@ -139,6 +139,21 @@ QString momentAfterStart(Backend backend, const QString& seconds) {
                : QStringLiteral("(cast(:start as timestamp) + make_interval(secs => %1))").arg(seconds);
 }
 
+void insertRows(Database& db, const QString& insert, const QString& select, int count, int spacing,
+                const QDateTime& start, const std::function<void(Query&)>& bind) {
+    const Backend b = db.backend();
+    QString statement =
+        rowNumbers(b) + insert + QStringLiteral(" select ") + select + QStringLiteral(" from n");
+    statement.replace(QStringLiteral("$moment"), momentAfterStart(b, QStringLiteral("i*%1").arg(spacing)));
+    Query q(db, statement);
+    q.bindInt(QStringLiteral("count"), count).bindDateTime(QStringLiteral("start"), start);
+    if (b == Backend::SQLite)
+        q.bind(QStringLiteral("step"), QStringLiteral("+%d seconds"));
+    if (bind)
+        bind(q);
+    q.exec();
+}
+
 QString consumptionBillNumber(const QDate& day, int operatorId, int serial) {
     return QStringLiteral("XH%1%2%3")
         .arg(day.toString(QStringLiteral("yyMMdd")))
@@ -153,6 +168,10 @@ void bindSettledAmounts(Query& q, const QDateTime& end) {
         .bindMoney(QStringLiteral("xye"), 494.6)
         .bindDateTime(QStringLiteral("rq"), end)
         .bindDate(QStringLiteral("drq"), end.date());
+}
+
+void allowLongFills(Database& db) {
+    db.allowStatementsUpTo(10 * 60 * 1000);
 }
 
 void fillRows(Database& db, const QString& statement, int count,

@@ -57,6 +57,11 @@ QString rowNumbers(Backend backend);
 // "+%d seconds".
 QString momentAfterStart(Backend backend, const QString& seconds);
 
+// One insert ... select of the rows 0 to `count` - 1 (rowNumbers): `select` makes row i, "$moment"
+// in it standing for the moment i * `spacing` seconds after `start`; `bind` binds its other values.
+void insertRows(Database& db, const QString& insert, const QString& select, int count, int spacing,
+                const QDateTime& start, const std::function<void(Query&)>& bind = {});
+
 // A consumption bill number as the desk makes it: "XH", the day as yymmdd, the operator's
 // three-digit id and a five-digit serial.
 QString consumptionBillNumber(const QDate& day, int operatorId, int serial);
@@ -64,6 +69,10 @@ QString consumptionBillNumber(const QDate& day, int operatorId, int serial);
 // The amounts of a ride record, 6 at 9 tenths from a balance of 500 (zje, zkhje, yye, xye),
 // and its moment (rq, drq).
 void bindSettledAmounts(Query& q, const QDateTime& end);
+
+// In a fill's transaction: each of its statements may take as long as inserting a year's rows at
+// once takes (tens of seconds on a server), beyond the ceiling of a desk's statement.
+void allowLongFills(Database& db);
 
 // Runs `statement` `count` times in one transaction, `bind` setting the values of row i.
 void fillRows(Database& db, const QString& statement, int count,

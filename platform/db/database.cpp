@@ -97,6 +97,11 @@ void Database::enableCommitMarks() {
         postgres_->enableCommitMarks();
 }
 
+void Database::allowStatementsUpTo(int ms) {
+    if (postgres_ && inTransaction())
+        postgres_->allowStatementsUpTo(ms);
+}
+
 void Database::closeConnection() {
     // Every statement lets go before the connection closes: SQLite closes no connection
     // that still has statements.

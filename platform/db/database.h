@@ -98,6 +98,9 @@ public:
     void describe(const QString& subject) { subject_ = subject; }
     // PostgreSQL: the schema holds the table commit_marks; writing transactions leave a mark.
     void enableCommitMarks();
+    // PostgreSQL: each statement of the open transaction may wait up to `ms` for its answer, in
+    // place of dbwaits::kTransactionStatementMs, for work that runs longer by nature.
+    void allowStatementsUpTo(int ms);
 
     // The characters each typed-text column of the schema holds (platform/db/columnlengths.h),
     // set when the schema is brought up to date; every text a statement writes into such a

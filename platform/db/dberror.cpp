@@ -10,6 +10,9 @@ QString DbError::message() const {
         return QStringLiteral("数据正被其他收银台使用，等待超时，本次操作没有完成。请稍后重试！");
     case Kind::Lost:
         return QStringLiteral("与数据库服务器的连接中断，本次操作没有完成。请检查网络和数据库服务器后重试！");
+    case Kind::TimedOut:
+        return QStringLiteral("数据库服务器因本次操作用时过长而中止了它，本次操作没有完成。"
+                              "请稍后重试，仍不行请告知系统管理员！");
     case Kind::Unknown:
         return QStringLiteral("与数据库服务器的连接在保存时中断，无法确定本次操作是否已经保存%1。\n"
                               "请先查询核对，核对之前不要重新操作！")

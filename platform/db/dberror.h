@@ -13,6 +13,7 @@ public:
         Duplicate, // a unique key refused the row
         Conflict,  // another connection held what the statement needs past the wait (busy, lock, deadlock)
         Lost,      // the server session was lost or cannot be opened: the operation did not take place
+        TimedOut,  // the server stopped the statement at its time limit (statement_timeout): not done
         Unknown,   // the session was lost after a write went out and before its answer came back, and
                    // whether the server stored it could not be learnt: it must be checked
         OldServer, // the server is older than the program needs

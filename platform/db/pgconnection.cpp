@@ -50,6 +50,10 @@ bool succeeded(const PGresult* result) {
     }
 }
 
+// query_canceled: the server's statement_timeout, or an administrator's cancel (the program
+// cancels none of its own statements).
+constexpr QLatin1StringView kCancelled("57014");
+
 QSqlError lostError(const QString& what, const QString& why) {
     return QSqlError(what, why, QSqlError::ConnectionError);
 }
@@ -59,11 +63,13 @@ QSqlError rolledBackError(const QString& what) {
                      QStringLiteral("25P02"));
 }
 
-// Why a statement was given up: the ceiling of a commit, questions about it refused, or silence.
-QString silenceText(QDeadlineTimer ceiling, const QString& lastRefusal) {
+// Why a statement was given up: its ceiling passed, questions about it refused, or silence.
+QString silenceText(const AnswerCeiling& ceiling, const QString& lastRefusal) {
     using namespace dbwaits;
-    if (ceiling.hasExpired())
-        return QStringLiteral("the server did not finish the commit within %1 s").arg(kCommitMs / 1000);
+    if (ceiling.by.hasExpired())
+        return QStringLiteral("the server did not finish %1 within %2 s")
+            .arg(QLatin1StringView(ceiling.of))
+            .arg(ceiling.ms / 1000);
     if (!lastRefusal.isEmpty())
         return QStringLiteral("the server sent nothing for %1 s and refused every question about the session "
                               "(the last: %2)")
@@ -82,6 +88,10 @@ QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* r
         code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
         if (!code.isEmpty())
             message += QStringLiteral("(%1)").arg(code);
+        // The server's words are in its own language: the limit is named for the administrator.
+        if (code == kCancelled)
+            message += QStringLiteral(" The server cancelled the statement at the time limit its "
+                                      "statement_timeout sets (or an administrator cancelled it).");
     }
     return QSqlError(what, message, QSqlError::StatementError, code);
 }
@@ -197,9 +207,9 @@ void PgConnection::cut(const QString& why, bool silent) {
     dropSession();
 }
 
-bool PgConnection::awaitAnswer(QDeadlineTimer ceiling, const QString& what, QSqlError* error) {
+bool PgConnection::awaitAnswer(const AnswerCeiling& ceiling, const QString& what, QSqlError* error) {
     const Wait wait = pgreach::awaitAnswer(
-        conn_, dbwaits::kQuietMs, [this](QDeadlineTimer by) { return askAfterSession(by); }, ceiling);
+        conn_, dbwaits::kQuietMs, [this](QDeadlineTimer by) { return askAfterSession(by); }, ceiling.by);
     if (wait == Wait::Answered)
         return true;
     const bool silent = wait == Wait::Silent;
@@ -209,16 +219,22 @@ bool PgConnection::awaitAnswer(QDeadlineTimer ceiling, const QString& what, QSql
 }
 
 PGresult* PgConnection::exchange(const std::function<int(PGconn*)>& send, const QString& what,
-                                 QSqlError* error, QDeadlineTimer ceiling) {
+                                 QSqlError* error, const AnswerCeiling& ceiling) {
     if (!conn_ || lost()) {
         *error = lostError(what, cutBecause_.isEmpty() ? QStringLiteral("no connection to the server")
                                                        : cutBecause_);
         return nullptr;
     }
+    // A transaction's statement is bounded even while the server says it works on it: its
+    // process may stand still, and the operation waits for it.
+    const AnswerCeiling bound =
+        ceiling.by.isForever() && state_ == State::InTransaction
+            ? AnswerCeiling{QDeadlineTimer(statementMs_), statementMs_, "a statement of the transaction"}
+            : ceiling;
     PGresult* kept = nullptr;
     bool sent = send(conn_) != 0;
     while (sent) {
-        if (!awaitAnswer(ceiling, what, error)) {
+        if (!awaitAnswer(bound, what, error)) {
             PQclear(kept);
             return nullptr;
         }
@@ -249,6 +265,7 @@ bool PgConnection::begin(QSqlError* error) {
         return false;
     PQclear(result);
     state_ = State::InTransaction;
+    statementMs_ = dbwaits::kTransactionStatementMs;
     return true;
 }
 
@@ -266,7 +283,7 @@ void PgConnection::rollback() {
 // within the commit's ceiling.
 bool PgConnection::commitOnce(qint64 mark, QSqlError* error) {
     const QString what = QStringLiteral("Unable to commit transaction");
-    const QDeadlineTimer ceiling(dbwaits::kCommitMs);
+    const AnswerCeiling ceiling{QDeadlineTimer(dbwaits::kCommitMs), dbwaits::kCommitMs, "the commit"};
     if (mark == 0) {
         PGresult* result =
             exchange([](PGconn* c) { return PQsendQuery(c, "commit"); }, what, error, ceiling);
@@ -381,6 +398,8 @@ DbError::Kind postgresErrorKind(const QSqlError& error) {
     if (state == QLatin1StringView("40001") || state == QLatin1StringView("40P01") ||
         state == QLatin1StringView("55P03"))
         return DbError::Kind::Conflict;
+    if (state == kCancelled)
+        return DbError::Kind::TimedOut;
     // Without SQLSTATE the failure is libpq's own: the connection broke, the server went silent.
     // 08…: connection exceptions; 57P01–57P03: the server shuts down, crashed or starts; 25P03: the
     // session was ended for idling inside its transaction.

@@ -13,6 +13,14 @@
 struct pg_conn;
 struct pg_result;
 
+// The most a statement waits for its answer, whatever the server says of it; its length and what
+// it bounds name it in the details should it pass.
+struct AnswerCeiling {
+    QDeadlineTimer by{QDeadlineTimer::Forever};
+    int ms = 0;
+    const char* of = ""; // "the commit"
+};
+
 // The life of a Database's PostgreSQL connection, in one place:
 //
 //   Closed --open--> Ready --begin--> InTransaction --commit, rollback--> Ready
@@ -23,10 +31,10 @@ struct pg_result;
 //
 // Nothing here waits on the server without end (platform/db/waits.h): connecting has its bound
 // for each address; every answer is awaited on the socket, and a server silent past kQuietMs is
-// asked over a second connection whether it still works on the statement; a commit has a
-// ceiling of its own. A session found gone, or cut, leaves the connection Lost, and whatever
-// statement comes next (a transaction's begin included) opens a new session, which ends the old
-// one should it linger.
+// asked over a second connection whether it still works on the statement; a statement inside a
+// transaction and a commit have ceilings of their own. A session found gone, or cut, leaves the
+// connection Lost, and whatever statement comes next (a transaction's begin included) opens a new
+// session, which ends the old one should it linger.
 //
 // Every commit goes out with a conditional insert of a row with a random key into commit_marks in
 // the same round trip: the server inserts it when the transaction wrote something. When the
@@ -68,16 +76,20 @@ public:
     // The session's own libpq connection, nullptr without one.
     pg_conn* native() const { return conn_; }
 
-    // Sends with `send` (a PQsend… call on the session) and waits for its answer within bounds
-    // (and `ceiling`): its result (the last of several statements), or nullptr with `error` set
-    // (the first that failed). A lost or silent session fails with an error without SQLSTATE (a
-    // lost connection, see dialect::errorKind) and leaves the connection Lost.
+    // Sends with `send` (a PQsend… call on the session) and waits for its answer within bounds:
+    // `ceiling`, or by default inside a transaction the statement's (none outside: the server
+    // bounds a read). Its result (the last of several statements), or nullptr with `error` set
+    // (the first that failed). A lost, silent or cut session fails with an error without SQLSTATE
+    // (a lost connection, see dialect::errorKind) and leaves the connection Lost.
     pg_result* exchange(const std::function<int(pg_conn*)>& send, const QString& what, QSqlError* error,
-                        QDeadlineTimer ceiling = QDeadlineTimer(QDeadlineTimer::Forever));
+                        const AnswerCeiling& ceiling = {});
 
     // Transactions; commit marks only when the schema has their table (found at the open, or
     // made since: enableCommitMarks).
     bool begin(QSqlError* error);
+    // Each statement of the open transaction may wait up to `ms` for its answer, in place of
+    // dbwaits::kTransactionStatementMs (work that runs longer by nature).
+    void allowStatementsUpTo(int ms) { statementMs_ = ms; }
     // Throws DbError: the commit refused (the transaction is rolled back), DbError(Lost) when it
     // was not stored, DbError(Unknown) naming `subject` when that could not be learnt.
     void commit(const QString& subject);
@@ -99,7 +111,7 @@ private:
     void cut(const QString& why, bool silent);
     // Waits for the next result on the session within its bounds and `ceiling`; false when the
     // session was cut or broke, `error` saying why.
-    bool awaitAnswer(QDeadlineTimer ceiling, const QString& what, QSqlError* error);
+    bool awaitAnswer(const AnswerCeiling& ceiling, const QString& what, QSqlError* error);
     pgreach::Verdict askAfterSession(QDeadlineTimer ceiling);
     bool commitOnce(qint64 mark, QSqlError* error);
     void learnCommit(qint64 mark, const QString& subject, const DbError& lost);
@@ -121,13 +133,15 @@ private:
     bool markPrepared_ = false;
     bool marks_ = false;
     int marksLeft_ = 0; // commits before the next clearing
+    int statementMs_ = 0; // the ceiling of a statement of the open transaction
 };
 
 // A PostgreSQL failure: the server's message with its SQLSTATE, or libpq's own without one.
 QSqlError postgresFailure(pg_conn* connection, const QString& what, pg_result* result);
 
 // What kind of failure a PostgreSQL error is: a unique key (23505), a conflict with another
-// connection (serialization failure, deadlock, lock_timeout), a lost session (libpq's own
-// failures, which have no SQLSTATE; connection exceptions; the server shutting down; a session
-// ended for idling in its transaction), or anything else.
+// connection (serialization failure, deadlock, lock_timeout), a statement the server cancelled
+// (57014: statement_timeout), a lost session (libpq's own failures, which have no SQLSTATE;
+// connection exceptions; the server shutting down; a session ended for idling in its
+// transaction), or anything else.
 DbError::Kind postgresErrorKind(const QSqlError& error);

@@ -93,14 +93,16 @@ void lockSchemaWork(Database& db) {
     db.execute(QStringLiteral("set local lock_timeout to default"));
 }
 
-// Runs `work` in a transaction that holds the schema's lock. A session lost on the way (its
-// transaction and the lock went with it) is followed by one more try, on a new session holding
-// the lock again; a failure then, or another, ends the work. Throws DbError naming `what`, of
-// the failure's kind (a lock waited for in vain is another desk's).
+// Runs `work` in a transaction that holds the schema's lock, each statement within the ceiling of
+// schema work (the lock is waited for longer than a desk's statement). A session lost on the way
+// (its transaction and the lock went with it) is followed by one more try, on a new session
+// holding the lock again; a failure then, or another, ends the work. Throws DbError naming
+// `what`, of the failure's kind (a lock waited for in vain is another desk's).
 template <class Work> auto underSchemaLock(Database& db, const QString& what, Work work) {
     for (bool again = true;; again = false) {
         try {
             Transaction t(db);
+            db.allowStatementsUpTo(dbwaits::kSchemaStatementMs);
             lockSchemaWork(db);
             auto result = work();
             t.commit();

@@ -17,7 +17,11 @@ constexpr int kConnectSeconds = 5;
 // statement; when it says it does not, or cannot be reached within kConnectSeconds, the
 // connection counts as lost. A server that refuses the question (too many clients, starting up)
 // lives, and is asked again after the next quiet spell, up to kRefusedMs. An answer that came
-// while the question was out is taken. A report that takes the server a minute runs to its end.
+// while the question was out is taken. A read outside a transaction (a list, a report) that the
+// server works on runs to its end however long, unless every question is refused (kRefusedMs):
+// a server process that stands still (stopped, or blocked in the kernel by a hung disk) counts as
+// working, and the desk waits as long as it stands still. A statement inside a transaction has
+// a ceiling (kTransactionStatementMs).
 constexpr int kQuietMs = 10000;
 
 // PostgreSQL: what the short connection of the question above may wait for its answer.
@@ -26,8 +30,19 @@ constexpr int kQuestionMs = 5000;
 // PostgreSQL: how long a statement may go without a byte from the server while every question
 // about it is refused: a refusal proves that the server lives, not that it works on the
 // statement (the desk's own session may be the one stuck). Well beyond the longest list of a
-// year's data on a loaded server; then the session is given up as silent.
+// year's data on a loaded server; then the session is given up as silent, and the operator reads
+// 与数据库服务器的连接中断…: on a full server a longer report is cut so, and runs on at the server,
+// its connection taken, until it ends.
 constexpr int kRefusedMs = 60000;
+
+// PostgreSQL: the most a statement inside a transaction (every money operation, every save) may
+// wait for its answer, whatever the server says of it: a server process that stands still counts
+// as working, and its own statement_timeout cannot act. Then the session is given up, and the
+// operator reads 与数据库服务器的连接中断，本次操作没有完成… (its transaction never committed). Well
+// beyond the lock waits a statement meets (kLockMs each) and the longest statement inside a
+// transaction over a year's data (about 1 s: the system initialisation, bench_initialisation);
+// work that waits longer by nature has its own (kSchemaStatementMs).
+constexpr int kTransactionStatementMs = 30000;
 
 // PostgreSQL: the most a commit may take, whatever the server says of it (a synchronous standby
 // gone away keeps it waiting), every question about it within however slow the server's new
@@ -48,6 +63,10 @@ constexpr int kEndSessionMs = 2000;
 // PostgreSQL: how long a desk at its login waits for the schema's lock while another desk applies
 // a step of the schema (the first login after an upgrade, or of a new database).
 constexpr int kSchemaWorkMs = 60000;
+
+// PostgreSQL: the ceiling of each statement of schema work, in place of kTransactionStatementMs:
+// the wait for the schema's lock takes up to kSchemaWorkMs at the server.
+constexpr int kSchemaStatementMs = kSchemaWorkMs + kTransactionStatementMs;
 
 // TCP keepalives on both ends of a PostgreSQL connection: the first probe after 5 s of silence,
 // one every 2 s, dead after 3 unanswered (about 11 s); and data left unacknowledged for 15 s.

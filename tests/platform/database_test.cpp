@@ -1,6 +1,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
+#include "platform/dialogs/dberrorbox.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/pgrelay.h"
 
@@ -274,6 +275,43 @@ TEST_P(Database_, ForUpdateHoldsTheRowUntilTheTransactionEnds) {
     }
     t.commit();
     Query(other, "update probe set ye= :ye where t= :t").bindMoney("ye", 20).bind("t", "row").exec();
+}
+
+// A statement the server stopped at its time limit (statement_timeout, set by an administrator
+// for the program's user) is told as such, not as data to check: a list, and a save after the
+// window's own words; the limit's name is in the details, for the administrator. Nothing of the
+// save is stored, and the session works on.
+TEST_P(Database_, AStatementStoppedAtTheServersTimeLimitIsToldSo) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "an embedded file has no time limit";
+    db().execute("set statement_timeout = 1000");
+    const QString timedOut = QStringLiteral("数据库服务器因本次操作用时过长而中止了它，本次操作没有完成。"
+                                            "请稍后重试，仍不行请告知系统管理员！");
+    const struct {
+        const char* operation;
+        const char* statement; // pg_sleep as a row source takes its time before the row
+        QString failed;        // the window's own words
+    } cases[] = {
+        {"a list", "select count(*) as n from probe, pg_sleep(3)", {}},
+        {"a save", "insert into probe (ye) select 1 from pg_sleep(3)",
+         QStringLiteral("退卡失败，请核对数据后，再重新操作！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        try {
+            Query(db(), c.statement).exec();
+            ADD_FAILURE() << "not stopped";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::TimedOut) << e.details().toStdString();
+            showDbError(e, c.failed);
+        }
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_EQ(dialogs.lastMessage().toStdString(),
+                  (c.failed.isEmpty() ? timedOut : c.failed + u'\n' + timedOut).toStdString());
+        EXPECT_TRUE(dialogs.shown().last().details.contains("statement_timeout"))
+            << dialogs.shown().last().details.toStdString();
+    }
+    EXPECT_EQ(count("select count(*) as expr1001 from probe", [](Query&) {}), 0);
 }
 
 VQ_DB_TESTS(Database_);

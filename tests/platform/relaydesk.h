@@ -5,6 +5,8 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/pgrelay.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,18 @@ inline std::optional<DbError> failureOf(const std::function<void()>& action) {
         return e;
     }
     return std::nullopt;
+}
+
+// Asks `done` every 50 ms for up to `milliseconds`: whether it said so by then.
+inline bool within(int milliseconds, const std::function<bool()>& done) {
+    QElapsedTimer since;
+    since.start();
+    for (;; QThread::msleep(50)) {
+        if (done())
+            return true;
+        if (since.elapsed() >= milliseconds)
+            return false;
+    }
 }
 
 // A desk that reaches the test's PostgreSQL server through a relay that fails as a network and

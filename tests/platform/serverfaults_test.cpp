@@ -53,18 +53,6 @@ void writeAndCommit(Database& desk, const QString& t) {
     tx.commit();
 }
 
-// Asks `done` every 50 ms for up to `milliseconds`: whether it said so by then.
-bool within(int milliseconds, const std::function<bool()>& done) {
-    QElapsedTimer since;
-    since.start();
-    for (;; QThread::msleep(50)) {
-        if (done())
-            return true;
-        if (since.elapsed() >= milliseconds)
-            return false;
-    }
-}
-
 std::optional<DbError::Kind> kindOf(const std::optional<DbError>& e) {
     return e ? std::optional(e->kind()) : std::nullopt;
 }

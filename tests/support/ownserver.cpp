@@ -189,10 +189,23 @@ void OwnServer::freeze() {
 }
 
 void OwnServer::thaw() {
+    for (const qint64 pid : QSet(frozenProcesses_))
+        thawProcess(pid);
     if (!frozen_)
         return;
     frozen_ = false;
     signalAll(SIGCONT);
+}
+
+void OwnServer::freezeProcess(qint64 pid) {
+    frozenProcesses_.insert(pid);
+    kill(pid_t(pid), SIGSTOP);
+    awaitStopped(pid_t(pid));
+}
+
+void OwnServer::thawProcess(qint64 pid) {
+    if (frozenProcesses_.remove(pid))
+        kill(pid_t(pid), SIGCONT);
 }
 
 // The postmaster is stopped first and goes on last: its processes are listed while it starts no

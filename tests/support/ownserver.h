@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -44,6 +45,12 @@ public:
     void freeze();
     void thaw();
 
+    // One process of the server stands still (SIGSTOP), the rest going on, as a session's process
+    // blocked in the kernel (a hung disk) does; thawProcess() lets it run on. stopHard() and
+    // thaw() thaw it too.
+    void freezeProcess(qint64 pid);
+    void thawProcess(qint64 pid);
+
 private:
     bool run(const QString& program, QStringList arguments);
     void signalAll(int signal);
@@ -55,6 +62,7 @@ private:
     int port_ = 0;
     QStringList settings_;
     bool frozen_ = false;
+    QSet<qint64> frozenProcesses_;
     QString why_;
 };
 
