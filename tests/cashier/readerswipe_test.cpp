@@ -321,7 +321,7 @@ TEST_P(ReaderSwipes, AListsCellStoresWhatWasTyped) {
             const int row = gridtest::column(*list, c.nameField).indexOf(name);
             ASSERT_GE(row, 0);
             gridtest::clickCell(*list, row, c.field);
-            keysAtPace(QString::fromLatin1(k.keys).arg(c.typed), k.gapMs, k.reading);
+            keysAtPace(QString::fromLatin1(k.keys).replace("%1", c.typed), k.gapMs, k.reading);
             letGapPass();
             enter();
             if (c.store)
