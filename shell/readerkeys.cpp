@@ -38,14 +38,13 @@ bool isModifier(const QKeyEvent& key) {
     }
 }
 
-// A key that types one visible character, as each of a reader's keys does. A key held down
-// repeats only after the keyboard's repeat delay, far beyond the gap: a repeat is a person's,
-// unless it `joins` the character before it within the gap. That is a reader's doubled digit
-// (the 00 of 00123), which the window system marks as a repeat when it reads the release of the
-// first and the press of the second together.
-bool typesACharacter(const QKeyEvent& key, bool joins) {
-    if ((key.isAutoRepeat() && !joins) ||
-        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+// A key that types one visible character, as each of a reader's keys does. A key the window
+// system marks as a repeat is judged by its time like any other: Qt marks a reader's doubled
+// digit (the 00 of 00123) so when it reads the first one's release and the second's press
+// together. A key held down is a person's: its first repeat comes only after the keyboard's repeat
+// delay, and its repeats, judged so too, reach the box in order.
+bool typesACharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key.text();
     return text.size() == 1 && text[0].isPrint();
@@ -106,7 +105,8 @@ void CardReaderKeys::gapTimedOut() {
 }
 
 void CardReaderKeys::gapPassed() {
-    endBurst();
+    letGo();
+    passing_ = false;
 }
 
 bool CardReaderKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -155,7 +155,7 @@ CardReaderKeys::Typed CardReaderKeys::read(const QKeyEvent& key) {
         typed.modifier = true;
         return typed;
     }
-    typed.character = typesACharacter(key, typed.joins && run_ > 0);
+    typed.character = typesACharacter(key);
     // The line end of a reader's card, whichever box its keys went to.
     typed.endsACard = isLineEnd(key) && typed.joins && run_ >= kShortestCard && run_ <= kLongestBurst;
     if (typed.endsACard)
@@ -254,11 +254,6 @@ void CardReaderKeys::takeSwipe() {
     heldCharacters_ = 0;
     gap_->stop();
     swipe_(card);
-}
-
-void CardReaderKeys::endBurst() {
-    letGo();
-    passing_ = false;
 }
 
 void CardReaderKeys::letGo() {

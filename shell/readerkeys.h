@@ -26,8 +26,7 @@ class QWidget;
 // held keys go. Gaps are measured between the keys' own times, those the window system stamped
 // them with when they were pressed, so that keys that waited while the program was busy keep the
 // operator's pace, and a reader's keys that waited behind a pause of the program stay one burst.
-// A key the window system marks as a repeat is one of the burst's when it comes within the gap of
-// the character before it (a reader's 00), and a person's key held down otherwise.
+// A key the window system marks as a repeat is judged by its time like any other (a reader's 00).
 //
 // Keys let go reach the widget that has the keyboard when each goes, one at a time and in the
 // order they were pressed, as the window system would have delivered them: a list's first key
@@ -80,7 +79,6 @@ private:
     void hold(QWidget* receiver, const QKeyEvent& key);
     void takeSwipe();
     void gapTimedOut();
-    void endBurst();
     void letGo();
     void letGoBefore(QWidget* receiver, const QKeyEvent& key, std::optional<Typed> typed = {});
     void deliver();
