@@ -224,19 +224,27 @@ void typeInside(QWidget* widget, const QString& text) {
     typeInto(widget, keysTyping(text), true);
 }
 
+namespace {
+
+// Keys go where the keyboard is: a test that left no window with it fails.
+bool aWindowHasTheKeyboard() {
+    if (QGuiApplication::focusWindow())
+        return true;
+    ADD_FAILURE() << "no window has the keyboard";
+    return false;
+}
+
+} // namespace
+
 void keysAtPace(const QString& text, int gapMs, Reading reading, Doubled doubled) {
-    if (!QGuiApplication::focusWindow()) {
-        ADD_FAILURE() << "no window has the keyboard";
+    if (!aWindowHasTheKeyboard())
         return;
-    }
     send(keysTyping(text), gapMs, reading, doubled);
 }
 
 void holdKeyDown(const QString& character, int repeats, int repeatMs) {
-    if (!QGuiApplication::focusWindow()) {
-        ADD_FAILURE() << "no window has the keyboard";
+    if (!aWindowHasTheKeyboard())
         return;
-    }
     const Key key = keyTyping(character);
     queue(QEvent::KeyPress, key, pressedAfter(kOperatorMs));
     pressedAfter(kRepeatDelayMs - repeatMs); // the first repeat comes after the keyboard's delay
