@@ -200,6 +200,24 @@ void typeInto(QWidget* widget, const QList<Key>& keys, bool inside = false) {
     letGapPass();
 }
 
+// Keys go where the keyboard is: a test that left no window with it fails.
+bool aWindowHasTheKeyboard() {
+    if (QGuiApplication::focusWindow())
+        return true;
+    ADD_FAILURE() << "no window has the keyboard";
+    return false;
+}
+
+// As an input method sends what it has: straight to the widget that has the keyboard.
+void toKeyboard(QInputMethodEvent& event) {
+    QObject* to = QGuiApplication::focusObject();
+    if (!to) {
+        ADD_FAILURE() << "no widget has the keyboard";
+        return;
+    }
+    QCoreApplication::sendEvent(to, &event);
+}
+
 } // namespace
 
 void readQueued() {
@@ -224,18 +242,6 @@ void typeInside(QWidget* widget, const QString& text) {
     typeInto(widget, keysTyping(text), true);
 }
 
-namespace {
-
-// Keys go where the keyboard is: a test that left no window with it fails.
-bool aWindowHasTheKeyboard() {
-    if (QGuiApplication::focusWindow())
-        return true;
-    ADD_FAILURE() << "no window has the keyboard";
-    return false;
-}
-
-} // namespace
-
 void keysAtPace(const QString& text, int gapMs, Reading reading, Doubled doubled) {
     if (!aWindowHasTheKeyboard())
         return;
@@ -256,20 +262,6 @@ void holdKeyDown(const QString& character, int repeats, int repeatMs) {
     queue(QEvent::KeyRelease, key, pressedAfter(repeatMs));
     readQueued();
 }
-
-namespace {
-
-// As an input method sends what it has: straight to the widget that has the keyboard.
-void toKeyboard(QInputMethodEvent& event) {
-    QObject* to = QGuiApplication::focusObject();
-    if (!to) {
-        ADD_FAILURE() << "no widget has the keyboard";
-        return;
-    }
-    QCoreApplication::sendEvent(to, &event);
-}
-
-} // namespace
 
 void composeText(const QString& text) {
     QInputMethodEvent composing(text, {});
